@@ -33,7 +33,9 @@ function(sb_finish_modules)
   set(SB_MODULES ${SB_MODULES} PARENT_SCOPE)
   string(REPLACE ";" "," group "${SB_MODULES}")
   add_library(sb_game INTERFACE)
-  target_link_libraries(sb_game INTERFACE "$<LINK_GROUP:RESCAN,${group}>")
+  if(SB_MODULES)
+    target_link_libraries(sb_game INTERFACE "$<LINK_GROUP:RESCAN,${group}>")
+  endif()
 endfunction()
 
 # A program or test built on the game's modules.
