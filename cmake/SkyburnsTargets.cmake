@@ -1,6 +1,8 @@
 # Helpers that keep the per-folder build files short.
 
-set(SB_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers -Werror)
+set(SB_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers
+    # GCC 12 reports false overlaps inside std::string at -O2.
+    -Wno-restrict -Werror)
 set(SB_MODULES "")
 
 # Compile options and include path shared by every target built from our own code.
