@@ -1,9 +1,180 @@
+// sbtool playfield: one round's planets from a seed, printed and written out as a picture, to
+// look at the generator's work and to check that a seed always gives the same world.
 #include "tools/commands.h"
+#include "tools/png.h"
 
+#include "game/gfx/draw.h"
+#include "game/gfx/playfield.h"
+#include "game/gfx/shape.h"
+#include "game/match/records.h"
+#include "game/sound/archive.h"
+#include "platform/headless.h"
+#include "platform/paths.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-int runPlayfieldCommand(int, char**)
+namespace {
+
+const char* playfieldUsage =
+    "usage: sbtool playfield --seed N [--png FILE] [--raw FILE]\n"
+    "  Generates one round's planets from seed N (0 to 4294967295) with the data folder\n"
+    "  (SKYBURNS_DATA, else \"data\" beside sbtool) and prints one line per planet:\n"
+    "  index, centre x, centre y, radius, extent factor and the two surface pictures.\n"
+    "  --png FILE  writes the 1280 x 960 world as a PNG through \"combined.pal\"\n"
+    "  --raw FILE  writes the world's palette indices, row after row\n";
+
+struct Options {
+    uint32_t seed = 0;
+    bool haveSeed = false;
+    std::string pngPath;
+    std::string rawPath;
+};
+
+bool parseSeed(const char* text, uint32_t* seed)
 {
-    std::fprintf(stderr, "sbtool: the playfield command is not built yet\n");
-    return 1;
+    if (text[0] < '0' || text[0] > '9')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull)
+        return false;
+    *seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+// Returns false after printing what was wrong.
+bool parseOptions(int argc, char** argv, Options* options)
+{
+    for (int i = 0; i < argc; i++) {
+        const std::string option = argv[i];
+        if (option != "--seed" && option != "--png" && option != "--raw") {
+            std::fprintf(stderr, "sbtool playfield: unknown option '%s'\n", argv[i]);
+            return false;
+        }
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            std::fprintf(stderr, "sbtool playfield: %s needs a value\n", option.c_str());
+            return false;
+        }
+        const char* value = argv[++i];
+        if (option == "--seed") {
+            if (!parseSeed(value, &options->seed)) {
+                std::fprintf(stderr, "sbtool playfield: the seed '%s' is not a number from 0 to 4294967295\n",
+                             value);
+                return false;
+            }
+            options->haveSeed = true;
+        } else if (option == "--png") {
+            options->pngPath = value;
+        } else {
+            options->rawPath = value;
+        }
+    }
+    if (!options->haveSeed) {
+        std::fprintf(stderr, "sbtool playfield: --seed is required\n");
+        return false;
+    }
+    return true;
+}
+
+// The generator ends the program over missing data, as the game must; the tool says what is
+// missing and fails instead.
+bool dataIsComplete()
+{
+    std::string missing;
+    if (!openArchive(&missing)) {
+        std::fprintf(stderr, "sbtool playfield: %s is missing in %s\n", missing.c_str(),
+                     dataFolder().c_str());
+        return false;
+    }
+    for (const char* entry : {"planet.pal", "planmask.shp", "combined.pal"}) {
+        if (archiveFind(entry) <= 0) {
+            std::fprintf(stderr, "sbtool playfield: the archive in %s has no %s\n",
+                         dataFolder().c_str(), entry);
+            return false;
+        }
+    }
+    for (int number = 1; number <= 109; number++) {
+        const std::string path = dataFilePath("newgfx\\t" + std::to_string(number) + ".jpg");
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
+            std::fprintf(stderr, "sbtool playfield: cannot read %s\n", path.c_str());
+            return false;
+        }
+        std::fclose(file);
+    }
+    return true;
+}
+
+bool writeRaw(const std::string& path)
+{
+    FILE* out = std::fopen(path.c_str(), "wb");
+    const size_t size = static_cast<size_t>(worldWidth) * worldHeight;
+    bool written = out && std::fwrite(world->pixels, 1, size, out) == size;
+    if (out && std::fclose(out) != 0)
+        written = false;
+    if (!written) {
+        std::fprintf(stderr, "sbtool playfield: cannot write %s\n", path.c_str());
+        std::remove(path.c_str());
+    }
+    return written;
+}
+
+bool writePng(const std::string& path)
+{
+    uint8_t* palette = loadPalette8("combined.pal");
+    std::string error;
+    const bool written =
+        writeIndexedPng(path, worldWidth, worldHeight, world->pixels, palette, &error);
+    std::free(palette);
+    if (!written)
+        std::fprintf(stderr, "sbtool playfield: cannot write %s: %s\n", path.c_str(), error.c_str());
+    return written;
+}
+
+} // namespace
+
+int runPlayfieldCommand(int argc, char** argv)
+{
+    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
+        std::fputs(playfieldUsage, stdout);
+        return 0;
+    }
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        std::fputs(playfieldUsage, stderr);
+        return 2;
+    }
+    setHeadlessMode(true);
+    if (!dataIsComplete())
+        return 1;
+
+    world = newShape(worldWidth, worldHeight);
+    std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
+    setDrawTarget(world);
+    seedRandom(options.seed);
+    generatePlanets();
+
+    for (int32_t i = 0; i < planetCount; i++) {
+        const Planet& planet = planets[i];
+        std::printf("%d %g %g %g %g %d %d\n", i, static_cast<double>(planet.x),
+                    static_cast<double>(planet.y), static_cast<double>(planet.radius),
+                    static_cast<double>(planet.extent), planetPictures[i][0], planetPictures[i][1]);
+    }
+    std::fflush(stdout);
+
+    bool ok = true;
+    if (!options.rawPath.empty())
+        ok = writeRaw(options.rawPath) && ok;
+    if (!options.pngPath.empty())
+        ok = writePng(options.pngPath) && ok;
+    clearPlanets();
+    freeShape(world);
+    world = nullptr;
+    closeArchive();
+    return ok ? 0 : 1;
 }

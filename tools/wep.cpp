@@ -1,9 +1,89 @@
+// sbtool wep: compile a readable weapon list into a weapon file, print one back as text, and
+// print its weapon-list lines as the game shows them.
 #include "tools/commands.h"
+#include "tools/wadfile.h"
+#include "tools/weptext.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int runWepCommand(int, char**)
+#include "game/weapons/weapontable.h"
+#include "game/match/records.h"
+
+namespace {
+
+const char* wepUsage =
+    "usage: sbtool wep compile TEXT OUT.wep\n"
+    "       sbtool wep decompile FILE.wep\n"
+    "       sbtool wep list FILE.wep\n";
+
+int compileWeapons(const std::string& textPath, const std::string& outPath)
 {
-    std::fprintf(stderr, "sbtool: the wep command is not built yet\n");
-    return 1;
+    std::vector<uint8_t> textBytes;
+    if (!readFileBytes(textPath, &textBytes)) {
+        std::fprintf(stderr, "sbtool wep compile: cannot read %s\n", textPath.c_str());
+        return 1;
+    }
+    std::vector<uint8_t> fileBytes;
+    std::string error;
+    if (!compileWeaponText(std::string(textBytes.begin(), textBytes.end()), &fileBytes, &error)) {
+        std::fprintf(stderr, "sbtool wep compile: %s: %s; nothing was written\n", textPath.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    FILE* out = std::fopen(outPath.c_str(), "wb");
+    bool written = out && std::fwrite(fileBytes.data(), 1, fileBytes.size(), out) == fileBytes.size();
+    if (out && std::fclose(out) != 0)
+        written = false;
+    if (!written) {
+        std::fprintf(stderr, "sbtool wep compile: cannot write %s\n", outPath.c_str());
+        std::remove(outPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int decompileWeapons(const std::string& path)
+{
+    std::vector<uint8_t> fileBytes;
+    if (!readFileBytes(path, &fileBytes)) {
+        std::fprintf(stderr, "sbtool wep decompile: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    if (fileBytes.size() < size_t(weaponFileSize) || fileBytes.size() > size_t(weaponImageSize)) {
+        std::fprintf(stderr, "sbtool wep decompile: %s has %zu bytes; a weapon file has %d (at most %d)\n",
+                     path.c_str(), fileBytes.size(), int(weaponFileSize), int(weaponImageSize));
+        return 1;
+    }
+    std::fputs(decompileWeaponFile(fileBytes).c_str(), stdout);
+    return 0;
+}
+
+// Loads the file into a seat exactly as the game's setup dialog does and prints the list lines.
+int listWeapons(const std::string& path)
+{
+    std::string error;
+    if (!loadWeaponFileFromDisk(0, path, &error)) {
+        std::fprintf(stderr, "sbtool wep list: %s\n", error.c_str());
+        return 1;
+    }
+    for (int index = 0; index < weaponCount; ++index)
+        std::printf("%s\n", weaponEntry(0, index)->name);
+    return 0;
+}
+
+} // namespace
+
+int runWepCommand(int argc, char** argv)
+{
+    const std::string action = argc > 0 ? argv[0] : "";
+    if (action == "compile" && argc == 3)
+        return compileWeapons(argv[1], argv[2]);
+    if (action == "decompile" && argc == 2)
+        return decompileWeapons(argv[1]);
+    if (action == "list" && argc == 2)
+        return listWeapons(argv[1]);
+    std::fputs(wepUsage, stderr);
+    return 2;
 }

@@ -1,4 +1,42 @@
-int main()
+// The game's entry: start-up in its fixed order, then the main window's message loop.
+#include "game/match/records.h"
+#include "game/shell/commandline.h"
+#include "game/shell/mainwindow.h"
+#include "game/shell/startup.h"
+#include "platform/headless.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
 {
+    LongOptions options;
+    int status = 0;
+    if (!readProgramOptions(argc, argv, &options, &status))
+        return status;
+    if (options.headless)
+        setHeadlessMode(true);
+    // Qt sees only the program name: the lobby's options are ours to read.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+
+    openGameArchive();
+    seedRandom(options.hasSeed ? options.seed : clockSeed());
+    fillTrigTables();
+    // Held in milliseconds from here on.
+    turnSeconds *= 1000;
+
+    if (!createMainWindow())
+        return 1;
+
+    LobbyOptions lobby = scanLobbyOptions(options.lobbyLine);
+    if (lobby.internetStart) {
+        applyLobbyOptions(lobby);
+        // The Internet status dialog opens here once network play exists.
+    } else if (!options.seats.empty()) {
+        queueRequestedMatch(options.seats);
+    }
+
+    application.exec();
+    // The control panel's buttons are freed here once the panel exists.
     return 0;
 }

@@ -27,3 +27,5 @@ void makeArtAssets(AssetOutput& out);      // palettes (all but splash.pal), fon
 void makePictureAssets(AssetOutput& out);  // planet and title JPEGs, splash.pal, window and lobby pictures
 void makeAudioAssets(AssetOutput& out);    // sound samples and music modules
 void makeTextAssets(AssetOutput& out);     // default.wep, Names.CFG, phrases.cfg, death.cfg, sb.cfg
+// "sbtool assets preview OUTDIR": PNG contact sheets of the generated art; returns the exit status.
+int runAssetPreview(const std::string& outDir);

@@ -1,0 +1,82 @@
+// One round's playfield from the built data folder (pictures read from disk every time), and
+// the smoothing pass on its own. Goal: a whole playfield in under 100 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "game/gfx/draw.h"
+#include "game/gfx/playfield.h"
+#include "game/gfx/shape.h"
+#include "game/match/records.h"
+#include "game/sound/archive.h"
+#include "platform/headless.h"
+#include "platform/paths.h"
+
+namespace {
+
+// Opens the built archive and makes a cleared world; false when the data folder is not built.
+bool preparePlayfield()
+{
+    static const bool ready = [] {
+        setHeadlessMode(true);
+        setenv("SKYBURNS_DATA", SB_DATA_DIR, 1);
+        resetPaths();
+        std::string missing;
+        if (!openArchive(&missing) || archiveFind("planmask.shp") <= 0 ||
+            archiveFind("planet.pal") <= 0 ||
+            !std::filesystem::exists(std::string(SB_DATA_DIR) + "/newgfx/t109.jpg"))
+            return false;
+        world = newShape(worldWidth, worldHeight);
+        setDrawTarget(world);
+        return true;
+    }();
+    return ready;
+}
+
+void clearWorld()
+{
+    std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
+}
+
+void generateOneRound(benchmark::State& state)
+{
+    if (!preparePlayfield()) {
+        state.SkipWithError("the data folder is not built");
+        return;
+    }
+    uint32_t seed = 1;
+    int64_t planetsMade = 0;
+    for (auto _ : state) {
+        clearWorld();
+        randomState = seed++;  // without seedRandom's log line per round
+        generatePlanets();
+        planetsMade += planetCount;
+        benchmark::DoNotOptimize(world->pixels);
+    }
+    state.counters["planets/round"] =
+        benchmark::Counter(static_cast<double>(planetsMade) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(generateOneRound)->Unit(benchmark::kMillisecond);
+
+void smoothOnePlayfield(benchmark::State& state)
+{
+    if (!preparePlayfield()) {
+        state.SkipWithError("the data folder is not built");
+        return;
+    }
+    clearWorld();
+    randomState = 7;
+    generatePlanets();
+    for (auto _ : state) {
+        smoothWorld();
+        benchmark::DoNotOptimize(world->pixels);
+    }
+}
+BENCHMARK(smoothOnePlayfield)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,131 @@
+// The shared data model of a match: the player table, ships, coins, the match settings, the
+// global match state, the game's random generator and the trigonometry tables.
+#pragma once
+
+#include <cstdint>
+
+#include "game/shell/objectlist.h"
+
+struct Shape;
+struct Defense;
+
+enum : int32_t {
+    maxPlayers = 10,
+    weaponImageSize = 12272,  // 32-byte head, 50 weapons, one spare entry for a remote shot
+    shipFrameCount = 30,
+    shipHistoryLength = 12,
+};
+
+// Player types.
+enum : int32_t {
+    playerHuman = 0,
+    playerDumb = 1,
+    playerAverage = 2,
+    playerSmart = 3,
+    playerKiller = 4,
+    playerRemote = 5,
+};
+
+struct ShipNode;
+
+// One seat. Allocated once for the whole run; addressed by its index 0..9.
+struct PlayerRecord {
+    uint8_t weaponImage[weaponImageSize];  // the seat's own weapon table (weapontable.h)
+    int32_t smokeWeapon;   // first weapon whose first row smokes; 0 when none does
+    int32_t money;
+    int32_t roundScore;
+    int32_t totalScore;
+    int32_t type;          // playerHuman ... playerRemote
+    int32_t shipAlive;     // 0/1
+    int32_t inGame;        // 0/1
+    int32_t hasLeft;       // 0/1, a network player who left
+    ShipNode* ship;        // valid only while shipAlive is 1
+    char name[32];         // zero-terminated
+};
+
+// A ship for one round; a node of `ships`. Owns its 30 frame shapes; everything starts at zero.
+struct ShipNode {
+    ShipNode* next = nullptr;
+    ShipNode* prev = nullptr;
+    Defense* defense = nullptr;             // null when the ship carries none
+    Shape* frames[shipFrameCount] = {};
+    float x = 0, y = 0;
+    float pastX[shipHistoryLength] = {};    // the last drawn positions and frames, for ghost images
+    float pastY[shipHistoryLength] = {};
+    int32_t pastFrame[shipHistoryLength] = {};
+    int32_t frameTicks = 0;                 // calls since `frame` last advanced
+    float vx = 0, vy = 0;
+    int32_t angle = 0;                      // degrees 0..359, index into the trig tables
+    int32_t power = 0;                      // 0..360
+    int32_t pendingDamage = 0;
+    int32_t health = 0;
+    int32_t owner = 0;                      // player index
+    int32_t airborne = 0;                   // 0/1, thrown off its planet
+    int32_t frame = 0;                      // 0..29 into frames
+    int32_t bounceSteps = 0;                // sub-steps since the last bounce sound
+    int32_t deadSteps = 0;                  // drawing sub-steps spent dead
+
+    ShipNode() = default;
+    ~ShipNode();
+    ShipNode(const ShipNode&) = delete;
+    ShipNode& operator=(const ShipNode&) = delete;
+};
+
+// A coin floating on the playfield: 500 pays money, 100 heals.
+struct CoinNode {
+    CoinNode* next;
+    CoinNode* prev;
+    int32_t value;
+    float x, y;
+    int32_t frameTicks;
+    int32_t frame;
+    Shape** shapes;  // the sprite set of its kind (not owned)
+};
+
+extern PlayerRecord players[maxPlayers];
+
+extern constinit ObjectList<ShipNode> ships;
+extern constinit ObjectScan<ShipNode> shipScan;  // second header over `ships` for nested walks
+extern constinit ObjectList<CoinNode> coins;
+
+// Match settings.
+extern int32_t rounds;           // 3
+extern int32_t startingMoney;    // 5000
+extern int32_t interestPercent;  // 20
+extern int32_t startingHealth;   // 100
+extern int32_t turnSeconds;      // 60; held in milliseconds once start-up has scaled it
+extern int32_t soundOn;          // 1
+extern int32_t musicOn;          // 1
+extern int32_t fullScreen;       // 0
+extern int32_t detailLevel;      // 3, 0..3
+
+// Global match state.
+extern int32_t playerCount;
+extern int32_t currentPlayer;    // -1 while the setup dialog hands over to the game
+extern ShipNode* currentShip;
+extern int32_t roundsPlayed;
+extern int32_t shipsAlive;
+extern int32_t networkActive;
+extern int32_t selectedWeapon;
+extern int32_t gameState;
+extern int32_t roundState;
+extern int32_t panelState;
+
+// The one generator every instance of a network match keeps in step.
+extern uint32_t randomState;
+// 0 for a bound of 0 or less (the state is left alone); otherwise advances the state and
+// returns a number in 0..bound-1.
+int32_t gameRandom(int32_t bound);
+// Advances the state once (state x 201 + 11) and returns it: the playfield's picture and ring
+// steps draw this way, and it counts as a draw like any other.
+uint32_t advanceRandomState();
+// Sets the state and the C runtime's generator, and logs the seed to standard error.
+void seedRandom(uint32_t seed);
+
+// sin and cos of every whole degree x 256, truncated toward zero. Angle 0 points right, 90 down.
+extern int32_t sinTable[360];
+extern int32_t cosTable[360];
+void fillTrigTables();
+
+// Returns every global of this file to its start-up value, freeing listed ships and coins.
+void resetMatchRecords();

@@ -1,0 +1,306 @@
+#include "game/shell/commandline.h"
+
+#include "game/match/records.h"
+#include "game/shell/settingsfiles.h"
+#include "game/shell/setupdialog.h"
+#include "game/shell/strings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+char gameName[64];
+char lobbyPlayerNumber[64];
+int32_t basePort = 8001;
+int32_t creatorFlag = 0;
+int32_t internetStart = 0;
+
+namespace {
+
+constexpr int32_t defaultBasePort = 8001;
+constexpr size_t maxSeatNameLength = 30;
+
+// The text after the option up to (not including) a terminator, cut to fit the field.
+template <size_t size>
+void copyValue(const char* from, bool (*ends)(char), char (&field)[size])
+{
+    size_t length = 0;
+    while (from[length] != '\0' && !ends(from[length]) && length < size - 1)
+        ++length;
+    std::memcpy(field, from, length);
+    field[length] = '\0';
+}
+
+bool endsAtQuote(char c)
+{
+    return c == '"';
+}
+
+bool endsAtBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The value right after option, or null when the option is not in the line.
+const char* findValue(const std::string& line, const char* option)
+{
+    const char* found = std::strstr(line.c_str(), option);
+    return found ? found + std::strlen(option) : nullptr;
+}
+
+// "%d" with its leading blanks and sign; a number that does not fit a port is not taken.
+bool readPort(const char* text, int32_t* port)
+{
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || value < 1 || value > 65535)
+        return false;
+    *port = static_cast<int32_t>(value);
+    return true;
+}
+
+bool readSeed(const std::string& text, uint32_t* seed)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value > UINT32_MAX)
+        return false;
+    *seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+constexpr const char* seatTypeNames[] = {"human", "dumb", "average", "smart", "killer"};
+
+// Written as the lobby writes it: the options that end at a double quote inside quotes.
+void appendLobbyArgument(std::string* line, const std::string& arg)
+{
+    bool quoted = arg.find(' ') != std::string::npos || arg.rfind("-pn", 0) == 0
+                  || arg.rfind("-pi", 0) == 0 || arg.rfind("-wf", 0) == 0;
+    if (!line->empty())
+        *line += ' ';
+    if (quoted)
+        *line += '"' + arg + '"';
+    else
+        *line += arg;
+}
+
+}
+
+LobbyOptions scanLobbyOptions(const std::string& line)
+{
+    LobbyOptions options;
+    const char* value = findValue(line, "-pn");
+    if (!value)
+        return options;
+    options.internetStart = true;
+    copyValue(value, endsAtQuote, options.playerName);
+    if ((value = findValue(line, "-ip"))) {
+        options.hasServerAddress = true;
+        copyValue(value, endsAtBlank, options.serverAddress);
+    }
+    if ((value = findValue(line, "-gn"))) {
+        options.hasGameName = true;
+        copyValue(value, endsAtBlank, options.gameName);
+    }
+    if ((value = findValue(line, "-fs")))
+        options.fullScreenOn = *value == '1';
+    if ((value = findValue(line, "-mu")))
+        options.musicOn = *value == '1' ? 1 : 0;
+    if ((value = findValue(line, "-so")))
+        options.soundOn = *value == '1' ? 1 : 0;
+    if ((value = findValue(line, "-po")))
+        options.hasBasePort = readPort(value, &options.basePort);
+    options.creator = findValue(line, "-pp") != nullptr;
+    if ((value = findValue(line, "-pi"))) {
+        options.hasLobbyPlayerNumber = true;
+        copyValue(value, endsAtQuote, options.lobbyPlayerNumber);
+    }
+    return options;
+}
+
+void applyLobbyOptions(const LobbyOptions& options)
+{
+    if (!options.internetStart)
+        return;
+    internetStart = 1;
+    currentPlayer = 0;
+    playerCount = 0;
+    prepareSeat(0);
+    players[0].type = playerHuman;
+    players[0].totalScore = 0;
+    static_assert(sizeof(players[0].name) == sizeof(options.playerName));
+    std::memcpy(players[0].name, options.playerName, sizeof(options.playerName));
+    std::memcpy(playerName, options.playerName, sizeof(options.playerName));
+    if (options.hasServerAddress)
+        std::memcpy(serverAddress, options.serverAddress, sizeof(options.serverAddress));
+    if (options.hasGameName)
+        std::memcpy(gameName, options.gameName, sizeof(options.gameName));
+    if (options.fullScreenOn)
+        fullScreen = 1;
+    if (options.musicOn >= 0)
+        musicOn = options.musicOn;
+    if (options.soundOn >= 0)
+        soundOn = options.soundOn;
+    if (options.hasBasePort)
+        basePort = options.basePort;
+    creatorFlag = options.creator ? 1 : 0;
+    if (options.hasLobbyPlayerNumber)
+        std::memcpy(lobbyPlayerNumber, options.lobbyPlayerNumber,
+                    sizeof(options.lobbyPlayerNumber));
+    portSpread = 1;
+}
+
+bool parseSeatList(const std::string& list, std::vector<SeatRequest>* seats, std::string* error)
+{
+    seats->clear();
+    size_t start = 0;
+    while (true) {
+        size_t comma = list.find(',', start);
+        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos
+                                                                          : comma - start);
+        size_t colon = item.find(':');
+        std::string typeName = item.substr(0, colon);
+        SeatRequest seat;
+        seat.type = -1;
+        for (int32_t type = 0; type < 5; ++type) {
+            if (typeName == seatTypeNames[type])
+                seat.type = type;
+        }
+        if (seat.type < 0) {
+            *error = "unknown player type \"" + typeName
+                     + "\" (use human, dumb, average, smart or killer)";
+            return false;
+        }
+        if (colon != std::string::npos) {
+            seat.name = item.substr(colon + 1);
+            if (seat.name.empty()) {
+                *error = "empty player name after \"" + typeName + ":\"";
+                return false;
+            }
+            if (seat.name.size() > maxSeatNameLength) {
+                *error = "player name \"" + seat.name + "\" is longer than 30 characters";
+                return false;
+            }
+        }
+        seats->push_back(seat);
+        if (seats->size() > maxPlayers) {
+            *error = "more than 10 players";
+            return false;
+        }
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (seats->size() < 2) {
+        *error = "a match needs at least 2 players";
+        return false;
+    }
+    return true;
+}
+
+bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options,
+                      std::string* error)
+{
+    *options = LongOptions();
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            appendLobbyArgument(&options->lobbyLine, arg);
+            continue;
+        }
+        std::string name = arg;
+        std::string value;
+        bool hasValue = false;
+        size_t equals = arg.find('=');
+        if (equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+            hasValue = true;
+        }
+        bool takesValue = name == "--seed" || name == "--players";
+        if (!takesValue && hasValue) {
+            *error = name + " takes no value";
+            return false;
+        }
+        if (takesValue && !hasValue) {
+            if (i + 1 >= args.size()) {
+                *error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (name == "--help") {
+            options->help = true;
+        } else if (name == "--headless") {
+            options->headless = true;
+        } else if (name == "--seed") {
+            if (!readSeed(value, &options->seed)) {
+                *error = "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"";
+                return false;
+            }
+            options->hasSeed = true;
+        } else if (name == "--players") {
+            if (!parseSeatList(value, &options->seats, error)) {
+                *error = "--players: " + *error;
+                return false;
+            }
+        } else {
+            *error = "unknown option " + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* usageText()
+{
+    return "Usage: sb [options]\n"
+           "Skyburns SE, turn-based artillery in space.\n"
+           "\n"
+           "Options:\n"
+           "  --help           show this text and exit\n"
+           "  --headless       run without window, sound or waiting (for tests and demos);\n"
+           "                   needs --players or an Internet start\n"
+           "  --seed N         seed the game's random numbers with N instead of the clock\n"
+           "  --players LIST   fill the seats and start a local match at once; LIST is\n"
+           "                   comma-separated seats TYPE or TYPE:NAME, TYPE one of human,\n"
+           "                   dumb, average, smart, killer (2 to 10 seats, names up to 30\n"
+           "                   characters; a computer seat without a name draws one)\n"
+           "                   e.g. --players human:Ann,killer,dumb\n"
+           "\n"
+           "The lobby starts Internet games with its own options (-pn, -ip, -po, -gn, -pi, -pp,\n"
+           "-fs, -mu, -so).\n";
+}
+
+void fillRequestedSeats(const std::vector<SeatRequest>& seats)
+{
+    currentPlayer = 0;
+    playerCount = 0;
+    for (const SeatRequest& seat : seats) {
+        prepareSeat(currentPlayer);
+        std::string name = seat.name;
+        if (name.empty()) {
+            name = seat.type == playerHuman
+                       ? loadText(88) + std::to_string(currentPlayer + 1)
+                       : computerPlayerName();
+        }
+        storeSeat(seat.type, name);
+        ++currentPlayer;
+    }
+}
+
+void resetCommandLine()
+{
+    gameName[0] = '\0';
+    lobbyPlayerNumber[0] = '\0';
+    basePort = defaultBasePort;
+    creatorFlag = 0;
+    internetStart = 0;
+}

@@ -1,0 +1,70 @@
+// The command line: our own long options, and the two-letter options with which the lobby
+// starts an Internet game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the lobby's options ask for. The scan never writes past these fields and never reads
+// past the end of the line.
+struct LobbyOptions {
+    bool internetStart = false;      // "-pn" present; nothing else is read without it
+    char playerName[32] = {};        // "-pn": up to the next double quote, at most 31 characters
+    bool hasServerAddress = false;
+    char serverAddress[64] = {};     // "-ip": up to the next blank
+    bool hasGameName = false;
+    char gameName[64] = {};          // "-gn": up to the next blank
+    bool hasLobbyPlayerNumber = false;
+    char lobbyPlayerNumber[64] = {}; // "-pi": up to the next double quote
+    bool fullScreenOn = false;       // "-fs1"; any other character leaves the setting alone
+    int32_t musicOn = -1;            // "-mu": 1 or 0; -1 when absent
+    int32_t soundOn = -1;            // "-so": 1 or 0; -1 when absent
+    bool hasBasePort = false;
+    int32_t basePort = 0;            // "-po": decimal
+    bool creator = false;            // "-pp" present
+};
+
+LobbyOptions scanLobbyOptions(const std::string& line);
+
+// The Internet start-up's inputs, kept for the network status dialog.
+extern char gameName[64];
+extern char lobbyPlayerNumber[64];
+extern int32_t basePort;             // 8001 unless "-po" names another
+extern int32_t creatorFlag;          // 0/1
+extern int32_t internetStart;        // 0/1
+
+// Fills seat 0 with the local human and applies the rest of options to the settings; the
+// connection then uses the base port itself (port spread 1). Does nothing without "-pn".
+void applyLobbyOptions(const LobbyOptions& options);
+
+// One seat asked for with --players.
+struct SeatRequest {
+    int32_t type = 0;   // 0 human .. 4 killer
+    std::string name;   // empty: the dialog's default (a computer draws one from "Names.CFG")
+};
+
+struct LongOptions {
+    bool help = false;
+    bool headless = false;
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    std::vector<SeatRequest> seats;  // empty unless --players was given
+    std::string lobbyLine;           // everything else, as one line for the lobby options' scan
+};
+
+// Takes our long options out of argv (argv[0] is the program). False with a message in error
+// for a bad option or value.
+bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options,
+                      std::string* error);
+// Parses a --players list such as "human:Ann,killer,dumb".
+bool parseSeatList(const std::string& list, std::vector<SeatRequest>* seats, std::string* error);
+
+// What `sb --help` prints.
+const char* usageText();
+
+// Fills the seats as the setup dialog would, one after another.
+void fillRequestedSeats(const std::vector<SeatRequest>& seats);
+
+// Start-up values of this module's globals, for tests.
+void resetCommandLine();

@@ -1,0 +1,136 @@
+#include "game/shell/pump.h"
+
+#include "game/gfx/display.h"
+#include "game/match/records.h"
+#include "game/sound/sound.h"
+#include "platform/events.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+GameMessage gameMessage;
+int32_t mouseX = 0;
+int32_t mouseY = 0;
+int32_t appActive = 1;
+
+namespace {
+
+constexpr int32_t gameWidth = 640;
+constexpr int32_t gameHeight = 480;
+
+// Surfaces of zero size (a minimised window) leave the point as it came.
+int32_t rescale(int32_t value, int32_t gameSize, int32_t surfaceSize)
+{
+    if (surfaceSize <= 0)
+        return value;
+    return static_cast<int32_t>(static_cast<int64_t>(value) * gameSize / surfaceSize);
+}
+
+// Fills gameMessage from event; false for events that only the game window sees.
+bool dispatch(const InputEvent& event)
+{
+    gameMessage = GameMessage();
+    switch (event.kind) {
+    case InputKind::keyDown: gameMessage.kind = messageKeyDown; break;
+    case InputKind::keyUp: gameMessage.kind = messageKeyUp; break;
+    case InputKind::character: gameMessage.kind = messageCharacter; break;
+    case InputKind::buttonDown: gameMessage.kind = messageButtonDown; break;
+    case InputKind::buttonUp: gameMessage.kind = messageButtonUp; break;
+    case InputKind::windowClose:
+        gameWindowClosed();
+        return false;
+    case InputKind::activation:
+        gameWindowActivated(event.code != 0);
+        return false;
+    case InputKind::none:
+        return false;
+    }
+    gameMessage.key = event.code;
+    gameMessage.x = rescale(event.x, gameWidth, event.width);
+    gameMessage.y = rescale(event.y, gameHeight, event.height);
+    return true;
+}
+
+}
+
+int pumpMessage()
+{
+    // The main window and any dialog stay alive while a game loop runs.
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    InputEvent event;
+    while (nextInputEvent(&event)) {
+        if (dispatch(event))
+            return 1;
+    }
+    gameMessage = GameMessage();
+    return 0;
+}
+
+void flushMessages()
+{
+    // Closing and activation still reach the game window: they are the window's business, not
+    // waiting input. The mouse's motion is its position, not a message, and stays too.
+    InputEvent event;
+    while (nextInputEvent(&event)) {
+        if (event.kind == InputKind::windowClose || event.kind == InputKind::activation)
+            dispatch(event);
+    }
+}
+
+int readMouse(int32_t* x, int32_t* y)
+{
+    if (appActive != 1)
+        return 0;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    takeMouseMotion(&dx, &dy);
+    mouseX = std::clamp(mouseX + dx, 0, gameWidth);
+    mouseY = std::clamp(mouseY + dy, 0, gameHeight);
+    *x = mouseX;
+    *y = mouseY;
+    return 1;
+}
+
+void setMouse(int32_t x, int32_t y)
+{
+    if (appActive != 1)
+        return;
+    mouseX = x;
+    mouseY = y;
+    // Motion made before the jump belongs to the old position.
+    int32_t dx = 0;
+    int32_t dy = 0;
+    takeMouseMotion(&dx, &dy);
+}
+
+void gameWindowClosed()
+{
+    roundState = 4;
+    panelState = 7;
+    closeGameWindow();
+}
+
+void gameWindowActivated(bool active)
+{
+    if (!active && appActive == 1)
+        pauseAudio();
+    if (active && appActive == 0) {
+        showActivePalette();
+        resumeAudio();
+        // Whatever the mouse did while another program had it is not a move in the game.
+        int32_t dx = 0;
+        int32_t dy = 0;
+        takeMouseMotion(&dx, &dy);
+    }
+    appActive = active ? 1 : 0;
+}
+
+void resetPump()
+{
+    gameMessage = GameMessage();
+    mouseX = 0;
+    mouseY = 0;
+    appActive = 1;
+    resetInputEvents();
+}

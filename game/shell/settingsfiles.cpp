@@ -1,0 +1,194 @@
+#include "game/shell/settingsfiles.h"
+
+#include "game/match/records.h"
+#include "platform/paths.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+char serverAddress[serverAddressSize];
+char serverHistory[serverHistorySize][serverAddressSize];
+int32_t portSpread = 100;
+char playerName[64];
+int32_t standardView = 1;
+
+namespace {
+
+const char settingsFileName[] = "Skyburns.ini";
+const char serverListFileName[] = "SBServers.ini";
+
+void setAddress(char* field, const char* address)
+{
+    std::snprintf(field, serverAddressSize, "%s", address);
+}
+
+// Fields are taken only when the file holds all of their bytes, so a short file keeps the
+// value from before for the field it cuts.
+bool readInt(FILE* file, int32_t* value)
+{
+    unsigned char bytes[4];
+    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
+        return false;
+    *value = static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 |
+                                  uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+    return true;
+}
+
+// A text field without its terminating zero in the file is cut, never left open.
+bool readText(FILE* file, char* field, size_t size)
+{
+    std::string bytes(size, '\0');
+    if (std::fread(bytes.data(), 1, size, file) != size)
+        return false;
+    std::memcpy(field, bytes.data(), size);
+    field[size - 1] = '\0';
+    return true;
+}
+
+void writeInt(std::string* out, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        out->push_back(static_cast<char>((bits >> shift) & 0xff));
+}
+
+// Everything after the terminating zero is written as zeros, so the files never carry stale
+// bytes from memory.
+void writeText(std::string* out, const char* field, size_t size)
+{
+    std::string text(field, strnlen(field, size - 1));
+    text.resize(size, '\0');
+    out->append(text);
+}
+
+int32_t asFlag(int32_t value)
+{
+    return value != 0 ? 1 : 0;
+}
+
+// Values a damaged file could hold that would break a match are replaced by what a menu or
+// the defaults would have given.
+void readSettings(FILE* file)
+{
+    playerName[0] = '\0';
+    int32_t value = 0;
+    if (!readInt(file, &value))
+        return;
+    if (value > 0)
+        rounds = value;
+    if (!readInt(file, &value))
+        return;
+    soundOn = asFlag(value);
+    if (!readInt(file, &value))
+        return;
+    musicOn = asFlag(value);
+    if (!readInt(file, &value))
+        return;
+    detailLevel = value < 0 ? 0 : value > 3 ? 3 : value;
+    if (!readText(file, serverAddress, sizeof serverAddress))
+        return;
+    if (!readInt(file, &value))
+        return;
+    portSpread = value < 0 ? 0 : value;
+    if (!readText(file, playerName, sizeof playerName))
+        return;
+    if (!readInt(file, &value))
+        return;
+    standardView = asFlag(value);
+    // The view itself belongs to the match, which starts at the standard 640 x 480 view;
+    // the flag is kept so that it goes back into the file as it came.
+}
+
+void readServerList(FILE* file)
+{
+    char* targets[serverHistorySize] = {serverAddress, serverHistory[1], serverHistory[2],
+                                        serverHistory[3]};
+    for (char* target : targets)
+        if (!readText(file, target, serverAddressSize))
+            break;
+}
+
+// Replaces path by contents, through a temporary file, so an interrupted write never leaves
+// a half-written settings file behind.
+void replaceFile(const std::string& path, const std::string& contents)
+{
+    const std::string temporary = path + ".new";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return;
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0)
+        std::remove(temporary.c_str());
+}
+
+std::string settingsBytes()
+{
+    std::string out;
+    writeInt(&out, rounds);
+    writeInt(&out, soundOn);
+    writeInt(&out, musicOn);
+    writeInt(&out, detailLevel);
+    writeText(&out, serverAddress, sizeof serverAddress);
+    writeInt(&out, portSpread);
+    writeText(&out, playerName, sizeof playerName);
+    writeInt(&out, standardView);
+    return out;
+}
+
+std::string serverListBytes()
+{
+    std::string out;
+    writeText(&out, serverAddress, serverAddressSize);
+    int written = 1;
+    for (int i = 0; i < serverHistorySize - 1; ++i)
+        if (std::strcmp(serverHistory[i], serverAddress) != 0) {
+            writeText(&out, serverHistory[i], serverAddressSize);
+            ++written;
+        }
+    if (written < serverHistorySize && std::strcmp(serverHistory[3], serverAddress) != 0)
+        writeText(&out, serverHistory[3], serverAddressSize);
+    return out;
+}
+
+void setDefaultAddresses()
+{
+    setAddress(serverAddress, defaultServerAddress);
+    for (char* address : serverHistory)
+        setAddress(address, defaultServerAddress);
+}
+
+} // namespace
+
+void resetSettings()
+{
+    rounds = 3;
+    soundOn = 1;
+    musicOn = 1;
+    detailLevel = 3;
+    setDefaultAddresses();
+    portSpread = 100;
+    playerName[0] = '\0';
+    standardView = 1;
+}
+
+void readSettingsFiles()
+{
+    if (FILE* file = std::fopen(settingsFilePath(settingsFileName).c_str(), "rb")) {
+        readSettings(file);
+        std::fclose(file);
+    }
+    if (FILE* file = std::fopen(settingsFilePath(serverListFileName).c_str(), "rb")) {
+        readServerList(file);
+        std::fclose(file);
+    }
+    setAddress(serverHistory[0], serverAddress);
+}
+
+void writeSettingsFiles()
+{
+    if (!ensureSettingsFolder())
+        return;
+    replaceFile(settingsFilePath(settingsFileName), settingsBytes());
+    replaceFile(settingsFilePath(serverListFileName), serverListBytes());
+}

@@ -1,0 +1,31 @@
+// The game's own settings: "Skyburns.ini" and the recent game-server list "SBServers.ini",
+// both binary and kept in the settings folder.
+#pragma once
+
+#include <cstdint>
+
+// Our relay on the local machine, unless the user or the lobby names another.
+inline constexpr const char defaultServerAddress[] = "127.0.0.1";
+
+inline constexpr int serverAddressSize = 64;
+inline constexpr int serverHistorySize = 4;
+
+// A: the game-server address in use (the command line's "-ip" replaces it).
+extern char serverAddress[serverAddressSize];
+// B, C, D, E: the addresses used before, most recent first. B is a copy of A as read, so a
+// changed A pushes the old first address into second place when the list is written.
+extern char serverHistory[serverHistorySize][serverAddressSize];
+// The client connects to the server's base port plus gameRandom(portSpread).
+extern int32_t portSpread;
+// The local player's name in Internet games.
+extern char playerName[64];
+// When set on reading, the view starts at its standard geometry.
+extern int32_t standardView;
+
+// Puts the match settings the file holds (rounds, sound, music, detail) and every field above
+// back to their values before the files are read.
+void resetSettings();
+// Reads both files when they exist; a missing or short file leaves the rest at their values.
+void readSettingsFiles();
+// Writes both files anew; a file that cannot be created is skipped silently.
+void writeSettingsFiles();

@@ -1,0 +1,292 @@
+#include "game/shell/setupdialog.h"
+
+#include "game/match/records.h"
+#include "game/shell/fatal.h"
+#include "game/shell/mainwindow.h"
+#include "game/shell/settingsfiles.h"
+#include "game/shell/statemachine.h"
+#include "game/shell/strings.h"
+#include "game/weapons/weapontable.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cctype>
+#include <cstdio>
+
+int32_t lastType = 0;
+void (*localMatchRunner)() = runGame;
+
+namespace {
+
+const char messageCaption[] = "Skyburns";
+const char standardWeaponFile[] = "default.wep";
+const int nameLength = 30;
+// Only the first 47 words of the names file are ever used.
+const int computerNameChoices = 47;
+
+QString text(int id)
+{
+    return QString::fromLatin1(loadText(id));
+}
+
+// One whitespace-separated word, cut to what a player name can hold so a damaged file can
+// never make a name longer than its field.
+bool readWord(FILE* file, std::string* word)
+{
+    word->clear();
+    int c = std::fgetc(file);
+    while (c != EOF && std::isspace(c))
+        c = std::fgetc(file);
+    if (c == EOF)
+        return false;
+    while (c != EOF && !std::isspace(c)) {
+        if (word->size() < size_t(nameLength))
+            word->push_back(static_cast<char>(c));
+        c = std::fgetc(file);
+    }
+    return true;
+}
+
+class SetupDialog : public QDialog {
+public:
+    explicit SetupDialog(QWidget* owner);
+
+    // Escape and the close box cancel, as "&CANCEL" does.
+    void reject() override { cancel(); }
+
+private:
+    void chooseType(int type);
+    void showDefaultName();
+    void nextPlayer();
+    void startGame();
+    void cancel();
+    void loadWeapons();
+    std::string enteredName() const;
+
+    QButtonGroup* typeButtons;
+    QLineEdit* nameField;
+    QLineEdit* weaponFileField;
+};
+
+SetupDialog::SetupDialog(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("TestDialog"));
+    setModal(true);
+
+    auto* typeBox = new QGroupBox(QStringLiteral("Player Type"));
+    auto* typeLayout = new QVBoxLayout(typeBox);
+    typeButtons = new QButtonGroup(this);
+    const char* typeTexts[] = {"&Human Player", "&Dumb CPU", "Average CPU", "S&mart CPU",
+                               "&Killer CPU"};
+    for (int type = 0; type < int(std::size(typeTexts)); ++type) {
+        auto* button = new QRadioButton(QString::fromLatin1(typeTexts[type]));
+        typeButtons->addButton(button, type);
+        typeLayout->addWidget(button);
+    }
+    connect(typeButtons, &QButtonGroup::idClicked, this, [this](int type) { chooseType(type); });
+
+    auto* nextButton = new QPushButton(QStringLiteral("&Next Player"));
+    auto* startButton = new QPushButton(QStringLiteral("&Start Game"));
+    auto* cancelButton = new QPushButton(QStringLiteral("&CANCEL"));
+    auto* buttonLayout = new QVBoxLayout;
+    for (QPushButton* button : {nextButton, startButton, cancelButton}) {
+        // Return in the name field must not start a match or drop the set-up by accident.
+        button->setAutoDefault(false);
+        buttonLayout->addWidget(button);
+    }
+    buttonLayout->addStretch();
+    connect(nextButton, &QPushButton::clicked, this, [this] { nextPlayer(); });
+    connect(startButton, &QPushButton::clicked, this, [this] { startGame(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+
+    nameField = new QLineEdit;
+    auto* nameLabel = new QLabel(QStringLiteral("N&ame:"));
+    nameLabel->setBuddy(nameField);
+    auto* nameLayout = new QHBoxLayout;
+    nameLayout->addWidget(nameLabel);
+    nameLayout->addWidget(nameField, 1);
+
+    auto* weaponBox = new QGroupBox(QStringLiteral("&Weapons"));
+    weaponFileField = new QLineEdit;
+    weaponFileField->setReadOnly(true);
+    auto* loadButton = new QPushButton(QStringLiteral("&Load Weapons...."));
+    loadButton->setAutoDefault(false);
+    connect(loadButton, &QPushButton::clicked, this, [this] { loadWeapons(); });
+    auto* weaponLayout = new QHBoxLayout(weaponBox);
+    weaponLayout->addWidget(weaponFileField, 1);
+    weaponLayout->addWidget(loadButton);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(typeBox, 0, 0);
+    layout->addLayout(buttonLayout, 0, 1);
+    layout->addLayout(nameLayout, 1, 0, 1, 2);
+    layout->addWidget(weaponBox, 2, 0, 1, 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (lastType < playerHuman || lastType > playerKiller)
+        lastType = playerHuman;
+    prepareSeat(currentPlayer);
+    setWindowTitle(text(85) + QString::number(currentPlayer + 1));
+    typeButtons->button(lastType)->setChecked(true);
+    weaponFileField->setText(QString::fromLatin1(standardWeaponFile));
+    showDefaultName();
+}
+
+void SetupDialog::chooseType(int type)
+{
+    lastType = type;
+    typeButtons->button(type)->setChecked(true);
+    showDefaultName();
+}
+
+// A computer seat draws a fresh name every time, so clicking its type again rerolls it.
+void SetupDialog::showDefaultName()
+{
+    if (lastType == playerHuman)
+        nameField->setText(text(88) + QString::number(currentPlayer + 1));
+    else
+        nameField->setText(QString::fromLatin1(computerPlayerName()));
+}
+
+// Player names are bytes the game's own fonts draw, one per character.
+std::string SetupDialog::enteredName() const
+{
+    return nameField->text().toLatin1().toStdString();
+}
+
+void SetupDialog::nextPlayer()
+{
+    // The tenth seat can only be the last one.
+    if (playerCount >= maxPlayers - 1) {
+        showMessageBox(loadText(90), messageCaption, this);
+        return;
+    }
+    done(setupNextSeat);
+    storeSeat(lastType, enteredName());
+    ++currentPlayer;
+}
+
+void SetupDialog::startGame()
+{
+    if (playerCount == 0) {
+        showMessageBox(loadText(86), messageCaption, this);
+        return;
+    }
+    done(setupStarted);
+    storeSeat(lastType, enteredName());
+    playLocalMatch();
+}
+
+void SetupDialog::cancel()
+{
+    done(setupCancelled);
+    currentPlayer = 0;
+    playerCount = 0;
+}
+
+void SetupDialog::loadWeapons()
+{
+    const QString title = text(80);
+    const QString filter = text(79) + QStringLiteral(" (*.wep)");
+    // Weapon files live where the lobby keeps them, the folder the game was started in.
+    const QString path = QFileDialog::getOpenFileName(this, title, QDir::currentPath(), filter,
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    std::string error;
+    if (!loadWeaponFileFromDisk(currentPlayer, QFile::encodeName(path).toStdString(), &error)) {
+        showMessageBox(error.c_str(), messageCaption, this);
+        return;
+    }
+    weaponFileField->setText(QFileInfo(path).fileName());
+}
+
+} // namespace
+
+void runSetupDialogs()
+{
+    if (currentPlayer < 0 || currentPlayer >= maxPlayers) {
+        currentPlayer = 0;
+        playerCount = 0;
+    }
+    do {
+        // Held by a guarded pointer: the match run from inside the dialog ends by closing
+        // the main window, the dialog's owner.
+        QPointer<QDialog> dialog = createSetupDialog();
+        dialog->exec();
+        delete dialog;
+    } while (currentPlayer > 0);
+}
+
+QDialog* createSetupDialog()
+{
+    return new SetupDialog(mainWindowWidget());
+}
+
+void prepareSeat(int seat)
+{
+    if (seat >= 0 && seat < maxPlayers)
+        loadWeaponFile(seat);
+}
+
+void storeSeat(int type, const std::string& name)
+{
+    if (currentPlayer < 0 || currentPlayer >= maxPlayers || playerCount >= maxPlayers)
+        return;
+    PlayerRecord& seat = players[currentPlayer];
+    seat.type = type;
+    seat.totalScore = 0;
+    seat.money = startingMoney;
+    seat.inGame = 1;
+    std::snprintf(seat.name, nameLength + 1, "%s", name.c_str());
+    ++playerCount;
+}
+
+std::string computerPlayerName()
+{
+    FILE* file = std::fopen(dataFilePath("Names.CFG").c_str(), "r");
+    if (!file)
+        fatalError("Could Not Open Names.Cfg", messageCaption, 0);
+    const int choice = gameRandom(computerNameChoices);
+    std::string word;
+    std::string name;
+    for (int i = 0; i <= choice && readWord(file, &word); ++i)
+        name = word;
+    std::fclose(file);
+    return name;
+}
+
+void playLocalMatch()
+{
+    writeSettingsFiles();
+    currentPlayer = -1;
+    hideMainWindowForMatch();
+    std::fprintf(stderr, "Normal playAGame\n");
+    localMatchRunner();
+    showMainWindowAfterMatch();
+    currentPlayer = 0;
+    playerCount = 0;
+}
+
+void resetSetupDialog()
+{
+    lastType = 0;
+    localMatchRunner = runGame;
+}

@@ -1,0 +1,34 @@
+// The local game's setup dialog: one opening per seat, "&Next Player" for the next seat,
+// "&Start Game" to play.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class QDialog;
+
+// The player type chosen last; a new seat's dialog starts with it (0 human .. 4 killer).
+extern int32_t lastType;
+// What a local match runs once its table is filled: runGame. Tests of the set-up put their
+// own here rather than play whole matches.
+extern void (*localMatchRunner)();
+
+// "&Play a Game": opens the dialog for seat after seat until the match has been played or the
+// set-up is cancelled.
+void runSetupDialogs();
+// Loads the standard weapons into seat.
+void prepareSeat(int seat);
+// Fills seat currentPlayer with type and name (cut to 30 characters), starting money and a
+// zero score; playerCount grows by one.
+void storeSeat(int type, const std::string& name);
+// A random computer name from "Names.CFG"; ends the program when the file is missing.
+std::string computerPlayerName();
+// Writes the settings files, hides the main window, plays the match and empties the table.
+void playLocalMatch();
+
+// The dialog for the seat currentPlayer, for tests that press its buttons themselves. Its
+// result is one of the values below once it has closed.
+QDialog* createSetupDialog();
+enum SetupOutcome { setupCancelled = 0, setupNextSeat = 1, setupStarted = 2 };
+// Returns lastType and localMatchRunner to their start-up values.
+void resetSetupDialog();

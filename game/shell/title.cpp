@@ -1,0 +1,125 @@
+#include "game/shell/title.h"
+
+#include "game/gfx/display.h"
+#include "game/gfx/draw.h"
+#include "game/gfx/shape.h"
+#include "game/gfx/text.h"
+#include "game/match/records.h"
+#include "game/shell/fatal.h"
+#include "game/shell/pump.h"
+#include "game/sound/sound.h"
+#include "platform/clock.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t zoomSteps = 40;
+constexpr int32_t zoomStepWidth = 16;
+constexpr uint32_t holdMs = 33000;
+constexpr uint32_t networkHoldMs = 3000;  // the other players are waiting
+
+bool loadedForRun = false;
+
+// What every match of the run shares, loaded on the first match only.
+void loadForRun()
+{
+    // The fonts and the scroller come as one piece; the scroller needs nothing loaded between.
+    loadTextFonts();
+    planetPalette8 = loadPalette8("planet.pal");
+    gamePalette = loadPalette6("combined.pal");
+    menuPalette = loadPalette6("menu.pal");
+    menuPalette8 = loadPalette8("menu.pal");
+    world = newShape(worldWidth, worldHeight);
+    // Empty space everywhere until a playfield is made; stars show through it.
+    std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
+    setDrawTarget(world);
+    setClip(0, 0, worldWidth - 1, worldHeight - 1);
+    setScreenClip(0, 0, displayWidth - 1, displayHeight - 1);
+    createStarfield();
+    loadedForRun = true;
+}
+
+void openGameDisplay()
+{
+    if (!createGameWindow(displayWidth, displayHeight, "Skyburns SE Game"))
+        fatalError("The game window could not be opened.", "Skyburns SE", 1);
+    if (setDisplayMode(displayWidth, displayHeight, 8, fullScreen == 1))
+        return;
+    // A desktop that refuses full screen still has the window.
+    if (fullScreen != 1 || !setDisplayMode(displayWidth, displayHeight, 8, false))
+        fatalError("The game display could not be set up.", "Skyburns SE", 1);
+}
+
+// One frame of the zoom: the centred region w wide (and 3w/4 high) over the whole display.
+void showZoomFrame(int32_t width)
+{
+    composeView(world, displayWidth / 2 - width / 2, displayHeight / 2 - width * 3 / 8, width);
+    presentFrame();
+    waitFrameIntro();
+}
+
+// Until a key or the left button goes down, the time runs out or the window is closed.
+void holdTitle()
+{
+    uint32_t limit = networkActive ? networkHoldMs : holdMs;
+    uint32_t start = elapsedMs();
+    while (elapsedMs() - start < limit && roundState != 4) {
+        while (pumpMessage()) {
+            if (gameMessage.kind == messageKeyDown || gameMessage.kind == messageButtonDown)
+                return;
+        }
+        showZoomFrame(displayWidth);
+    }
+}
+
+void playIntro()
+{
+    openSound();
+    loadMusic(0, "SKYBURNC.MOD");
+    openVoices();
+    createVoices();
+    playMusic(0);
+    setMusicVolume(32);
+    Sample* strike = loadSample("STRIKE.WAV");
+    uint8_t* splashPalette = loadPalette6("splash.pal");
+    uint8_t* splashPalette8 = loadPalette8("splash.pal");
+    // Only a picture that cannot be read is left out; the intro still runs, over the stars.
+    Shape* picture = loadJpegShape("newgfx\\splash.jpg", "newgfx\\splash.jpg", splashPalette8);
+    playSample(strike);
+    if (picture != nullptr) {
+        setDrawTarget(world);
+        drawShapeOpaque(picture, 0, 0);
+    }
+    showPalette(splashPalette);
+
+    for (int32_t step = 1; step <= zoomSteps; step++)
+        showZoomFrame(step * zoomStepWidth);
+    holdTitle();
+    for (int32_t k = 0; k < zoomSteps; k++) {
+        setMusicVolume((20480 - 512 * k) / 640);
+        showZoomFrame(displayWidth - k * zoomStepWidth);
+    }
+
+    std::free(splashPalette);
+    std::free(splashPalette8);
+    freeShape(picture);
+    freeSample(strike);
+    stopMusic();
+    closeSound();
+    freeMusic(0);
+}
+
+}
+
+void runTitleSequence()
+{
+    if (!loadedForRun)
+        loadForRun();
+    openGameDisplay();
+    clearDisplay();
+    playIntro();
+    clearDisplay();
+    gameState = 3;
+}

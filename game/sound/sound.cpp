@@ -1,0 +1,256 @@
+#include "game/sound/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "game/match/records.h"
+#include "game/shell/pump.h"
+#include "game/sound/archive.h"
+#include "platform/headless.h"
+
+int32_t playingSlot = -1;
+
+namespace {
+
+constexpr int deviceRate = 22050;
+constexpr int mixBufferFrames = 1024;
+
+struct MusicSlot {
+    Mix_Music* music = nullptr;
+    std::vector<uint8_t> bytes;   // the module player may read from these while it plays
+};
+
+bool deviceOpen = false;
+bool voicesOpen = false;
+bool effectVoicesReady = false;
+int32_t lastVoice = 0;
+MusicSlot musicSlots[musicSlotCount];
+
+// The game speaks the old library's volumes, full at 64; the mixer's full is 128.
+int mixerVolume(int32_t volume, int32_t fullScale)
+{
+    if (volume <= 0)
+        return 0;
+    if (volume >= fullScale)
+        return MIX_MAX_VOLUME;
+    return volume * MIX_MAX_VOLUME / fullScale;
+}
+
+// An archive entry's bytes; empty when it is missing or cut short, so nothing half-read is
+// handed to a decoder. Read in blocks so a hostile size never reserves more than the file has.
+std::vector<uint8_t> readArchiveEntry(const char* name)
+{
+    std::vector<uint8_t> bytes;
+    const int32_t size = archiveFind(name);
+    std::FILE* data = archiveDataFile();
+    if (size <= 0 || !data)
+        return bytes;
+    constexpr size_t blockBytes = 65536;
+    while (bytes.size() < size_t(size)) {
+        const size_t wanted = std::min(blockBytes, size_t(size) - bytes.size());
+        const size_t start = bytes.size();
+        bytes.resize(start + wanted);
+        if (std::fread(bytes.data() + start, 1, wanted, data) != wanted)
+            return {};
+    }
+    return bytes;
+}
+
+bool validSlot(int32_t slot)
+{
+    return slot >= 0 && slot < musicSlotCount;
+}
+
+void emptySlot(MusicSlot* slot)
+{
+    if (slot->music)
+        Mix_FreeMusic(slot->music);
+    slot->music = nullptr;
+    slot->bytes.clear();
+    slot->bytes.shrink_to_fit();
+}
+
+bool effectsPlayable()
+{
+    return soundOn && deviceOpen && effectVoicesReady;
+}
+
+bool musicPlayable()
+{
+    return musicOn && deviceOpen;
+}
+
+} // namespace
+
+void openSound()
+{
+    if (!soundOn || deviceOpen || headlessMode())
+        return;
+    // Whatever output device works is the one we accept; without one the game runs silent.
+    const bool audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audioStarted || Mix_OpenAudio(deviceRate, AUDIO_S16SYS, 2, mixBufferFrames) != 0) {
+        if (audioStarted)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        soundOn = 0;
+        musicOn = 0;
+        return;
+    }
+    deviceOpen = true;
+    for (MusicSlot& slot : musicSlots)
+        emptySlot(&slot);
+}
+
+void openVoices()
+{
+    if (!soundOn || !deviceOpen)
+        return;
+    Mix_AllocateChannels(voiceCount);
+    voicesOpen = true;
+}
+
+void createVoices()
+{
+    if (!soundOn || !voicesOpen)
+        return;
+    effectVoicesReady = true;
+}
+
+void closeSound()
+{
+    // Closing frees whatever is open even if the options changed since it was opened.
+    if (!deviceOpen)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    playingSlot = -1;
+    for (MusicSlot& slot : musicSlots)
+        emptySlot(&slot);
+    effectVoicesReady = false;
+    voicesOpen = false;
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+}
+
+void loadMusic(int32_t slot, const char* name)
+{
+    if (!musicPlayable() || !validSlot(slot))
+        return;
+    MusicSlot& target = musicSlots[slot];
+    if (playingSlot == slot)
+        stopMusic();
+    emptySlot(&target);
+    target.bytes = readArchiveEntry(name);
+    if (target.bytes.empty())
+        return;
+    target.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(target.bytes.data(), int(target.bytes.size())), 1);
+    if (!target.music)
+        emptySlot(&target);
+}
+
+void playMusic(int32_t slot)
+{
+    if (!appActive || !musicPlayable() || !validSlot(slot) || !musicSlots[slot].music)
+        return;
+    // Starting a piece also ends a pause left from losing activation.
+    if (Mix_PlayMusic(musicSlots[slot].music, -1) == 0)
+        playingSlot = slot;
+}
+
+void setMusicVolume(int32_t volume)
+{
+    if (!musicPlayable())
+        return;
+    Mix_VolumeMusic(mixerVolume(volume, fullMusicVolume));
+}
+
+void stopMusic()
+{
+    if (!musicOn || playingSlot == -1)
+        return;
+    Mix_HaltMusic();
+    playingSlot = -1;
+}
+
+void freeMusic(int32_t slot)
+{
+    stopMusic();
+    if (validSlot(slot))
+        emptySlot(&musicSlots[slot]);
+}
+
+Sample* loadSample(const char* name)
+{
+    if (!soundOn || !deviceOpen)
+        return nullptr;
+    std::vector<uint8_t> bytes = readArchiveEntry(name);
+    if (bytes.empty())
+        return nullptr;
+    // The mixer converts the wave into its own buffer, so the bytes may go afterwards.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!chunk)
+        return nullptr;
+    return new Sample{chunk, false};
+}
+
+void freeSample(Sample* sample)
+{
+    if (!sample)
+        return;
+    Mix_FreeChunk(sample->chunk);
+    delete sample;
+}
+
+int playSample(Sample* sample)
+{
+    if (!sample || !appActive || !effectsPlayable())
+        return 0;
+    lastVoice = (lastVoice + 1) % effectVoiceCount;
+    Mix_Volume(lastVoice, mixerVolume(fullVoiceVolume, fullVoiceVolume));
+    return Mix_PlayChannel(lastVoice, sample->chunk, sample->looped ? -1 : 0) >= 0 ? 1 : 0;
+}
+
+int playSampleLooped(Sample* sample)
+{
+    if (!sample)
+        return -1;
+    sample->looped = true;
+    return playSample(sample) ? lastVoice : -1;
+}
+
+void stopVoice(int voice)
+{
+    if (!effectsPlayable() || voice < 0 || voice >= effectVoiceCount)
+        return;
+    Mix_HaltChannel(voice);
+}
+
+void stopAllVoices()
+{
+    for (int voice = 0; voice < effectVoiceCount; ++voice)
+        stopVoice(voice);
+}
+
+void pauseAudio()
+{
+    stopAllVoices();
+    if (musicPlayable() && playingSlot != -1)
+        Mix_PauseMusic();
+}
+
+void resumeAudio()
+{
+    if (musicPlayable() && playingSlot != -1)
+        Mix_ResumeMusic();
+}
+
+void resetSound()
+{
+    closeSound();
+    lastVoice = 0;
+    playingSlot = -1;
+}

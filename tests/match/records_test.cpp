@@ -1,0 +1,106 @@
+#include "game/match/records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game/gfx/shape.h"
+
+namespace {
+
+class MatchRecords : public testing::Test {
+protected:
+    void SetUp() override { resetMatchRecords(); }
+    void TearDown() override { resetMatchRecords(); }
+};
+
+TEST_F(MatchRecords, GameRandomFollowsTheLinearCongruenceAndWrapsAt32Bits)
+{
+    randomState = 1;
+    EXPECT_EQ(gameRandom(1000), 212);
+    EXPECT_EQ(gameRandom(1000), 623);
+    EXPECT_EQ(gameRandom(10), 4);
+
+    // State x 201 + 11 wraps modulo 2^32 and the remainder is taken unsigned.
+    randomState = 0xFFFFFFFFu;
+    EXPECT_EQ(gameRandom(7), 3);
+    EXPECT_EQ(randomState, 4294967106u);
+    EXPECT_EQ(gameRandom(1000003), 916235);
+}
+
+TEST_F(MatchRecords, BoundOfZeroOrLessReturnsZeroAndKeepsTheState)
+{
+    randomState = 12345;
+    EXPECT_EQ(gameRandom(0), 0);
+    EXPECT_EQ(gameRandom(-5), 0);
+    EXPECT_EQ(randomState, 12345u);
+}
+
+TEST_F(MatchRecords, SeedRandomGivesEqualSequencesSeedsTheRuntimeAndLogsTheSeed)
+{
+    testing::internal::CaptureStderr();
+    seedRandom(987654321u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "987654321\n");
+    int runtimeDraw = std::rand();
+    int first[20];
+    for (int& draw : first)
+        draw = gameRandom(360);
+
+    testing::internal::CaptureStderr();
+    seedRandom(987654321u);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::rand(), runtimeDraw);
+    for (int draw : first)
+        EXPECT_EQ(gameRandom(360), draw);
+}
+
+TEST_F(MatchRecords, TrigTablesAreScaledBy256AndTruncatedTowardZero)
+{
+    fillTrigTables();
+    struct Case {
+        int degree, cosine, sine;
+    };
+    for (const Case& c : {Case{0, 256, 0}, Case{45, 181, 181}, Case{90, 0, 256}, Case{180, -256, 0},
+                          Case{225, -181, -181}, Case{270, 0, -256}, Case{359, 255, -4}}) {
+        EXPECT_EQ(cosTable[c.degree], c.cosine) << c.degree;
+        EXPECT_EQ(sinTable[c.degree], c.sine) << c.degree;
+    }
+}
+
+TEST_F(MatchRecords, ResetRestoresDefaultsAndFreesShipsWithTheirFrames)
+{
+    rounds = 10;
+    startingMoney = 1000;
+    turnSeconds = 60000;
+    detailLevel = 0;
+    playerCount = 4;
+    currentPlayer = -1;
+    gameState = 3;
+    players[2].money = 777;
+    ShipNode* ship = ships.addTail();
+    ship->frames[0] = newShape(4, 4);
+    ship->frames[29] = newShape(2, 2);
+    shipScan.copyFrom(ships);
+    coins.addTail()->value = 500;
+
+    resetMatchRecords();
+
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(startingMoney, 5000);
+    EXPECT_EQ(interestPercent, 20);
+    EXPECT_EQ(startingHealth, 100);
+    EXPECT_EQ(turnSeconds, 60);
+    EXPECT_EQ(soundOn, 1);
+    EXPECT_EQ(musicOn, 1);
+    EXPECT_EQ(fullScreen, 0);
+    EXPECT_EQ(detailLevel, 3);
+    EXPECT_EQ(playerCount, 0);
+    EXPECT_EQ(currentPlayer, 0);
+    EXPECT_EQ(gameState, 0);
+    EXPECT_EQ(players[2].money, 0);
+    EXPECT_EQ(ships.current, nullptr);
+    EXPECT_EQ(shipScan.current, nullptr);
+    EXPECT_EQ(coins.count, 0);
+}
+
+} // namespace

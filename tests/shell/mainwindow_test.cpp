@@ -1,0 +1,220 @@
+#include "settingsfixture.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <cstring>
+
+namespace {
+
+QMainWindow* window()
+{
+    return qobject_cast<QMainWindow*>(mainWindowWidget());
+}
+
+QAction* menuItem(const char* menuText, const char* itemText)
+{
+    for (QAction* menu : window()->menuBar()->actions()) {
+        if (menu->text() != QLatin1String(menuText) || !menu->menu())
+            continue;
+        for (QAction* item : menu->menu()->actions())
+            if (item->text() == QLatin1String(itemText))
+                return item;
+    }
+    return nullptr;
+}
+
+// Clicks an item as a person would; fails the test when the menu lacks it.
+void click(const char* menuText, const char* itemText)
+{
+    QAction* item = menuItem(menuText, itemText);
+    ASSERT_NE(item, nullptr) << menuText << " / " << itemText;
+    item->trigger();
+}
+
+bool checked(const char* menuText, const char* itemText)
+{
+    QAction* item = menuItem(menuText, itemText);
+    return item && item->isChecked();
+}
+
+struct MenuEntry {
+    const char* menu;
+    const char* item;
+    int id;
+};
+
+const MenuEntry everyItem[] = {
+    {"&File", "E&xit", 100},          {"&Play", "&Play a Game", 200},
+    {"&Money", "$1,000", 40015},      {"&Money", "$5,000", 40016},
+    {"&Money", "$10,000", 40017},     {"&Money", "$20,000", 40018},
+    {"&Money", "$100,000", 40019},    {"&Rounds", "1", 400},
+    {"&Rounds", "2", 401},            {"&Rounds", "3", 402},
+    {"&Rounds", "5", 403},            {"&Rounds", "10", 404},
+    {"&Rounds", "20", 405},           {"&Graphics", "&Full Screen", 40020},
+    {"&Sound", "&Mixing", 506},       {"&Sound", "M&usic", 510},
+};
+
+} // namespace
+
+using MainWindow = SettingsFolderTest;
+
+TEST_F(MainWindow, IsTheSmallFixedCentredWindowWithItsMenu)
+{
+    ASSERT_TRUE(createMainWindow());
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Skyburns SE 1.02a"));
+    EXPECT_EQ(window()->centralWidget()->size(), QSize(320, 240));
+    EXPECT_EQ(window()->minimumSize(), window()->maximumSize());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window()->pos(), QPoint(screen.width() / 2 - 163, screen.height() / 2 - 142));
+
+    QStringList menus;
+    for (QAction* menu : window()->menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Play", "&Money", "&Rounds", "&Graphics", "&Sound"}));
+    for (const MenuEntry& entry : everyItem)
+        EXPECT_NE(menuItem(entry.menu, entry.item), nullptr) << entry.item;
+
+    // Fresh settings: $5,000, three rounds, sound and music on, a window.
+    for (const MenuEntry& entry : everyItem) {
+        const bool expected = entry.id == 40016 || entry.id == 402 || entry.id == 506 ||
+                              entry.id == 510;
+        EXPECT_EQ(checked(entry.menu, entry.item), expected) << entry.item;
+        EXPECT_EQ(menuItemChecked(entry.id), expected) << entry.item;
+    }
+    EXPECT_FALSE(createMainWindow()) << "only one main window";
+}
+
+TEST_F(MainWindow, ShowsItsPictureOrAPlainBackground)
+{
+    ASSERT_TRUE(createMainWindow());
+    const QColor plain = window()->centralWidget()->grab().toImage().pixelColor(10, 10);
+    EXPECT_LT(plain.lightness(), 40);
+    destroyMainWindow();
+
+    QImage picture(320, 240, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(250, 200, 10)});
+    picture.fill(1);
+    ASSERT_TRUE(picture.save(QString::fromStdString(data.file("mainwin.bmp")), "BMP"));
+    ASSERT_TRUE(createMainWindow());
+    EXPECT_EQ(window()->centralWidget()->grab().toImage().pixelColor(10, 10),
+              QColor(250, 200, 10));
+}
+
+TEST_F(MainWindow, MoneyAndRoundsAreRadioGroups)
+{
+    ASSERT_TRUE(createMainWindow());
+    click("&Money", "$20,000");
+    EXPECT_EQ(startingMoney, 20000);
+    click("&Money", "$20,000");  // a second click keeps the choice
+    EXPECT_EQ(startingMoney, 20000);
+    for (const char* item : {"$1,000", "$5,000", "$10,000", "$20,000", "$100,000"})
+        EXPECT_EQ(checked("&Money", item), std::strcmp(item, "$20,000") == 0) << item;
+
+    click("&Rounds", "20");
+    EXPECT_EQ(rounds, 20);
+    click("&Rounds", "1");
+    EXPECT_EQ(rounds, 1);
+    for (const char* item : {"1", "2", "3", "5", "10", "20"})
+        EXPECT_EQ(checked("&Rounds", item), std::strcmp(item, "1") == 0) << item;
+}
+
+TEST_F(MainWindow, StoredRoundsNoItemOffersCheckNone)
+{
+    writeWholeFile(settingsPath(), settingsFileBytes({.rounds = 7}));
+    ASSERT_TRUE(createMainWindow());
+    EXPECT_EQ(rounds, 7);
+    for (const char* item : {"1", "2", "3", "5", "10", "20"})
+        EXPECT_FALSE(checked("&Rounds", item)) << item;
+    click("&Rounds", "5");
+    EXPECT_TRUE(checked("&Rounds", "5"));
+}
+
+struct SoundCase {
+    int32_t soundBefore, musicBefore;
+    const char* item;
+    int32_t soundAfter, musicAfter;
+};
+
+void PrintTo(const SoundCase& c, std::ostream* out)
+{
+    *out << "sound " << c.soundBefore << " music " << c.musicBefore << ", " << c.item;
+}
+
+class MainWindowSound : public SettingsFolderTest, public testing::WithParamInterface<SoundCase> {};
+
+// Music never plays without sound.
+TEST_P(MainWindowSound, KeepsMusicBehindSound)
+{
+    const SoundCase& c = GetParam();
+    writeWholeFile(settingsPath(),
+                   settingsFileBytes({.soundOn = c.soundBefore, .musicOn = c.musicBefore}));
+    ASSERT_TRUE(createMainWindow());
+    EXPECT_EQ(checked("&Sound", "&Mixing"), c.soundBefore == 1);
+    EXPECT_EQ(checked("&Sound", "M&usic"), c.musicBefore == 1);
+    click("&Sound", c.item);
+    EXPECT_EQ(soundOn, c.soundAfter);
+    EXPECT_EQ(musicOn, c.musicAfter);
+    EXPECT_EQ(checked("&Sound", "&Mixing"), c.soundAfter == 1);
+    EXPECT_EQ(checked("&Sound", "M&usic"), c.musicAfter == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowSound,
+                         testing::Values(SoundCase{1, 1, "&Mixing", 0, 0},
+                                         SoundCase{1, 0, "&Mixing", 0, 0},
+                                         SoundCase{0, 0, "&Mixing", 1, 0},
+                                         SoundCase{0, 0, "M&usic", 1, 1},
+                                         SoundCase{1, 0, "M&usic", 1, 1},
+                                         SoundCase{1, 1, "M&usic", 1, 0}));
+
+TEST_F(MainWindow, FullScreenToggles)
+{
+    ASSERT_TRUE(createMainWindow());
+    click("&Graphics", "&Full Screen");
+    EXPECT_EQ(fullScreen, 1);
+    EXPECT_TRUE(checked("&Graphics", "&Full Screen"));
+    click("&Graphics", "&Full Screen");
+    EXPECT_EQ(fullScreen, 0);
+    EXPECT_FALSE(checked("&Graphics", "&Full Screen"));
+}
+
+TEST_F(MainWindow, ExitWritesTheSettingsAndRotatesTheServers)
+{
+    writeWholeFile(serverListPath(), serverListBytes({"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    ASSERT_TRUE(createMainWindow());
+    std::strcpy(serverAddress, "10.0.0.9");  // as "-ip" sets it
+    click("&Rounds", "10");
+    click("&Money", "$100,000");
+    click("&File", "E&xit");
+
+    EXPECT_EQ(mainWindowWidget(), nullptr);
+    const Bytes settings = readWholeFile(settingsPath());
+    ASSERT_EQ(settings.size(), 152u);
+    EXPECT_EQ(intAt(settings, 0), 10);
+    EXPECT_EQ(textAt(settings, 16, 64), "10.0.0.9");
+    EXPECT_EQ(serverListAddresses(readWholeFile(serverListPath())),
+              (std::vector<std::string>{"10.0.0.9", "10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+}
+
+TEST_F(MainWindow, ThePostedCloseEndsItOnceTheEventLoopRuns)
+{
+    ASSERT_TRUE(createMainWindow());
+    postMainWindowClose();
+    EXPECT_NE(mainWindowWidget(), nullptr) << "the close waits for the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mainWindowWidget(), nullptr);
+    EXPECT_EQ(readWholeFile(settingsPath()).size(), 152u);
+}
+
+TEST_F(MainWindow, DestroyingBeforeCreationKeepsTheUsersFiles)
+{
+    const Bytes stored = settingsFileBytes({.rounds = 20});
+    writeWholeFile(settingsPath(), stored);
+    destroyMainWindow();
+    EXPECT_EQ(readWholeFile(settingsPath()), stored);
+}

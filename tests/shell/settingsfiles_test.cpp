@@ -1,0 +1,148 @@
+#include "settingsfixture.h"
+
+#include <cstring>
+
+using SettingsFiles = SettingsFolderTest;
+
+TEST_F(SettingsFiles, WritesBothFilesInTheirBinaryLayouts)
+{
+    rounds = 10;
+    soundOn = 0;
+    musicOn = 0;
+    detailLevel = 2;
+    std::strcpy(serverAddress, "10.1.2.3");
+    portSpread = 7;
+    std::strcpy(playerName, "Ann");
+    standardView = 0;
+    startingMoney = 20000;
+    writeSettingsFiles();
+
+    const Bytes settings = readWholeFile(settingsPath());
+    SettingsRecord expected{10, 0, 0, 2, "10.1.2.3", 7, "Ann", 0};
+    // The starting money is not kept: every run starts with $5,000.
+    EXPECT_EQ(settings, settingsFileBytes(expected));
+    EXPECT_EQ(serverListAddresses(readWholeFile(serverListPath())),
+              (std::vector<std::string>{"10.1.2.3", "127.0.0.1", "127.0.0.1", "127.0.0.1"}));
+}
+
+TEST_F(SettingsFiles, MissingFilesLeaveTheDefaults)
+{
+    readSettingsFiles();
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(soundOn, 1);
+    EXPECT_EQ(musicOn, 1);
+    EXPECT_EQ(detailLevel, 3);
+    EXPECT_STREQ(serverAddress, defaultServerAddress);
+    EXPECT_EQ(portSpread, 100);
+    EXPECT_STREQ(playerName, "");
+    EXPECT_EQ(standardView, 1);
+    // With every address at the default the list holds just the one.
+    writeSettingsFiles();
+    EXPECT_EQ(readWholeFile(serverListPath()), serverListBytes({"127.0.0.1"}));
+}
+
+TEST_F(SettingsFiles, ReadsWhatItWrote)
+{
+    writeWholeFile(settingsPath(), settingsFileBytes({7, 0, 1, 1, "192.168.0.9", 3, "Zed", 0}));
+    readSettingsFiles();
+    EXPECT_EQ(rounds, 7);
+    EXPECT_EQ(soundOn, 0);
+    EXPECT_EQ(musicOn, 1);
+    EXPECT_EQ(detailLevel, 1);
+    EXPECT_STREQ(serverAddress, "192.168.0.9");
+    EXPECT_EQ(portSpread, 3);
+    EXPECT_STREQ(playerName, "Zed");
+    EXPECT_EQ(standardView, 0);
+}
+
+TEST_F(SettingsFiles, AShortFileKeepsTheDefaultsForWhatItLacks)
+{
+    Bytes bytes = settingsFileBytes({5, 0, 0, 1, "10.0.0.1"});
+    bytes.resize(4 + 4 + 2);  // rounds, sound, then half of the music field
+    writeWholeFile(settingsPath(), bytes);
+    readSettingsFiles();
+    EXPECT_EQ(rounds, 5);
+    EXPECT_EQ(soundOn, 0);
+    EXPECT_EQ(musicOn, 1);
+    EXPECT_EQ(detailLevel, 3);
+    EXPECT_STREQ(serverAddress, defaultServerAddress);
+
+    bytes = settingsFileBytes({5, 0, 0, 1, "10.0.0.1", 9, "Ann"});
+    bytes.resize(16 + 64 + 4 + 10);  // the player name cut short
+    writeWholeFile(settingsPath(), bytes);
+    resetSettings();
+    std::strcpy(playerName, "left over");
+    readSettingsFiles();
+    EXPECT_STREQ(serverAddress, "10.0.0.1");
+    EXPECT_EQ(portSpread, 9);
+    EXPECT_STREQ(playerName, "");
+    EXPECT_EQ(standardView, 1);
+}
+
+TEST_F(SettingsFiles, DamagedValuesAreMadeSafe)
+{
+    Bytes bytes = settingsFileBytes({0, 5, -1, 99, "", -20, "", 2});
+    // Addresses and names with no terminating zero in their fields.
+    std::fill(bytes.begin() + 16, bytes.begin() + 80, 'A');
+    std::fill(bytes.begin() + 84, bytes.begin() + 148, 'B');
+    writeWholeFile(settingsPath(), bytes);
+    writeWholeFile(serverListPath(), Bytes(64 * 4, 'C'));
+    readSettingsFiles();
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(soundOn, 1);
+    EXPECT_EQ(musicOn, 1);
+    EXPECT_EQ(detailLevel, 3);
+    EXPECT_EQ(portSpread, 0);
+    EXPECT_EQ(standardView, 1);
+    EXPECT_EQ(std::string(playerName), std::string(63, 'B'));
+    EXPECT_EQ(std::string(serverAddress), std::string(63, 'C'));
+    EXPECT_EQ(std::string(serverHistory[3]), std::string(63, 'C'));
+}
+
+struct RotationCase {
+    const char* what;
+    std::vector<std::string> stored;
+    const char* newAddress;  // as "-ip" would set it; null when unchanged
+    std::vector<std::string> written;
+};
+
+void PrintTo(const RotationCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class ServerListRotation : public SettingsFolderTest,
+                           public testing::WithParamInterface<RotationCase> {};
+
+TEST_P(ServerListRotation, WritesTheListAsDesigned)
+{
+    const RotationCase& c = GetParam();
+    if (!c.stored.empty())
+        writeWholeFile(serverListPath(), serverListBytes(c.stored));
+    readSettingsFiles();
+    if (c.newAddress)
+        std::strcpy(serverAddress, c.newAddress);
+    writeSettingsFiles();
+    EXPECT_EQ(serverListAddresses(readWholeFile(serverListPath())), c.written) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFiles, ServerListRotation,
+    testing::Values(
+        RotationCase{"unchanged", {"a", "b", "c", "d"}, nullptr, {"a", "b", "c", "d"}},
+        RotationCase{"new first, oldest falls off", {"a", "b", "c", "d"}, "n", {"n", "a", "b", "c"}},
+        RotationCase{"new address already in the list", {"a", "b", "c", "d"}, "c",
+                     {"c", "a", "b", "d"}},
+        RotationCase{"short list fills with the default", {"a"}, "n",
+                     {"n", "a", "127.0.0.1", "127.0.0.1"}},
+        RotationCase{"no list at all", {}, "n", {"n", "127.0.0.1", "127.0.0.1", "127.0.0.1"}},
+        RotationCase{"copies of the first are dropped", {"a", "a", "b"}, nullptr,
+                     {"a", "b", "127.0.0.1"}}));
+
+TEST_F(SettingsFiles, AFolderThatCannotBeMadeIsSkippedQuietly)
+{
+    writeWholeFile(config.file("blocker"), std::string("not a folder"));
+    setenv("SKYBURNS_CONFIG", config.file("blocker/skyburns").c_str(), 1);
+    writeSettingsFiles();
+    EXPECT_EQ(readWholeFile(config.file("blocker")).size(), 12u);
+}

@@ -1,0 +1,85 @@
+#include "common/testenv.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ShellIntegration, HeadlessLocalMatchRunsAndSavesTheSettings)
+{
+    ScratchDir config;
+    ProgramRun run = runProgram(SB_EXE, {"--headless", "--players", "human:Ann,human:Bob",
+                                         "--seed", "7"},
+                                {"SKYBURNS_CONFIG=" + config.path(), "SKYBURNS_DATA=" SB_DATA_DIR});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(readWholeFile(config.file("Skyburns.ini")).size(), 152u);
+    EXPECT_TRUE(std::filesystem::exists(config.file("SBServers.ini")));
+    EXPECT_NE(run.errors.find("7\n"), std::string::npos) << "the seed goes to the debug output";
+}
+
+TEST(ShellIntegration, OnlyUnnamedComputerSeatsNeedTheNamesFile)
+{
+    // The archive without "Names.CFG".
+    ScratchDir data;
+    for (const char* name : {"smash.ndx", "smash.wad"})
+        std::filesystem::create_symlink(std::string(SB_DATA_DIR) + "/" + name, data.file(name));
+    const std::vector<std::string> environment = {"SKYBURNS_DATA=" + data.path()};
+
+    ScratchDir named;
+    ProgramRun run = runProgram(SB_EXE, {"--headless", "--players", "human,killer:Kim"},
+                                {environment[0], "SKYBURNS_CONFIG=" + named.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+
+    ScratchDir unnamed;
+    run = runProgram(SB_EXE, {"--headless", "--players", "human,killer"},
+                     {environment[0], "SKYBURNS_CONFIG=" + unnamed.path()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("Could Not Open Names.Cfg"), std::string::npos) << run.errors;
+}
+
+TEST(ShellIntegration, MissingDataFolderNamesTheMissingFile)
+{
+    ScratchDir config;
+    ScratchDir emptyData;
+    ProgramRun run = runProgram(SB_EXE, {"--headless", "--players", "human,human"},
+                                {"SKYBURNS_CONFIG=" + config.path(),
+                                 "SKYBURNS_DATA=" + emptyData.path()});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("smash.ndx"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("Could Not Open"), std::string::npos) << run.errors;
+    // Nothing was read, so nothing may be written over the user's settings.
+    EXPECT_FALSE(std::filesystem::exists(config.file("Skyburns.ini")));
+}
+
+TEST(ShellIntegration, HelpListsTheOptions)
+{
+    ProgramRun run = runProgram(SB_EXE, {"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--headless", "--seed", "--players", "--help"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+TEST(ShellIntegration, BadOptionsExitWithStatusTwo)
+{
+    const std::vector<std::vector<std::string>> badRuns = {
+        {"--frobnicate"},
+        {"--seed", "x7"},
+        {"--headless", "--players", "human:Ann"},
+        {"--headless", "--players", "human:Ann,wizard"},
+        {"--headless", "--players", "dumb,dumb,dumb,dumb,dumb,dumb,dumb,dumb,dumb,dumb,dumb"},
+        {"--headless", "--players", "human:" + std::string(31, 'x') + ",dumb"},
+        {"--headless"},
+        {"--players", "human,human", "-pnAnn"},
+    };
+    for (const auto& args : badRuns) {
+        ScratchDir config;
+        ProgramRun run = runProgram(SB_EXE, args, {"SKYBURNS_CONFIG=" + config.path()});
+        EXPECT_EQ(run.exitCode, 2) << args.back();
+        EXPECT_NE(run.errors.find("sb: "), std::string::npos) << args.back();
+        EXPECT_FALSE(std::filesystem::exists(config.file("Skyburns.ini"))) << args.back();
+    }
+}
+
+}

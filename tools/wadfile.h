@@ -1,0 +1,23 @@
+// Writing and reading resource archives (smash.ndx + smash.wad) for sbtool and the asset build.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/sound/archive.h"
+
+// Writes every entry into an index and a data file. Names are stored upper-cased, in sorted
+// order of those names, so the same entries always give the same bytes. A name that is empty,
+// longer than 15 characters or equal to another once upper-cased is refused; on any error
+// nothing is left at either path and error says why.
+bool writeArchive(const std::map<std::string, std::vector<uint8_t>>& entries,
+                  const std::string& ndxPath, const std::string& wadPath, std::string* error);
+
+// Every entry of an index file, in file order.
+bool readArchiveIndex(const std::string& ndxPath, std::vector<ArchiveEntry>* entries,
+                      std::string* error);
+
+// A whole file's bytes, for the tools that read archives and weapon files.
+bool readFileBytes(const std::string& path, std::vector<uint8_t>* bytes);
