@@ -4,7 +4,11 @@
 // the nearest palette colour; pictures are made for that behaviour, so it stays.
 #include "game/gfx/shape.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdlib>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -94,73 +98,121 @@ struct CandidateGrid {
     }
 };
 
-// The palette split into one array per component, so the full search runs over plain arrays
-// that the compiler processes several entries at a time. Floats because their products are
-// fast there; every value involved is a whole number below 2^24, so each is exact.
-struct PaletteComponents {
-    std::array<float, paletteEntries> red;
-    std::array<float, paletteEntries> green;
-    std::array<float, paletteEntries> blue;
-
-    explicit PaletteComponents(const uint8_t* palette8)
-    {
-        for (int i = 0; i < paletteEntries; i++) {
-            red[i] = palette8[i * 3];
-            green[i] = palette8[i * 3 + 1];
-            blue[i] = palette8[i * 3 + 2];
-        }
-    }
-
-    float squaredDistance(int index, float r, float g, float b) const
-    {
-        const float dr = red[index] - r;
-        const float dg = green[index] - g;
-        const float db = blue[index] - b;
-        return dr * dr + dg * dg + db * db;
-    }
-};
-
-// The nearest entry over the whole palette, the lowest index among equally near ones.
-int nearestOfAll(const PaletteComponents& palette, float r, float g, float b)
+int squaredDistance(const uint8_t* palette8, int index, int r, int g, int b)
 {
-    std::array<float, paletteEntries> distances;
-    for (int i = 0; i < paletteEntries; i++)
-        distances[i] = palette.squaredDistance(i, r, g, b);
-    // Eight running minimums rather than one, so the comparisons do not wait on each other.
-    std::array<float, 8> lanes;
-    for (int lane = 0; lane < 8; lane++)
-        lanes[lane] = distances[lane];
-    for (int i = 8; i < paletteEntries; i += 8) {
-        for (int lane = 0; lane < 8; lane++)
-            lanes[lane] = distances[i + lane] < lanes[lane] ? distances[i + lane] : lanes[lane];
-    }
-    float best = lanes[0];
-    for (int lane = 1; lane < 8; lane++)
-        best = lanes[lane] < best ? lanes[lane] : best;
-    int index = 0;
-    while (distances[index] != best)
-        index++;
-    return index;
+    const int dr = palette8[index * 3] - r;
+    const int dg = palette8[index * 3 + 1] - g;
+    const int db = palette8[index * 3 + 2] - b;
+    return dr * dr + dg * dg + db * db;
 }
 
-int nearestColour(const CandidateGrid& grid, const PaletteComponents& palette, int32_t r,
-                  int32_t g, int32_t b)
+// The nearest entry over the whole palette, the lowest index among equally near ones. Most
+// pixels of a planet picture fall back to this search, so it is narrowed per cell of 8 x 8 x 8
+// colours to the entries that can be nearest anywhere in the cell: an entry whose nearest
+// possible distance to the cell exceeds some entry's farthest possible distance never wins.
+// The answer is exactly the full search's; only the entries that cannot win are skipped.
+class NearestSearch {
+public:
+    explicit NearestSearch(const uint8_t* palette8)
+    {
+        std::copy(palette8, palette8 + paletteBytes, palette.begin());
+        cellFirst.fill(-1);
+    }
+
+    bool serves(const uint8_t* palette8) const
+    {
+        return std::equal(palette.begin(), palette.end(), palette8);
+    }
+
+    int nearest(int r, int g, int b)
+    {
+        const int cell = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
+        if (cellFirst[cell] < 0)
+            listCandidates(cell);
+        const int first = cellFirst[cell];
+        const int last = first + cellCount[cell];
+        int bestIndex = candidates[first];
+        int bestDistance = squaredDistance(palette.data(), bestIndex, r, g, b);
+        for (int at = first + 1; at < last; at++) {
+            const int distance = squaredDistance(palette.data(), candidates[at], r, g, b);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                bestIndex = candidates[at];
+            }
+        }
+        return bestIndex;
+    }
+
+private:
+    static const int paletteBytes = paletteEntries * 3;
+    static const int cellCountTotal = 32 * 32 * 32;
+
+    // Distances from a component value to the nearest and farthest value of a cell's range.
+    static int nearestGap(int value, int low) { return value < low ? low - value : (value > low + 7 ? value - low - 7 : 0); }
+    static int farthestGap(int value, int low) { return std::max(std::abs(value - low), std::abs(value - low - 7)); }
+
+    void listCandidates(int cell)
+    {
+        const int lows[3] = {(cell >> 10) << 3, ((cell >> 5) & 31) << 3, (cell & 31) << 3};
+        std::array<int, paletteEntries> nearestPossible;
+        int bestFarthest = INT32_MAX;
+        for (int i = 0; i < paletteEntries; i++) {
+            int near = 0;
+            int far = 0;
+            for (int axis = 0; axis < 3; axis++) {
+                const int value = palette[i * 3 + axis];
+                const int nearGap = nearestGap(value, lows[axis]);
+                const int farGap = farthestGap(value, lows[axis]);
+                near += nearGap * nearGap;
+                far += farGap * farGap;
+            }
+            nearestPossible[i] = near;
+            bestFarthest = std::min(bestFarthest, far);
+        }
+        cellFirst[cell] = static_cast<int32_t>(candidates.size());
+        for (int i = 0; i < paletteEntries; i++) {
+            if (nearestPossible[i] <= bestFarthest)
+                candidates.push_back(static_cast<uint8_t>(i));
+        }
+        cellCount[cell] = static_cast<uint16_t>(candidates.size() - cellFirst[cell]);
+    }
+
+    std::array<uint8_t, paletteBytes> palette;
+    std::array<int32_t, cellCountTotal> cellFirst;
+    std::array<uint16_t, cellCountTotal> cellCount;
+    std::vector<uint8_t> candidates;
+};
+
+// The narrowed lists depend on the palette alone, so the few palettes used last keep theirs:
+// the planet palette serves every planet of every round.
+NearestSearch& nearestSearchFor(const uint8_t* palette8)
+{
+    static const size_t palettesKept = 4;
+    thread_local std::vector<std::unique_ptr<NearestSearch>> searches;
+    for (std::unique_ptr<NearestSearch>& search : searches) {
+        if (search->serves(palette8))
+            return *search;
+    }
+    if (searches.size() == palettesKept)
+        searches.erase(searches.begin());
+    searches.push_back(std::make_unique<NearestSearch>(palette8));
+    return *searches.back();
+}
+
+int nearestColour(const CandidateGrid& grid, NearestSearch& search, const uint8_t* palette8,
+                  int32_t r, int32_t g, int32_t b)
 {
     int bucket = (((r + 8) * 16) & ~0xFF) + ((g + 8) & ~0xF) + (b + 8) / 16;
     if (bucket > lastBucket)
         bucket = lastBucket;
     int node = grid.head[bucket];
     if (node < 0)
-        return nearestOfAll(palette, static_cast<float>(r), static_cast<float>(g),
-                            static_cast<float>(b));
-    const float fr = static_cast<float>(r);
-    const float fg = static_cast<float>(g);
-    const float fb = static_cast<float>(b);
+        return search.nearest(r, g, b);
     int bestIndex = grid.entry[node];
-    float bestDistance = palette.squaredDistance(bestIndex, fr, fg, fb);
+    int bestDistance = squaredDistance(palette8, bestIndex, r, g, b);
     for (node = grid.next[node]; node >= 0; node = grid.next[node]) {
         const int candidate = grid.entry[node];
-        const float distance = palette.squaredDistance(candidate, fr, fg, fb);
+        const int distance = squaredDistance(palette8, candidate, r, g, b);
         if (distance < bestDistance) {
             bestDistance = distance;
             bestIndex = candidate;
@@ -182,7 +234,7 @@ void matchPaletteColours(const uint8_t* rgbPixels, uint8_t* outIndices, int32_t 
         *cache.slot(spread.key(colour[0], colour[1], colour[2])) = i + 1;
     }
     const CandidateGrid grid(palette8);
-    const PaletteComponents components(palette8);
+    NearestSearch& search = nearestSearchFor(palette8);
     // Neighbouring pixels often share a colour; the answer for a repeat is already at hand.
     int32_t previousColour = -1;
     uint8_t previousIndex = 0;
@@ -192,7 +244,7 @@ void matchPaletteColours(const uint8_t* rgbPixels, uint8_t* outIndices, int32_t 
         if (colour != previousColour) {
             int32_t* known = cache.slot(spread.key(pixel[0], pixel[1], pixel[2]));
             if (*known == 0)
-                *known = nearestColour(grid, components, pixel[0], pixel[1], pixel[2]) + 1;
+                *known = nearestColour(grid, search, palette8, pixel[0], pixel[1], pixel[2]) + 1;
             previousColour = colour;
             previousIndex = static_cast<uint8_t>(*known - 1);
         }

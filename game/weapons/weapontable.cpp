@@ -173,7 +173,7 @@ void formatWeaponLine(WeaponEntry& entry, int index)
     line.resize(18, ' ');
     line += ' ';
     int32_t price = entry.price < 0 ? 0 : entry.price > maxPrice ? maxPrice : entry.price;
-    char priceText[8];
+    char priceText[12];
     std::snprintf(priceText, sizeof priceText, "%4d", price);
     line += priceText;
     std::memcpy(entry.name, line.c_str(), weaponLineLength + 1);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -90,6 +92,64 @@ TEST(ColourMatch, NothingIsWrittenForNoPixels)
     uint8_t untouched = 0xAA;
     matchPaletteColours(nullptr, &untouched, 0, palette.data());
     EXPECT_EQ(untouched, 0xAA);
+}
+
+// The matcher read plainly, pixel by pixel: an exact colour takes its highest entry, else the
+// nearest of the pixel's cell list in list order, else the nearest of all, lowest index first.
+uint8_t plainMatch(const Palette& palette, int r, int g, int b)
+{
+    const auto distance = [&](int i) {
+        const int dr = palette[i * 3] - r, dg = palette[i * 3 + 1] - g, db = palette[i * 3 + 2] - b;
+        return dr * dr + dg * dg + db * db;
+    };
+    for (int i = 255; i >= 0; i--) {
+        if (distance(i) == 0)
+            return static_cast<uint8_t>(i);
+    }
+    const int bucket = std::min(((r + 8) / 16) * 256 + ((g + 8) / 16) * 16 + (b + 8) / 16, 4096);
+    int best = -1;
+    // List order is the reverse of pushing order: the highest index pushed last comes first.
+    for (int i = 255; i >= 0; i--) {
+        const int cell = 256 * (palette[i * 3] / 16) + 16 * (palette[i * 3 + 1] / 16) + palette[i * 3 + 2] / 16;
+        for (int step : {273, 272, 257, 256, 17, 16, 1, 0}) {
+            if (cell + step == bucket && (best < 0 || distance(i) < distance(best)))
+                best = i;
+        }
+    }
+    if (best >= 0)
+        return static_cast<uint8_t>(best);
+    best = 0;
+    for (int i = 1; i < 256; i++) {
+        if (distance(i) < distance(best))
+            best = i;
+    }
+    return static_cast<uint8_t>(best);
+}
+
+// Random palettes, some clustered and some with repeated entries, against the plain reading.
+TEST(ColourMatch, AgreesWithThePlainReadingOnRandomPalettes)
+{
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>(state >> 24);
+    };
+    for (int round = 0; round < 6; round++) {
+        Palette palette{};
+        for (int i = 0; i < 256; i++) {
+            const int spread = round % 2 ? 64 : 256;
+            for (int c = 0; c < 3; c++)
+                palette[i * 3 + c] = static_cast<uint8_t>(round >= 4 && i < 64 ? 20 : next() % spread);
+        }
+        std::vector<uint8_t> rgb(3 * 4000);
+        for (uint8_t& component : rgb)
+            component = static_cast<uint8_t>(next());
+        const std::vector<uint8_t> indices = match(rgb, palette);
+        for (size_t p = 0; p < indices.size(); p++) {
+            ASSERT_EQ(indices[p], plainMatch(palette, rgb[p * 3], rgb[p * 3 + 1], rgb[p * 3 + 2]))
+                << "round " << round << " pixel " << p;
+        }
+    }
 }
 
 } // namespace
