@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QImage>
 #include <QLayout>
 #include <QMainWindow>
@@ -164,6 +165,8 @@ bool createMainWindow()
     mainWindow = new MainWindow;
     mainWindow->setObjectName(QStringLiteral("Zira"));
     mainWindow->setWindowTitle(QString::fromLatin1(windowCaption));
+    // The program's icon is the burning shot the lobby also shows beside players in a game.
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(dataFilePath("ingame.bmp"))));
     mainWindow->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                Qt::MSWindowsFixedSizeDialogHint);
