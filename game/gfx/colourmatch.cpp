@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstdlib>
-#include <memory>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -70,34 +70,6 @@ struct KeySpread {
     }
 };
 
-// Candidate lists of 4097 cells of 16 x 16 x 16 colours. Each entry sits in its own cell and
-// the seven cells one step above it, pushed on the front of each list.
-struct CandidateGrid {
-    std::array<int16_t, lastBucket + 1> head;
-    std::array<uint8_t, paletteEntries * 8> entry;
-    std::array<int16_t, paletteEntries * 8> next;
-    int used = 0;
-
-    explicit CandidateGrid(const uint8_t* palette8)
-    {
-        head.fill(-1);
-        static const int steps[8] = {0, 1, 16, 17, 256, 257, 272, 273};
-        for (int i = 0; i < paletteEntries; i++) {
-            const uint8_t* colour = palette8 + i * 3;
-            const int cell = 256 * (colour[0] / 16) + 16 * (colour[1] / 16) + colour[2] / 16;
-            for (int step : steps) {
-                const int bucket = cell + step;
-                if (bucket > lastBucket)
-                    continue;
-                entry[used] = static_cast<uint8_t>(i);
-                next[used] = head[bucket];
-                head[bucket] = static_cast<int16_t>(used);
-                used++;
-            }
-        }
-    }
-};
-
 int squaredDistance(const uint8_t* palette8, int index, int r, int g, int b)
 {
     const int dr = palette8[index * 3] - r;
@@ -106,16 +78,15 @@ int squaredDistance(const uint8_t* palette8, int index, int r, int g, int b)
     return dr * dr + dg * dg + db * db;
 }
 
-// The nearest entry over the whole palette, the lowest index among equally near ones. Most
-// pixels of a planet picture fall back to this search, so it is narrowed per cell of 8 x 8 x 8
-// colours to the entries that can be nearest anywhere in the cell: an entry whose nearest
-// possible distance to the cell exceeds some entry's farthest possible distance never wins.
-// The answer is exactly the full search's; only the entries that cannot win are skipped.
-class NearestSearch {
+// The searches behind the cache, with everything they need that depends on the palette alone.
+// That is kept for the few palettes used last: the planet palette serves every planet of every
+// round, and most pixels of a planet picture are colours never seen before.
+class PaletteSearch {
 public:
-    explicit NearestSearch(const uint8_t* palette8)
+    explicit PaletteSearch(const uint8_t* palette8)
     {
         std::copy(palette8, palette8 + paletteBytes, palette.begin());
+        buildGrid();
         cellFirst.fill(-1);
     }
 
@@ -124,50 +95,106 @@ public:
         return std::equal(palette.begin(), palette.end(), palette8);
     }
 
+    // The nearest of the pixel's bucket in list order, the first met winning ties; the nearest
+    // of the whole palette, lowest index first, when the bucket is empty.
     int nearest(int r, int g, int b)
     {
-        const int cell = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
-        if (cellFirst[cell] < 0)
-            listCandidates(cell);
-        const int first = cellFirst[cell];
-        const int last = first + cellCount[cell];
-        int bestIndex = candidates[first];
+        int bucket = (((r + 8) * 16) & ~0xFF) + ((g + 8) & ~0xF) + (b + 8) / 16;
+        if (bucket > lastBucket)
+            bucket = lastBucket;
+        if (bucketFirst[bucket] == bucketFirst[bucket + 1])
+            return nearestOfAll(r, g, b);
+        return nearestIn(gridEntries, bucketFirst[bucket], bucketFirst[bucket + 1], r, g, b);
+    }
+
+private:
+    static const int paletteBytes = paletteEntries * 3;
+    static const int cellTotal = 32 * 32 * 32;
+
+    // Buckets of 16 x 16 x 16 colours. Each entry is pushed on the front of the list of its
+    // own cell and of the seven cells one step above it, in index order, so a list runs from
+    // the highest index down. Of entries with the same colour only the first in a list can
+    // win there, so the others are left out.
+    void buildGrid()
+    {
+        static const int steps[8] = {0, 1, 16, 17, 256, 257, 272, 273};
+        std::vector<std::vector<uint8_t>> lists(lastBucket + 1);
+        for (int i = paletteEntries - 1; i >= 0; i--) {
+            const uint8_t* colour = palette.data() + i * 3;
+            const int cell = 256 * (colour[0] / 16) + 16 * (colour[1] / 16) + colour[2] / 16;
+            for (int step : steps) {
+                if (cell + step <= lastBucket)
+                    lists[cell + step].push_back(static_cast<uint8_t>(i));
+            }
+        }
+        for (int bucket = 0; bucket <= lastBucket; bucket++) {
+            bucketFirst[bucket] = static_cast<int32_t>(gridEntries.size());
+            for (uint8_t entry : lists[bucket]) {
+                const bool repeat = std::any_of(
+                    gridEntries.begin() + bucketFirst[bucket], gridEntries.end(), [&](uint8_t seen) {
+                        return std::equal(palette.begin() + seen * 3, palette.begin() + seen * 3 + 3,
+                                          palette.begin() + entry * 3);
+                    });
+                if (!repeat)
+                    gridEntries.push_back(entry);
+            }
+        }
+        bucketFirst[lastBucket + 1] = static_cast<int32_t>(gridEntries.size());
+    }
+
+    int nearestIn(const std::vector<uint8_t>& entries, int first, int last, int r, int g, int b) const
+    {
+        int bestIndex = entries[first];
         int bestDistance = squaredDistance(palette.data(), bestIndex, r, g, b);
         for (int at = first + 1; at < last; at++) {
-            const int distance = squaredDistance(palette.data(), candidates[at], r, g, b);
+            const int distance = squaredDistance(palette.data(), entries[at], r, g, b);
             if (distance < bestDistance) {
                 bestDistance = distance;
-                bestIndex = candidates[at];
+                bestIndex = entries[at];
             }
         }
         return bestIndex;
     }
 
-private:
-    static const int paletteBytes = paletteEntries * 3;
-    static const int cellCountTotal = 32 * 32 * 32;
+    // The full search, narrowed per cell of 8 x 8 x 8 colours to the entries that can be nearest
+    // somewhere in the cell: an entry whose nearest possible distance to the cell exceeds some
+    // entry's farthest possible distance never wins. Candidates stay in index order, so the
+    // answer is exactly the full search's.
+    int nearestOfAll(int r, int g, int b)
+    {
+        const int cell = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
+        if (cellFirst[cell] < 0)
+            listCandidates(cell);
+        return nearestIn(candidates, cellFirst[cell], cellFirst[cell] + cellCount[cell], r, g, b);
+    }
 
     // Distances from a component value to the nearest and farthest value of a cell's range.
-    static int nearestGap(int value, int low) { return value < low ? low - value : (value > low + 7 ? value - low - 7 : 0); }
-    static int farthestGap(int value, int low) { return std::max(std::abs(value - low), std::abs(value - low - 7)); }
+    static int nearestGap(int value, int low)
+    {
+        return value < low ? low - value : (value > low + 7 ? value - low - 7 : 0);
+    }
+    static int farthestGap(int value, int low)
+    {
+        return std::max(std::abs(value - low), std::abs(value - low - 7));
+    }
 
     void listCandidates(int cell)
     {
         const int lows[3] = {(cell >> 10) << 3, ((cell >> 5) & 31) << 3, (cell & 31) << 3};
         std::array<int, paletteEntries> nearestPossible;
-        int bestFarthest = INT32_MAX;
+        int bestFarthest = INT_MAX;
         for (int i = 0; i < paletteEntries; i++) {
-            int near = 0;
-            int far = 0;
+            int nearSum = 0;
+            int farSum = 0;
             for (int axis = 0; axis < 3; axis++) {
                 const int value = palette[i * 3 + axis];
                 const int nearGap = nearestGap(value, lows[axis]);
                 const int farGap = farthestGap(value, lows[axis]);
-                near += nearGap * nearGap;
-                far += farGap * farGap;
+                nearSum += nearGap * nearGap;
+                farSum += farGap * farGap;
             }
-            nearestPossible[i] = near;
-            bestFarthest = std::min(bestFarthest, far);
+            nearestPossible[i] = nearSum;
+            bestFarthest = std::min(bestFarthest, farSum);
         }
         cellFirst[cell] = static_cast<int32_t>(candidates.size());
         for (int i = 0; i < paletteEntries; i++) {
@@ -178,47 +205,25 @@ private:
     }
 
     std::array<uint8_t, paletteBytes> palette;
-    std::array<int32_t, cellCountTotal> cellFirst;
-    std::array<uint16_t, cellCountTotal> cellCount;
+    std::array<int32_t, lastBucket + 2> bucketFirst;
+    std::vector<uint8_t> gridEntries;
+    std::array<int32_t, cellTotal> cellFirst;
+    std::array<uint16_t, cellTotal> cellCount;
     std::vector<uint8_t> candidates;
 };
 
-// The narrowed lists depend on the palette alone, so the few palettes used last keep theirs:
-// the planet palette serves every planet of every round.
-NearestSearch& nearestSearchFor(const uint8_t* palette8)
+PaletteSearch& paletteSearchFor(const uint8_t* palette8)
 {
     static const size_t palettesKept = 4;
-    thread_local std::vector<std::unique_ptr<NearestSearch>> searches;
-    for (std::unique_ptr<NearestSearch>& search : searches) {
+    thread_local std::vector<std::unique_ptr<PaletteSearch>> searches;
+    for (std::unique_ptr<PaletteSearch>& search : searches) {
         if (search->serves(palette8))
             return *search;
     }
     if (searches.size() == palettesKept)
         searches.erase(searches.begin());
-    searches.push_back(std::make_unique<NearestSearch>(palette8));
+    searches.push_back(std::make_unique<PaletteSearch>(palette8));
     return *searches.back();
-}
-
-int nearestColour(const CandidateGrid& grid, NearestSearch& search, const uint8_t* palette8,
-                  int32_t r, int32_t g, int32_t b)
-{
-    int bucket = (((r + 8) * 16) & ~0xFF) + ((g + 8) & ~0xF) + (b + 8) / 16;
-    if (bucket > lastBucket)
-        bucket = lastBucket;
-    int node = grid.head[bucket];
-    if (node < 0)
-        return search.nearest(r, g, b);
-    int bestIndex = grid.entry[node];
-    int bestDistance = squaredDistance(palette8, bestIndex, r, g, b);
-    for (node = grid.next[node]; node >= 0; node = grid.next[node]) {
-        const int candidate = grid.entry[node];
-        const int distance = squaredDistance(palette8, candidate, r, g, b);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            bestIndex = candidate;
-        }
-    }
-    return bestIndex;
 }
 
 } // namespace
@@ -233,8 +238,7 @@ void matchPaletteColours(const uint8_t* rgbPixels, uint8_t* outIndices, int32_t 
         const uint8_t* colour = palette8 + i * 3;
         *cache.slot(spread.key(colour[0], colour[1], colour[2])) = i + 1;
     }
-    const CandidateGrid grid(palette8);
-    NearestSearch& search = nearestSearchFor(palette8);
+    PaletteSearch& search = paletteSearchFor(palette8);
     // Neighbouring pixels often share a colour; the answer for a repeat is already at hand.
     int32_t previousColour = -1;
     uint8_t previousIndex = 0;
@@ -244,7 +248,7 @@ void matchPaletteColours(const uint8_t* rgbPixels, uint8_t* outIndices, int32_t 
         if (colour != previousColour) {
             int32_t* known = cache.slot(spread.key(pixel[0], pixel[1], pixel[2]));
             if (*known == 0)
-                *known = nearestColour(grid, search, palette8, pixel[0], pixel[1], pixel[2]) + 1;
+                *known = search.nearest(pixel[0], pixel[1], pixel[2]) + 1;
             previousColour = colour;
             previousIndex = static_cast<uint8_t>(*known - 1);
         }
