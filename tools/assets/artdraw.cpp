@@ -56,9 +56,9 @@ float litBrightness(float nx, float ny, float nz, float ambient, float shine)
     // Highlight along the half vector between the light and the viewer.
     float hx = lx, hy = ly, hz = lz + 1.0f;
     float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    float spec = std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl);
-    spec = std::pow(spec, 24.0f);
-    return std::clamp(ambient + (1.0f - ambient) * diffuse * 0.85f + shine * spec, 0.0f, 1.0f);
+    float specular = std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl);
+    specular = std::pow(specular, 24.0f);
+    return std::clamp(ambient + (1.0f - ambient) * diffuse * 0.85f + shine * specular, 0.0f, 1.0f);
 }
 
 namespace {
