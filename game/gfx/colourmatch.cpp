@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -86,6 +85,14 @@ public:
     explicit PaletteSearch(const uint8_t* palette8)
     {
         std::copy(palette8, palette8 + paletteBytes, palette.begin());
+        for (int i = 0; i < paletteBytes; i++)
+            components[i % 3][i / 3] = palette8[i];
+        // The lowest index wins a tie, so an entry with an earlier entry's colour never wins.
+        for (int i = 0; i < paletteEntries; i++) {
+            repeatsEarlierEntry[i] = false;
+            for (int earlier = 0; earlier < i && !repeatsEarlierEntry[i]; earlier++)
+                repeatsEarlierEntry[i] = std::equal(palette8 + i * 3, palette8 + i * 3 + 3, palette8 + earlier * 3);
+        }
         buildGrid();
         cellFirst.fill(-1);
     }
@@ -168,43 +175,39 @@ private:
         return nearestIn(candidates, cellFirst[cell], cellFirst[cell] + cellCount[cell], r, g, b);
     }
 
-    // Distances from a component value to the nearest and farthest value of a cell's range.
-    static int nearestGap(int value, int low)
-    {
-        return value < low ? low - value : (value > low + 7 ? value - low - 7 : 0);
-    }
-    static int farthestGap(int value, int low)
-    {
-        return std::max(std::abs(value - low), std::abs(value - low - 7));
-    }
-
+    // Every entry's nearest and farthest possible squared distance to the cell, worked over one
+    // array per component so the compiler does several entries at once. The floats hold whole
+    // numbers below 2^24, so every sum is exact.
     void listCandidates(int cell)
     {
-        const int lows[3] = {(cell >> 10) << 3, ((cell >> 5) & 31) << 3, (cell & 31) << 3};
-        std::array<int, paletteEntries> nearestPossible;
-        int bestFarthest = INT_MAX;
-        for (int i = 0; i < paletteEntries; i++) {
-            int nearSum = 0;
-            int farSum = 0;
-            for (int axis = 0; axis < 3; axis++) {
-                const int value = palette[i * 3 + axis];
-                const int nearGap = nearestGap(value, lows[axis]);
-                const int farGap = farthestGap(value, lows[axis]);
-                nearSum += nearGap * nearGap;
-                farSum += farGap * farGap;
+        const float low[3] = {static_cast<float>((cell >> 10) << 3),
+                              static_cast<float>(((cell >> 5) & 31) << 3),
+                              static_cast<float>((cell & 31) << 3)};
+        std::array<float, paletteEntries> nearestPossible{};
+        std::array<float, paletteEntries> farthestPossible{};
+        for (int axis = 0; axis < 3; axis++) {
+            const float first = low[axis];
+            const float last = first + 7.0f;
+            const std::array<float, paletteEntries>& values = components[axis];
+            for (int i = 0; i < paletteEntries; i++) {
+                const float nearGap = std::max(std::max(first - values[i], values[i] - last), 0.0f);
+                const float farGap = std::max(values[i] - first, last - values[i]);
+                nearestPossible[i] += nearGap * nearGap;
+                farthestPossible[i] += farGap * farGap;
             }
-            nearestPossible[i] = nearSum;
-            bestFarthest = std::min(bestFarthest, farSum);
         }
+        const float bestFarthest = *std::min_element(farthestPossible.begin(), farthestPossible.end());
         cellFirst[cell] = static_cast<int32_t>(candidates.size());
         for (int i = 0; i < paletteEntries; i++) {
-            if (nearestPossible[i] <= bestFarthest)
+            if (nearestPossible[i] <= bestFarthest && !repeatsEarlierEntry[i])
                 candidates.push_back(static_cast<uint8_t>(i));
         }
         cellCount[cell] = static_cast<uint16_t>(candidates.size() - cellFirst[cell]);
     }
 
     std::array<uint8_t, paletteBytes> palette;
+    std::array<std::array<float, paletteEntries>, 3> components;  // red, green, blue
+    std::array<bool, paletteEntries> repeatsEarlierEntry;
     std::array<int32_t, lastBucket + 2> bucketFirst;
     std::vector<uint8_t> gridEntries;
     std::array<int32_t, cellTotal> cellFirst;
