@@ -2,6 +2,7 @@
 // look at the generator's work and to check that a seed always gives the same world.
 #include "tools/commands.h"
 #include "tools/png.h"
+#include "tools/wadfile.h"
 
 #include "game/gfx/draw.h"
 #include "game/gfx/playfield.h"
@@ -112,16 +113,11 @@ bool dataIsComplete()
 
 bool writeRaw(const std::string& path)
 {
-    FILE* out = std::fopen(path.c_str(), "wb");
     const size_t size = static_cast<size_t>(worldWidth) * worldHeight;
-    bool written = out && std::fwrite(world->pixels, 1, size, out) == size;
-    if (out && std::fclose(out) != 0)
-        written = false;
-    if (!written) {
-        std::fprintf(stderr, "sbtool playfield: cannot write %s\n", path.c_str());
-        std::remove(path.c_str());
-    }
-    return written;
+    if (writeFileBytes(path, world->pixels, size))
+        return true;
+    std::fprintf(stderr, "sbtool playfield: cannot write %s\n", path.c_str());
+    return false;
 }
 
 bool writePng(const std::string& path)

@@ -143,12 +143,7 @@ int extractArchive(const std::string& ndxPath, const std::string& wadPath, const
             continue;
         }
         std::string path = (fs::path(folder) / archiveEntryName(entry)).string();
-        FILE* out = std::fopen(path.c_str(), "wb");
-        bool ok = out && std::fwrite(wad.data() + entry.offset, 1, size_t(entry.size), out) ==
-                             size_t(entry.size);
-        if (out && std::fclose(out) != 0)
-            ok = false;
-        if (!ok) {
+        if (!writeFileBytes(path, wad.data() + entry.offset, size_t(entry.size))) {
             std::fprintf(stderr, "sbtool wad extract: cannot write %s\n", path.c_str());
             return 1;
         }

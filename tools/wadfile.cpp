@@ -24,15 +24,6 @@ void putLittle32(uint8_t* to, int32_t value)
         to[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
-bool writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
 } // namespace
 
 bool writeArchive(const std::map<std::string, std::vector<uint8_t>>& entries,
@@ -86,6 +77,24 @@ bool writeArchive(const std::map<std::string, std::vector<uint8_t>>& entries,
         return false;
     }
     return true;
+}
+
+bool writeFileBytes(const std::string& path, const uint8_t* bytes, size_t size)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool written = std::fwrite(bytes, 1, size, file) == size;
+    if (std::fclose(file) != 0)
+        written = false;
+    if (!written)
+        std::remove(path.c_str());
+    return written;
+}
+
+bool writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return writeFileBytes(path, bytes.data(), bytes.size());
 }
 
 bool readFileBytes(const std::string& path, std::vector<uint8_t>* bytes)

@@ -19,5 +19,8 @@ bool writeArchive(const std::map<std::string, std::vector<uint8_t>>& entries,
 bool readArchiveIndex(const std::string& ndxPath, std::vector<ArchiveEntry>* entries,
                       std::string* error);
 
-// A whole file's bytes, for the tools that read archives and weapon files.
+// Whole files, for the tools that read and write archives, weapon files and pictures. A write
+// that fails removes what it had begun.
 bool readFileBytes(const std::string& path, std::vector<uint8_t>* bytes);
+bool writeFileBytes(const std::string& path, const uint8_t* bytes, size_t size);
+bool writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

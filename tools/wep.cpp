@@ -32,13 +32,8 @@ int compileWeapons(const std::string& textPath, const std::string& outPath)
                      error.c_str());
         return 1;
     }
-    FILE* out = std::fopen(outPath.c_str(), "wb");
-    bool written = out && std::fwrite(fileBytes.data(), 1, fileBytes.size(), out) == fileBytes.size();
-    if (out && std::fclose(out) != 0)
-        written = false;
-    if (!written) {
+    if (!writeFileBytes(outPath, fileBytes)) {
         std::fprintf(stderr, "sbtool wep compile: cannot write %s\n", outPath.c_str());
-        std::remove(outPath.c_str());
         return 1;
     }
     return 0;

@@ -28,12 +28,6 @@ const char* const moduleNames[] = {"SKYBURNC.MOD", "SKYBURNA.MOD", "SKYBURND.MOD
 
 using Bytes = std::vector<uint8_t>;
 
-int32_t littleInt32(const Bytes& bytes, size_t at)
-{
-    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
 int bigWord(const Bytes& bytes, size_t at)
 {
     return bytes[at] << 8 | bytes[at + 1];

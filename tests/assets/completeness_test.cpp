@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -83,18 +82,7 @@ const std::vector<std::string> sampleNames = {
 const std::vector<std::string> moduleNames = {"SKYBURNA.MOD", "SKYBURNB.MOD", "SKYBURNC.MOD", "SKYBURND.MOD",
                                               "SKYBURNE.MOD"};
 
-std::string dataPath(const std::string& name)
-{
-    return std::string(SB_DATA_DIR) + "/" + name;
-}
-
 class DataCompleteness : public GeneratedDataTest {};
-
-int32_t littleInt32(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
 
 TEST_F(DataCompleteness, EveryShapeIsStoredWithItsSize)
 {
@@ -216,33 +204,6 @@ TEST_F(DataCompleteness, WeaponFileHasTheTableSize)
     EXPECT_EQ(entryBytes("default.wep").size(), 12032u);
 }
 
-struct JpegInfo {
-    bool decoded = false;
-    int width = 0;
-    int height = 0;
-    bool colour = false;
-};
-
-JpegInfo decodeJpeg(const std::string& path)
-{
-    JpegInfo info;
-    std::vector<unsigned char> bytes = readWholeFile(path);
-    if (bytes.empty())
-        return info;
-    tjhandle decoder = tjInitDecompress();
-    int subsampling = 0;
-    int colourspace = 0;
-    if (tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &info.width, &info.height, &subsampling,
-                            &colourspace) == 0) {
-        info.colour = colourspace != TJCS_GRAY;
-        std::vector<unsigned char> pixels(static_cast<size_t>(info.width) * info.height * 3);
-        info.decoded = tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), info.width, 0,
-                                     info.height, TJPF_BGR, 0) == 0;
-    }
-    tjDestroy(decoder);
-    return info;
-}
-
 TEST(DataCompletenessPictures, PlanetSurfacesAndTitleAreColourJpegsOfTheirSize)
 {
     std::vector<std::pair<std::string, int>> pictures;
@@ -250,8 +211,8 @@ TEST(DataCompletenessPictures, PlanetSurfacesAndTitleAreColourJpegsOfTheirSize)
         pictures.push_back({numbered("newgfx/t", n, ".jpg"), 512});
     pictures.push_back({"newgfx/splash.jpg", 640});
     for (const auto& [name, width] : pictures) {
-        JpegInfo info = decodeJpeg(dataPath(name));
-        ASSERT_TRUE(info.decoded) << name << " missing or not a JPEG";
+        DecodedJpeg info = decodeJpegFile(dataPath(name));
+        ASSERT_FALSE(info.rgb.empty()) << name << " missing or not a JPEG";
         EXPECT_TRUE(info.colour) << name;
         EXPECT_EQ(info.width, width) << name;
         EXPECT_EQ(info.height, width == 640 ? 480 : 512) << name;

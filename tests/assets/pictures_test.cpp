@@ -6,7 +6,6 @@
 #include "game/sound/archive.h"
 
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,27 +15,7 @@
 
 namespace {
 
-std::string dataPath(const std::string& name) { return std::string(SB_DATA_DIR) + "/" + name; }
-
 std::string planetName(int number) { return "newgfx/t" + std::to_string(number) + ".jpg"; }
-
-// RGB pixels of a JPEG file; empty when it cannot be decoded.
-std::vector<unsigned char> decodeRgb(const std::string& path, int* width, int* height)
-{
-    const std::vector<unsigned char> bytes = readWholeFile(path);
-    std::vector<unsigned char> pixels;
-    tjhandle decoder = tjInitDecompress();
-    int subsampling = 0, colourspace = 0;
-    if (decoder && !bytes.empty() &&
-        tjDecompressHeader3(decoder, bytes.data(), bytes.size(), width, height, &subsampling, &colourspace) == 0) {
-        pixels.resize(static_cast<size_t>(*width) * *height * 3);
-        if (tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), *width, 0, *height, TJPF_RGB, 0) != 0)
-            pixels.clear();
-    }
-    if (decoder)
-        tjDestroy(decoder);
-    return pixels;
-}
 
 struct Brightness {
     double upperLeft = 0;
@@ -106,8 +85,9 @@ TEST(PlanetPictures, AreAllDifferentLitFromTheUpperLeftAndVariedInColour)
     std::set<std::vector<unsigned char>> seen;
     double minRed = 255, maxRed = 0, minBlue = 255, maxBlue = 0, minGreen = 255, maxGreen = 0;
     for (int n = 1; n <= 109; ++n) {
-        int width = 0, height = 0;
-        const std::vector<unsigned char> rgb = decodeRgb(dataPath(planetName(n)), &width, &height);
+        const DecodedJpeg picture = decodeJpegFile(dataPath(planetName(n)));
+        const std::vector<unsigned char>& rgb = picture.rgb;
+        const int width = picture.width;
         ASSERT_FALSE(rgb.empty()) << planetName(n);
         ASSERT_EQ(width, 512);
         EXPECT_TRUE(seen.insert(rgb).second) << planetName(n) << " repeats an earlier picture";

@@ -1,5 +1,6 @@
 // The shipped weapon set and text files hold what their readers need, and the asset build
 // command fails safely.
+#include "common/generateddata.h"
 #include "common/testenv.h"
 #include "game/match/records.h"
 #include "game/sound/archive.h"
@@ -19,11 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string dataPath(const std::string& name)
-{
-    return std::string(SB_DATA_DIR) + "/" + name;
-}
 
 std::string readText(const std::string& path)
 {

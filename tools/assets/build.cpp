@@ -10,7 +10,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -37,20 +36,15 @@ bool isSafeRelativePath(const std::string& path)
     return true;
 }
 
-bool writeFileBytes(const fs::path& path, const Bytes& bytes, std::string* error)
+// A loose file, with the folders its path names.
+bool writeLooseFile(const fs::path& path, const Bytes& bytes, std::string* error)
 {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file)
-        file.close();
-    if (!file) {
-        *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    if (writeFileBytes(path.string(), bytes))
+        return true;
+    *error = "cannot write " + path.string();
+    return false;
 }
 
 bool writeDataFolder(const AssetOutput& out, const fs::path& folder, std::string* error)
@@ -60,7 +54,7 @@ bool writeDataFolder(const AssetOutput& out, const fs::path& folder, std::string
             *error = "refusing the generated file name '" + path + "'";
             return false;
         }
-        if (!writeFileBytes(folder / path, bytes, error))
+        if (!writeLooseFile(folder / path, bytes, error))
             return false;
     }
     return writeArchive(out.archiveEntries, (folder / "smash.ndx").string(),
