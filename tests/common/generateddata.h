@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testenv.h"
+#include "common/jpegfile.h"
 #include "game/sound/archive.h"
 #include "platform/paths.h"
-
-#include <turbojpeg.h>
 
 // A file of the generated data folder.
 inline std::string dataPath(const std::string& name)
@@ -26,34 +24,6 @@ inline int32_t littleInt32(const std::vector<uint8_t>& bytes, size_t at)
 {
     return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
                                 static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
-struct DecodedJpeg {
-    int width = 0;
-    int height = 0;
-    bool colour = false;
-    std::vector<unsigned char> rgb;  // empty when the file is missing or not a JPEG
-};
-
-inline DecodedJpeg decodeJpegFile(const std::string& path)
-{
-    DecodedJpeg picture;
-    const std::vector<unsigned char> bytes = readWholeFile(path);
-    tjhandle decoder = tjInitDecompress();
-    int subsampling = 0;
-    int colourspace = 0;
-    if (decoder && !bytes.empty() &&
-        tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &picture.width, &picture.height,
-                            &subsampling, &colourspace) == 0) {
-        picture.colour = colourspace != TJCS_GRAY;
-        picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-        if (tjDecompress2(decoder, bytes.data(), bytes.size(), picture.rgb.data(), picture.width, 0,
-                          picture.height, TJPF_RGB, 0) != 0)
-            picture.rgb.clear();
-    }
-    if (decoder)
-        tjDestroy(decoder);
-    return picture;
 }
 
 // Opens the generated archive once per suite; every test fails clearly when it is missing.

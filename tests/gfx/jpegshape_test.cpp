@@ -1,3 +1,4 @@
+#include "common/jpegfile.h"
 #include "game/gfx/shape.h"
 #include "gfx/shapefixture.h"
 
@@ -12,22 +13,6 @@
 namespace {
 
 using JpegShapes = ArchiveTest;
-
-// Compresses width x height pixels of pixelFormat (grey or RGB) at full quality.
-Bytes compressJpeg(const Bytes& pixels, int width, int height, int pixelFormat)
-{
-    tjhandle encoder = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    const int subsampling = pixelFormat == TJPF_GRAY ? TJSAMP_GRAY : TJSAMP_444;
-    const int status = tjCompress2(encoder, pixels.data(), width, 0, height, pixelFormat, &jpeg,
-                                   &size, subsampling, 100, 0);
-    EXPECT_EQ(status, 0) << tjGetErrorStr2(encoder);
-    Bytes bytes(jpeg, jpeg + size);
-    tjFree(jpeg);
-    tjDestroy(encoder);
-    return bytes;
-}
 
 // What the decoder makes of a grey JPEG, so the expectations are exact however lossy it is.
 Bytes decodeGrey(const Bytes& jpeg, int width, int height)

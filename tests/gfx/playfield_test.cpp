@@ -1,3 +1,4 @@
+#include "common/jpegfile.h"
 #include "game/gfx/playfield.h"
 
 #include "game/gfx/draw.h"
@@ -88,18 +89,10 @@ protected:
 
     void writePictures(int first, int last)
     {
-        tjhandle encoder = tjInitCompress();
         for (int n = first; n <= last; n++) {
             const Bytes grey(64 * 64, static_cast<unsigned char>(100 + n));
-            unsigned char* jpeg = nullptr;
-            unsigned long size = 0;
-            ASSERT_EQ(tjCompress2(encoder, grey.data(), 64, 0, 64, TJPF_GRAY, &jpeg, &size,
-                                  TJSAMP_GRAY, 100, 0),
-                      0);
-            writeWholeFile(scratch.file("newgfx/t" + std::to_string(n) + ".jpg"), Bytes(jpeg, jpeg + size));
-            tjFree(jpeg);
+            writeWholeFile(scratch.file("newgfx/t" + std::to_string(n) + ".jpg"), compressJpeg(grey, 64, 64, TJPF_GRAY));
         }
-        tjDestroy(encoder);
     }
 };
 
