@@ -7,7 +7,7 @@
 // Stand-in until rounds exist: the match ends at once, as every match ends.
 void runMatchLoop()
 {
-    gameState = 0;
+    gameState = gameLeaving;
     closeDisplay();
     postMainWindowClose();
 }

@@ -107,9 +107,45 @@ extern int32_t roundsPlayed;
 extern int32_t shipsAlive;
 extern int32_t networkActive;
 extern int32_t selectedWeapon;
-extern int32_t gameState;
-extern int32_t roundState;
-extern int32_t panelState;
+extern int32_t gameState;        // GameState
+extern int32_t roundState;       // RoundState
+extern int32_t panelState;       // PanelState
+
+// The top-level state machine.
+enum GameState : int32_t {
+    gameLeaving = 0,
+    gameTitle = 1,
+    gameMatch = 3,
+};
+
+// The match loop's states.
+enum RoundState : int32_t {
+    roundSetUp = 0,
+    roundTurn = 1,
+    roundResolve = 2,
+    roundEnd = 3,
+    roundMatchEnd = 4,
+};
+
+// The control panel's states during a turn.
+enum PanelState : int32_t {
+    panelIdle = 0,
+    panelAngle = 1,
+    panelPower = 2,
+    panelExplore = 3,
+    panelFire = 5,
+    panelCentre = 6,
+    panelDisconnected = 7,
+    panelJump = 8,
+    panelList = 9,
+    panelSelectDefenseList = 12,
+    panelSelectWeaponList = 13,
+    panelTooSlow = 14,
+    panelFireRequested = 15,
+    panelJumpRequested = 16,
+    panelPlayerTakenOut = 17,
+    panelMatchEnding = 18,
+};
 
 // The one generator every instance of a network match keeps in step.
 extern uint32_t randomState;

@@ -106,8 +106,8 @@ void setMouse(int32_t x, int32_t y)
 
 void gameWindowClosed()
 {
-    roundState = 4;
-    panelState = 7;
+    roundState = roundMatchEnd;
+    panelState = panelDisconnected;
     closeGameWindow();
 }
 

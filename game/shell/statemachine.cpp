@@ -6,19 +6,19 @@
 
 void runGame()
 {
-    gameState = 1;
-    roundState = 0;
-    panelState = 0;
+    gameState = gameTitle;
+    roundState = roundSetUp;
+    panelState = panelIdle;
     roundsPlayed = 0;
     while (true) {
         switch (gameState) {
-        case 1:
+        case gameTitle:
             runTitleSequence();
             break;
-        case 3:
+        case gameMatch:
             runMatchLoop();
             break;
-        case 0:
+        case gameLeaving:
             // The scan header shares the ship nodes; only `ships` may free them at exit.
             shipScan.current = nullptr;
             shipScan.head = nullptr;
@@ -26,7 +26,7 @@ void runGame()
             return;
         default:
             // No other state is ever set; leaving beats spinning forever.
-            gameState = 0;
+            gameState = gameLeaving;
             break;
         }
     }

@@ -65,7 +65,7 @@ void holdTitle()
 {
     uint32_t limit = networkActive ? networkHoldMs : holdMs;
     uint32_t start = elapsedMs();
-    while (elapsedMs() - start < limit && roundState != 4) {
+    while (elapsedMs() - start < limit && roundState != roundMatchEnd) {
         while (pumpMessage()) {
             if (gameMessage.kind == messageKeyDown || gameMessage.kind == messageButtonDown)
                 return;
@@ -121,5 +121,5 @@ void runTitleSequence()
     clearDisplay();
     playIntro();
     clearDisplay();
-    gameState = 3;
+    gameState = gameMatch;
 }

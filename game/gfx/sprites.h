@@ -1,0 +1,54 @@
+// The sprite sets loaded once at start-up, the ships' styles, and the two drawn lights
+// (the coloured fireball and the terrain flash).
+#pragma once
+
+#include <cstdint>
+
+struct Shape;
+
+enum : int32_t {
+    explosionFrames = 30,
+    projectileKinds = 6,
+    projectileFrames = 12,
+    ballFrames = 12,
+    squareFrames = 24,
+    discFrames = 15,
+    puffFrames = 6,
+    coinFrames = 12,
+    arrowFrames = 12,
+    shipStyleCount = 10,
+};
+
+extern Shape* largeExplosion[explosionFrames];
+extern Shape* massiveExplosion[explosionFrames];
+extern Shape* smallExplosion[explosionFrames];
+extern Shape* mediumExplosion[explosionFrames];
+extern Shape* tinyExplosion[explosionFrames];
+extern Shape* smokeFrames[explosionFrames];
+extern Shape* projectileSprites[projectileKinds * projectileFrames];
+extern Shape* ballSprites[ballFrames];
+extern Shape* squareSprites[squareFrames];
+extern Shape* discSprites[discFrames];
+extern Shape* puffSprites[puffFrames];
+extern Shape* healthCoinSprites[coinFrames];
+extern Shape* goldCoinSprites[coinFrames];
+extern Shape* arrowSprites[arrowFrames];
+extern Shape* secondArrowSprites[arrowFrames];
+extern Shape* walkerSprite;
+extern Shape* diggerSprite;
+extern Shape* bulletSprite;
+
+// Every set above, in its fixed order; a missing file is fatal. Loads once per run.
+void loadSprites();
+void freeSprites();
+
+// The ships of a round: one per seat that takes part (every seat in a local game), each with
+// the 30 frames of its style; styles follow the match's start style seat by seat.
+void createShips();
+// The start style is drawn again at the next match's first round.
+void resetShipStyles();
+
+// A light of radius below 128 drawn into the world with its square saved in layer.
+void drawFlashSaved(int layer, int32_t x, int32_t y, int32_t radius, int32_t intensity);
+void drawFireballSaved(int layer, int32_t x, int32_t y, int32_t radius, int32_t intensity,
+                       uint8_t rampColour);

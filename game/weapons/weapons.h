@@ -1,0 +1,67 @@
+// What the match may call of the weapons module: the shot from launch to its end, coins,
+// defenses and the death blast. Everything else of the shot stays inside game/weapons/.
+#pragma once
+
+#include <cstdint>
+
+struct CoinNode;
+struct Shape;
+struct ShipNode;
+struct Sample;
+
+enum DefenseKind : int32_t {
+    defenseBounce = 0,
+    defenseRepel = 1,
+    defenseEvade = 2,
+    defenseAbsorb = 3,
+    defenseShield = 4,
+    defenseKeep = 5,  // the defense list's Cancel: keep what the ship has
+};
+
+// A ship's defense; owned by the ship through its `defense` field.
+struct Defense {
+    char name[16];
+    char description[256];
+    ShipNode* ship;
+    Sample* sound;
+    int32_t strength;     // 100 when bought
+    int32_t defenseKind;  // DefenseKind 0..4
+    int32_t price;
+    int32_t radius;       // reach around the ship's centre
+    int32_t activity;     // 24 after an action, counting down while its ring fades
+    int32_t toggle;
+    int32_t ringStep;
+    int32_t ringSize;
+};
+
+// Sets up defense for currentShip; kind -1 keeps the kind and strength already there.
+void initDefense(Defense* defense, int32_t kind);
+// The DEF command for the current ship: kind 0..4 replaces its defense with the money
+// settlement (an unused old one is refunded); anything else changes nothing.
+void buyDefense(int32_t kind);
+void freeDefense(Defense* defense);
+
+// The launcher: builds the Skyburns of the current player's selectedWeapon and starts the
+// shot resolution (roundState 2). noShot 1 only starts the resolution.
+void launchWeapon(int32_t noShot);
+// The Jump action: the current ship blasts off its planet.
+void shipJump();
+// The turn that ran out of time: refund, "TOO SLOW", then a resolution with nothing fired.
+void loseTurn();
+// One frame of the shot resolution; moves roundState on when nothing is left active.
+void resolveShotFrame();
+
+// A destroyed ship's blast: empties the projectiles and leaves one Skyburn at rest at
+// (x, y) running effectCode then finishing, drawn with shape (null: the plain sprite), and
+// the damage number 100 there.
+void startDeathBlast(float x, float y, int32_t effectCode, const Shape* shape);
+
+// Coins: placed at round set-up, updated and drawn by every frame tick; false when taken.
+void placeCoin(CoinNode* coin);
+bool updateCoin(CoinNode* coin);
+
+// Empties every list a shot fills (projectiles, sparks, debris, animations, stamps, lights).
+void clearShotLists();
+
+// Moves the view toward the action of the shot; reset zeroes the pan and zoom speeds first.
+bool trackAction(bool reset);
