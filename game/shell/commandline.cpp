@@ -288,7 +288,7 @@ void fillRequestedSeats(const std::vector<SeatRequest>& seats)
         std::string name = seat.name;
         if (name.empty()) {
             name = seat.type == playerHuman
-                       ? loadText(88) + std::to_string(currentPlayer + 1)
+                       ? loadText(textPlayerUpperCase) + std::to_string(currentPlayer + 1)
                        : computerPlayerName();
         }
         storeSeat(seat.type, name);

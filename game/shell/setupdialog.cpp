@@ -143,7 +143,7 @@ SetupDialog::SetupDialog(QWidget* owner)
     if (lastType < playerHuman || lastType > playerKiller)
         lastType = playerHuman;
     prepareSeat(currentPlayer);
-    setWindowTitle(text(85) + QString::number(currentPlayer + 1));
+    setWindowTitle(text(textPlayer) + QString::number(currentPlayer + 1));
     typeButtons->button(lastType)->setChecked(true);
     weaponFileField->setText(QString::fromLatin1(standardWeaponFile));
     showDefaultName();
@@ -160,7 +160,7 @@ void SetupDialog::chooseType(int type)
 void SetupDialog::showDefaultName()
 {
     if (lastType == playerHuman)
-        nameField->setText(text(88) + QString::number(currentPlayer + 1));
+        nameField->setText(text(textPlayerUpperCase) + QString::number(currentPlayer + 1));
     else
         nameField->setText(QString::fromLatin1(computerPlayerName()));
 }
@@ -175,7 +175,7 @@ void SetupDialog::nextPlayer()
 {
     // The tenth seat can only be the last one.
     if (playerCount >= maxPlayers - 1) {
-        showMessageBox(loadText(90), messageCaption, this);
+        showMessageBox(loadText(textMaximumTenPlayers), messageCaption, this);
         return;
     }
     done(setupNextSeat);
@@ -186,7 +186,7 @@ void SetupDialog::nextPlayer()
 void SetupDialog::startGame()
 {
     if (playerCount == 0) {
-        showMessageBox(loadText(86), messageCaption, this);
+        showMessageBox(loadText(textAtLeastTwoPlayers), messageCaption, this);
         return;
     }
     done(setupStarted);
@@ -203,8 +203,8 @@ void SetupDialog::cancel()
 
 void SetupDialog::loadWeapons()
 {
-    const QString title = text(80);
-    const QString filter = text(79) + QStringLiteral(" (*.wep)");
+    const QString title = text(textOpenWeaponFile);
+    const QString filter = text(textWeaponFiles) + QStringLiteral(" (*.wep)");
     // Weapon files live where the lobby keeps them, the folder the game was started in.
     const QString path = QFileDialog::getOpenFileName(this, title, QDir::currentPath(), filter,
                                                       nullptr, QFileDialog::DontUseNativeDialog);
