@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/byteorder.h"
+
 namespace {
 
 std::string upperCased(const std::string& name)
@@ -15,13 +17,6 @@ std::string upperCased(const std::string& name)
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
-}
-
-void putLittle32(uint8_t* to, int32_t value)
-{
-    uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        to[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 } // namespace
@@ -55,8 +50,8 @@ bool writeArchive(const std::map<std::string, std::vector<uint8_t>>& entries,
         }
         uint8_t entry[sizeof(ArchiveEntry)] = {};
         std::memcpy(entry, stored.data(), stored.size());
-        putLittle32(entry + 16, static_cast<int32_t>(data.size()));
-        putLittle32(entry + 20, static_cast<int32_t>(bytes->size()));
+        writeLittle32(entry + 16, static_cast<int32_t>(data.size()));
+        writeLittle32(entry + 20, static_cast<int32_t>(bytes->size()));
         index.insert(index.end(), entry, entry + sizeof entry);
         data.insert(data.end(), bytes->begin(), bytes->end());
     }

@@ -3,15 +3,13 @@
 // and the playfield snapshot.
 #pragma once
 
+#include "platform/screen.h"
+
 #include <cstdint>
 
 struct Shape;
 
-enum : int32_t {
-    displayWidth = 640,
-    displayHeight = 480,
-    starCount = 120,
-};
+enum : int32_t { starCount = 120 };
 
 // What a lock hands out; copied to every locker. bits is row 0, pitch the bytes between rows.
 struct SurfaceLock {

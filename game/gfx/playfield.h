@@ -13,6 +13,7 @@ enum : int32_t {
     shadowRows = 96,
     shadowCellSize = 10,
     firstTerrainColour = 64,   // palette indices 64..255 are planet pixels
+    surfacePictureCount = 109, // newgfx\t1.jpg ... newgfx\t109.jpg
 };
 
 // One planet. Appended records (made by terraforming) copy the pictures of the planet they grew
@@ -32,7 +33,7 @@ struct Planet {
 extern Planet planets[planetCapacity];
 extern int32_t planetCount;      // records in use, including appended ones
 extern int32_t generatedCount;   // records the generator made this round
-// The two surface pictures (1..109, newgfx\tN.jpg) each generated planet was blended from.
+// The two surface pictures (1..surfacePictureCount) each generated planet was blended from.
 extern int32_t planetPictures[planetCapacity][2];
 // Darkness 0..11 per cell, light coming from the upper left.
 extern int32_t shadowGrid[shadowRows][shadowColumns];

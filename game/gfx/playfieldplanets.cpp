@@ -17,7 +17,6 @@
 namespace {
 
 enum : int32_t {
-    surfacePictureCount = 109,     // newgfx\t1.jpg ... newgfx\t109.jpg
     // Pairs of random names tried before giving up: even with only a tenth of the pictures
     // readable a pair is found long before this, so running out means the folder is missing.
     surfacePictureTries = 1000,
@@ -48,7 +47,8 @@ Shape* loadSurfacePicture(int32_t* pictures)
             return picture;
         }
     }
-    const std::string text = "The planet pictures (t1.jpg to t109.jpg) cannot be read in " +
+    const std::string text = "The planet pictures (t1.jpg to t" +
+                             std::to_string(surfacePictureCount) + ".jpg) cannot be read in " +
                              dataFilePath("newgfx");
     fatalError(text.c_str(), "Could Not Open", 0);
 }

@@ -3,6 +3,7 @@
 
 #include "game/shell/fatal.h"
 #include "game/sound/archive.h"
+#include "platform/byteorder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,14 +24,6 @@ uint8_t* allocatePixels(int32_t width, int32_t height)
     return static_cast<uint8_t*>(std::malloc(bytes > 0 ? bytes : 1));
 }
 
-int32_t littleEndianInt32(const uint8_t* bytes)
-{
-    const uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                           static_cast<uint32_t>(bytes[2]) << 16 |
-                           static_cast<uint32_t>(bytes[3]) << 24;
-    return static_cast<int32_t>(value);
-}
-
 // Only the title artwork may use index 255; everywhere else it is reserved for the display.
 bool keepsIndex255(const char* name)
 {
@@ -48,8 +41,8 @@ Shape* loadShape(const char* name)
     uint8_t header[shapeHeaderBytes];
     if (std::fread(header, 1, sizeof header, data) != sizeof header)
         fatalError(name, openCaption, 0);
-    const int32_t width = littleEndianInt32(header);
-    const int32_t height = littleEndianInt32(header + 4);
+    const int32_t width = readLittle32(header);
+    const int32_t height = readLittle32(header + 4);
     // A size the entry cannot hold is a damaged file, not a request for gigabytes.
     if (width < 0 || height < 0 ||
         static_cast<int64_t>(width) * height > entryBytes - shapeHeaderBytes)

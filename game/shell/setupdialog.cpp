@@ -36,7 +36,6 @@ namespace {
 
 const char messageCaption[] = "Skyburns";
 const char standardWeaponFile[] = "default.wep";
-const int nameLength = 30;
 // Only the first 47 words of the names file are ever used.
 const int computerNameChoices = 47;
 
@@ -56,7 +55,7 @@ bool readWord(FILE* file, std::string* word)
     if (c == EOF)
         return false;
     while (c != EOF && !std::isspace(c)) {
-        if (word->size() < size_t(nameLength))
+        if (word->size() < size_t(playerNameLength))
             word->push_back(static_cast<char>(c));
         c = std::fgetc(file);
     }
@@ -255,7 +254,7 @@ void storeSeat(int type, const std::string& name)
     seat.totalScore = 0;
     seat.money = startingMoney;
     seat.inGame = 1;
-    std::snprintf(seat.name, nameLength + 1, "%s", name.c_str());
+    std::snprintf(seat.name, playerNameLength + 1, "%s", name.c_str());
     ++playerCount;
 }
 

@@ -18,8 +18,8 @@ extern void (*localMatchRunner)();
 void runSetupDialogs();
 // Loads the standard weapons into seat.
 void prepareSeat(int seat);
-// Fills seat currentPlayer with type and name (cut to 30 characters), starting money and a
-// zero score; playerCount grows by one.
+// Fills seat currentPlayer with type and name (cut to playerNameLength characters), starting
+// money and a zero score; playerCount grows by one.
 void storeSeat(int type, const std::string& name);
 // A random computer name from "Names.CFG"; ends the program when the file is missing.
 std::string computerPlayerName();

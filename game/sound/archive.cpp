@@ -4,18 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/byteorder.h"
 #include "platform/paths.h"
 
 namespace {
 
 std::vector<ArchiveEntry> archiveIndex;
 FILE* archiveData = nullptr;
-
-int32_t readLittle32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 |
-                                uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
-}
 
 // A usable entry whose name equals the upper-cased request; null when none does. Entries with
 // a negative offset or size cannot be read and so count as missing.
