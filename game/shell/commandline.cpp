@@ -3,7 +3,6 @@
 #include "game/match/records.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"
-#include "game/shell/strings.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -286,13 +285,8 @@ void fillRequestedSeats(const std::vector<SeatRequest>& seats)
     playerCount = 0;
     for (const SeatRequest& seat : seats) {
         prepareSeat(currentPlayer);
-        std::string name = seat.name;
-        if (name.empty()) {
-            name = seat.type == playerHuman
-                       ? loadText(textPlayerUpperCase) + std::to_string(currentPlayer + 1)
-                       : computerPlayerName();
-        }
-        storeSeat(seat.type, name);
+        storeSeat(seat.type,
+                  seat.name.empty() ? defaultSeatName(seat.type, currentPlayer) : seat.name);
         ++currentPlayer;
     }
 }

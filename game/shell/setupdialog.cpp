@@ -158,10 +158,7 @@ void SetupDialog::chooseType(int type)
 // A computer seat draws a fresh name every time, so clicking its type again rerolls it.
 void SetupDialog::showDefaultName()
 {
-    if (lastType == playerHuman)
-        nameField->setText(text(textPlayerUpperCase) + QString::number(currentPlayer + 1));
-    else
-        nameField->setText(QString::fromLatin1(computerPlayerName()));
+    nameField->setText(QString::fromLatin1(defaultSeatName(lastType, currentPlayer)));
 }
 
 // Player names are bytes the game's own fonts draw, one per character.
@@ -270,6 +267,13 @@ std::string computerPlayerName()
         name = word;
     std::fclose(file);
     return name;
+}
+
+std::string defaultSeatName(int type, int seat)
+{
+    if (type == playerHuman)
+        return loadText(textPlayerUpperCase) + std::to_string(seat + 1);
+    return computerPlayerName();
 }
 
 void playLocalMatch()

@@ -23,6 +23,9 @@ void prepareSeat(int seat);
 void storeSeat(int type, const std::string& name);
 // A random computer name from "Names.CFG"; ends the program when the file is missing.
 std::string computerPlayerName();
+// What a seat is called unless the player types another name: "PLAYER" and the seat's number
+// (from 1) for a human, a fresh computerPlayerName for a computer.
+std::string defaultSeatName(int type, int seat);
 // Writes the settings files, hides the main window, plays the match and empties the table.
 void playLocalMatch();
 
