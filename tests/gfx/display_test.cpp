@@ -232,6 +232,13 @@ TEST_F(Display, DoubledShapeWritesOpaqueBlocksAndStaysOnTheSurface)
     shape = makeShape(10, 10, 6);
     drawShapeDoubledToDisplay(shape, 632, 0);  // 632 + 10 - 1 > 640: refused
     EXPECT_EQ(surfacePixels()[316], 5);
+
+    // A screen clip reaching past the surface's top-left corner lets the position through;
+    // the surface still begins at (0, 0).
+    setScreenClip(-100, -100, displayWidth - 1, displayHeight - 1);
+    drawShapeDoubledToDisplay(shape, -40, -20);
+    EXPECT_EQ(surfacePixels(), std::vector<uint8_t>(displayWidth * displayHeight, 5));
+    resetDrawing();
 }
 
 TEST_F(Display, PaletteLevelsScaleAndSaturate)
