@@ -12,7 +12,6 @@
 GameMessage gameMessage;
 int32_t mouseX = 0;
 int32_t mouseY = 0;
-int32_t appActive = 1;
 
 namespace {
 
@@ -129,6 +128,5 @@ void resetPump()
     gameMessage = GameMessage();
     mouseX = 0;
     mouseY = 0;
-    appActive = 1;
     resetInputEvents();
 }

@@ -6,7 +6,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
 #include "game/match/records.h"
-#include "game/shell/pump.h"
+#include "platform/screen.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -37,14 +37,14 @@ protected:
     {
         resetDisplay();
         resetDrawing();
-        resetPump();
+        resetScreen();
         ASSERT_TRUE(createGameWindow(displayWidth, displayHeight, "Skyburns SE Game"));
         ASSERT_TRUE(setDisplayMode(displayWidth, displayHeight, 8, false));
     }
     void TearDown() override
     {
         resetDisplay();
-        resetPump();
+        resetScreen();
         freeShape(worldShape);
         freeShape(shape);
     }
