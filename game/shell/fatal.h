@@ -2,9 +2,8 @@
 #pragma once
 
 // Shows text under caption in a message box, closes the game display when one is open,
-// destroys the main window and ends the program with exitCode (0 for a missing file, 1 for
-// memory or palette failures).
+// destroys the main window and ends the program with exitCode.
 [[noreturn]] void fatalError(const char* text, const char* caption, int exitCode);
 
-// The same shutdown without a message, for failures the design ends silently.
+// The same shutdown without a message, for failures that end the program silently.
 [[noreturn]] void fatalExit(int exitCode);

@@ -96,7 +96,7 @@ protected:
     }
 };
 
-// The draws of the generation as the design lists them, without any painting.
+// The generator's draws worked out independently, in their order, without any painting.
 struct ExpectedPlanet {
     float x, y, radius, extent;
     int32_t pictures[2];
@@ -155,7 +155,7 @@ ExpectedPlayfield expectedPlayfield(uint32_t seed)
     return result;
 }
 
-TEST_F(GeneratedPlanets, FollowTheDesignedDrawsSeedAfterSeed)
+TEST_F(GeneratedPlanets, FollowTheDrawsInOrderSeedAfterSeed)
 {
     writePictures(1, 109);
     bool sawOddLastBudget = false;
