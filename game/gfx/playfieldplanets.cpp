@@ -12,7 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -47,10 +49,18 @@ Shape* loadSurfacePicture(int32_t* pictures)
             return picture;
         }
     }
+    // Pictures to put back, or broken copies to replace: the message says which.
+    bool everyPictureThere = true;
+    for (int32_t number = 1; number <= surfacePictureCount && everyPictureThere; number++) {
+        std::error_code failure;
+        everyPictureThere = std::filesystem::exists(
+            dataFilePath("newgfx\\t" + std::to_string(number) + ".jpg"), failure);
+    }
     const std::string text = "The planet pictures (t1.jpg to t" +
                              std::to_string(surfacePictureCount) + ".jpg) cannot be read in " +
-                             dataFilePath("newgfx");
-    fatalError(text.c_str(), "Could Not Open", 0);
+                             dataFilePath("newgfx") +
+                             (everyPictureThere ? ": they are damaged" : ": pictures are missing");
+    fatalError(text.c_str(), "Could Not Open", fatalStatus);
 }
 
 // Loads a random blended picture, fills the planet's thumbnails from it and returns it cut to
@@ -184,7 +194,7 @@ void generatePlanets()
 {
     clearPlanets();
     if (world == nullptr || world->width != worldWidth || world->height != worldHeight)
-        fatalError("The playfield picture has not been made", "Playfield", 1);
+        fatalError("The playfield picture has not been made", "Playfield", fatalStatus);
     if (planetPalette8 == nullptr)
         planetPalette8 = loadPalette8("planet.pal");
     Shape* const previousTarget = drawTarget;

@@ -16,6 +16,11 @@ const char* const allocateCaption = "Could Not Allocate Memory";
 const char* const openCaption = "Could Not Open";
 const int32_t shapeHeaderBytes = 8;
 
+[[noreturn]] void unusableShapeFile(const char* name)
+{
+    fatalFileError(name, openCaption, archiveLists(name) ? FileFault::damaged : FileFault::missing);
+}
+
 // The pixel buffer of a width x height shape, or null when there is no memory.
 // A 0-pixel shape still gets one byte so that every loaded shape owns a buffer.
 uint8_t* allocatePixels(int32_t width, int32_t height)
@@ -36,29 +41,29 @@ Shape* loadShape(const char* name)
 {
     const int32_t entryBytes = archiveFind(name);
     if (entryBytes < shapeHeaderBytes)
-        fatalError(name, openCaption, 0);
+        unusableShapeFile(name);
     std::FILE* data = archiveDataFile();
     uint8_t header[shapeHeaderBytes];
     if (std::fread(header, 1, sizeof header, data) != sizeof header)
-        fatalError(name, openCaption, 0);
+        unusableShapeFile(name);
     const int32_t width = readLittle32(header);
     const int32_t height = readLittle32(header + 4);
     // A size the entry cannot hold is a damaged file, not a request for gigabytes.
     if (width < 0 || height < 0 ||
         static_cast<int64_t>(width) * height > entryBytes - shapeHeaderBytes)
-        fatalError(name, openCaption, 0);
+        unusableShapeFile(name);
 
     Shape* shape = new (std::nothrow) Shape;
     if (shape == nullptr)
-        fatalError(name, allocateCaption, 1);
+        fatalError(name, allocateCaption, fatalStatus);
     shape->width = width;
     shape->height = height;
     shape->pixels = allocatePixels(width, height);
     if (shape->pixels == nullptr)
-        fatalError(name, allocateCaption, 1);
+        fatalError(name, allocateCaption, fatalStatus);
     const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (std::fread(shape->pixels, 1, pixelCount, data) != pixelCount)
-        fatalError(name, openCaption, 0);
+        unusableShapeFile(name);
     if (!keepsIndex255(name)) {
         for (size_t i = 0; i < pixelCount; i++) {
             if (shape->pixels[i] == 255)
@@ -71,15 +76,15 @@ Shape* loadShape(const char* name)
 Shape* newShape(int32_t width, int32_t height)
 {
     if (width < 0 || height < 0)
-        fatalError("new shape", allocateCaption, 1);
+        fatalError("new shape", allocateCaption, fatalStatus);
     Shape* shape = new (std::nothrow) Shape;
     if (shape == nullptr)
-        fatalError("new shape", allocateCaption, 1);
+        fatalError("new shape", allocateCaption, fatalStatus);
     shape->width = width;
     shape->height = height;
     shape->pixels = allocatePixels(width, height);
     if (shape->pixels == nullptr)
-        fatalError("new shape", allocateCaption, 1);
+        fatalError("new shape", allocateCaption, fatalStatus);
     return shape;
 }
 

@@ -257,9 +257,10 @@ void storeSeat(int type, const std::string& name)
 
 std::string computerPlayerName()
 {
-    FILE* file = std::fopen(dataFilePath("Names.CFG").c_str(), "r");
+    const std::string path = dataFilePath("Names.CFG");
+    FILE* file = std::fopen(path.c_str(), "r");
     if (!file)
-        fatalError("Could Not Open Names.Cfg", messageCaption, 0);
+        fatalFileError("Could Not Open Names.Cfg", messageCaption, unopenedFileFault(path));
     const int choice = gameRandom(computerNameChoices);
     std::string word;
     std::string name;

@@ -21,7 +21,7 @@ void prepareSeat(int seat);
 // Fills seat currentPlayer with type and name (cut to playerNameLength characters), starting
 // money and a zero score; playerCount grows by one.
 void storeSeat(int type, const std::string& name);
-// A random computer name from "Names.CFG"; ends the program when the file is missing.
+// A random computer name from "Names.CFG"; ends the program when the file cannot be opened.
 std::string computerPlayerName();
 // What a seat is called unless the player types another name: "PLAYER" and the seat's number
 // (from 1) for a human, a fresh computerPlayerName for a computer.

@@ -9,7 +9,7 @@
 // 0 after --help, 2 after a bad option (the error is printed).
 bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status);
 
-// Opens the resource archive; a missing file is fatal and named in the message.
+// Opens the resource archive; a file that cannot be opened is fatal and named in the message.
 void openGameArchive();
 
 // The seed when none was given: the system's millisecond clock.

@@ -255,14 +255,22 @@ TEST_F(GeneratedPlanets, UnreadablePicturesAreReplacedByOthers)
     }
 }
 
-TEST_F(GeneratedPlanets, MissingPicturesEndTheProgramNamingTheFolderInsteadOfLooping)
+TEST_F(GeneratedPlanets, UnreadablePicturesEndTheProgramNamingTheFolderInsteadOfLooping)
 {
     EXPECT_EXIT(
         {
             seedRandom(5);
             generatePlanets();
         },
-        testing::ExitedWithCode(0), "Could Not Open: .*newgfx");
+        testing::ExitedWithCode(1), "Could Not Open: .*newgfx: pictures are missing");
+    for (int n = 1; n <= surfacePictureCount; n++)
+        writeWholeFile(scratch.file("newgfx/t" + std::to_string(n) + ".jpg"), std::string("not a JPEG"));
+    EXPECT_EXIT(
+        {
+            seedRandom(5);
+            generatePlanets();
+        },
+        testing::ExitedWithCode(1), "Could Not Open: .*newgfx: they are damaged");
 }
 
 TEST_F(PlayfieldTest, SmoothingAveragesShadesWithinEachPixelsOwnRamp)
