@@ -108,7 +108,7 @@ bool readFileBytes(const std::string& path, std::vector<uint8_t>* bytes)
 }
 
 bool readArchiveIndex(const std::string& ndxPath, std::vector<ArchiveEntry>* entries,
-                      std::string* error)
+                      size_t* leftoverBytes, std::string* error)
 {
     std::vector<uint8_t> bytes;
     if (!readFileBytes(ndxPath, &bytes)) {
@@ -119,5 +119,6 @@ bool readArchiveIndex(const std::string& ndxPath, std::vector<ArchiveEntry>* ent
     entries->clear();
     for (int32_t i = 0; i < count; ++i)
         entries->push_back(archiveEntryAt(bytes.data(), i));
+    *leftoverBytes = bytes.size() - size_t(count) * sizeof(ArchiveEntry);
     return true;
 }
