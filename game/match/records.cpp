@@ -69,7 +69,9 @@ void seedRandom(uint32_t seed)
 
 void fillTrigTables()
 {
-    const double radiansPerDegree = 3.14159265358979323846 / 180.0;
+    // Not pi / 180: this rounded constant is what the tables have always been built from, and
+    // every flight and aim goes through them. It makes sin 30 = 128, sin 90 = 255, cos 180 = -255.
+    const double radiansPerDegree = 0.0174533;
     for (int degree = 0; degree < 360; ++degree) {
         sinTable[degree] = static_cast<int32_t>(std::sin(degree * radiansPerDegree) * 256.0);
         cosTable[degree] = static_cast<int32_t>(std::cos(degree * radiansPerDegree) * 256.0);

@@ -173,7 +173,8 @@ uint32_t advanceRandomState();
 // Sets the state and the C runtime's generator, and logs the seed to standard error.
 void seedRandom(uint32_t seed);
 
-// sin and cos of every whole degree x 256, truncated toward zero. Angle 0 points right, 90 down.
+// sin and cos of every whole degree x 256, truncated toward zero, with 0.0174533 radians to the
+// degree. Angle 0 points right, 90 down.
 extern int32_t sinTable[360];
 extern int32_t cosTable[360];
 void fillTrigTables();
