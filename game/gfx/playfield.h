@@ -51,9 +51,10 @@ void generatePlanets();
 void smoothWorld();
 void buildShadowGrid();
 
-// Sets every ship of `ships` down on a planet's surface, in list order. A ship that finds no
-// room after many steps restarts on another planet; after many restarts it is put at the best
-// place found, so placement always ends.
+// Sets every ship of `ships` down on a planet's surface, in list order: each walks out from a
+// random planet's centre with a random step. A walk that reaches the world's edge or crowds
+// another ship restarts on another planet; after 100 restarts the ship is put at the best place
+// found, so placement always ends.
 void placeShips();
 
 // Index of the planet among the first generatedCount whose surface is nearest (dx² + dy² -

@@ -419,20 +419,28 @@ TEST_F(ShipPlacement, ShipsRestAgainstTheSurfaceWithoutCrowdingEachOther)
     }
 }
 
-TEST_F(ShipPlacement, AShipThatCrawlsRestartsAndStillFindsTheSurface)
+uint32_t advanced(uint32_t state, int draws)
 {
-    // A seed whose first step is at most a hundredth of a pixel each way: leaving a planet of
-    // radius 300 would take tens of thousands of steps.
-    uint32_t seed = 0;
-    for (uint32_t candidate = 1; seed == 0 && candidate < 10000000; candidate++) {
-        uint32_t state = candidate * 201u + 11u;  // the planet pick
+    for (int i = 0; i < draws; i++)
         state = state * 201u + 11u;
-        const uint32_t stepX = state % 100;
-        state = state * 201u + 11u;
-        const uint32_t stepY = state % 100;
-        if (stepX >= 49 && stepX <= 51 && stepY >= 49 && stepY <= 51)
-            seed = candidate;
+    return state;
+}
+
+// A seed whose placement draws (a planet pick, then the step's two draws) give stepX and stepY.
+uint32_t seedForStep(uint32_t stepX, uint32_t stepY)
+{
+    for (uint32_t seed = 1; seed < 100000000; seed++) {
+        if (advanced(seed, 2) % 100 == stepX && advanced(seed, 3) % 100 == stepY)
+            return seed;
     }
+    return 0;
+}
+
+TEST_F(ShipPlacement, TheSlowestWalkStillGoesAllTheWayToTheSurface)
+{
+    // A step of (0, 0.01), the slowest two draws can give: over 30,000 steps out of a planet of
+    // radius 300, straight down and with no restart.
+    const uint32_t seed = seedForStep(50, 49);
     ASSERT_NE(seed, 0u);
     fillCircle(640, 480, 300, 150);
     setPlanet(0, 640, 480, 300);
@@ -440,7 +448,11 @@ TEST_F(ShipPlacement, AShipThatCrawlsRestartsAndStillFindsTheSurface)
     ShipNode* ship = addShip();
     seedRandom(seed);
     placeShips();
-    EXPECT_NEAR(std::hypot(ship->x - 640, ship->y - 480), 306, 3);
+    // The first position whose 6-pixel circle clears the planet has y >= 786; one step back.
+    EXPECT_EQ(ship->x, 640.0f);
+    EXPECT_GE(ship->y, 785.985f);
+    EXPECT_LT(ship->y, 786.0f);
+    EXPECT_EQ(randomState, advanced(seed, 3)) << "the walk was restarted";
 }
 
 TEST_F(ShipPlacement, PlacementEndsWhenNoPlanetHasRoom)
