@@ -68,13 +68,15 @@ float shipWidth(const ShipNode* ship)
     return known ? static_cast<float>(ship->frames[ship->frame]->width) : 0.0f;
 }
 
-// Whether the ship crowds a ship set down before it; clearance receives the smallest gap
-// between their circles (negative while they overlap).
-bool crowdsPlacedShip(const Walk& walk, float* clearance)
+// Whether the ship crowds any other ship, set down or not: those still to come stand where
+// they were made, at (0, 0). clearance receives the smallest gap between their circles
+// (negative while they overlap).
+bool crowdsAnotherShip(const Walk& walk, float* clearance)
 {
     bool crowded = false;
-    for (const ShipNode* other = ships.head; other != nullptr && other != walk.ship;
-         other = other->next) {
+    for (const ShipNode* other = ships.head; other != nullptr; other = other->next) {
+        if (other == walk.ship)
+            continue;
         const float otherWidth = shipWidth(other);
         const float dx = walk.ship->x - other->x;
         const float dy = walk.ship->y - other->y;
@@ -159,7 +161,7 @@ void placeShip(ShipNode* ship)
             steps = 0;
         }
         float clearance = 0;
-        if (crowdsPlacedShip(walk, &clearance)) {
+        if (crowdsAnotherShip(walk, &clearance)) {
             if (leftThePlanet(walk) && (!haveBest || clearance > bestClearance)) {
                 haveBest = true;
                 bestX = ship->x - walk.stepX;

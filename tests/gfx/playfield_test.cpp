@@ -436,6 +436,28 @@ uint32_t seedForStep(uint32_t stepX, uint32_t stepY)
     return 0;
 }
 
+TEST_F(ShipPlacement, AWalkKeepsClearOfShipsStillToBePlaced)
+{
+    fillCircle(640, 480, 100, 150);
+    setPlanet(0, 640, 480, 100);
+    generatedCount = planetCount = 1;
+    ShipNode* first = addShip();
+    seedRandom(3);
+    placeShips();
+    const float aloneX = first->x;
+    const float aloneY = first->y;
+
+    // The second ship waits right where the first would land alone: the first walks elsewhere.
+    ShipNode* second = addShip();
+    second->x = aloneX;
+    second->y = aloneY;
+    seedRandom(3);
+    placeShips();
+    EXPECT_FALSE(circlesOverlap(first->x, first->y, 12, aloneX, aloneY, 12))
+        << first->x << "," << first->y;
+    EXPECT_FALSE(circlesOverlap(first->x, first->y, 12, second->x, second->y, 12));
+}
+
 TEST_F(ShipPlacement, TheSlowestWalkStillGoesAllTheWayToTheSurface)
 {
     // A step of (0, 0.01), the slowest two draws can give: over 30,000 steps out of a planet of
