@@ -324,6 +324,14 @@ TEST_F(PlayfieldTest, ShadowsFallToTheLowerRightOfPlanets)
     generatedCount = planetCount = 3;
     buildShadowGrid();
     EXPECT_EQ(shadowAt(195, 195), 11);
+
+    // A ringed planet's half-pixel radius is subtracted as it is: the cell centre (145, 145) is
+    // 62.2 from (101, 101), so 62 - 50.5 = 11.5, truncated 11, and 11 / 12 = 0 gives the full
+    // 11 on the diagonal (not 62 - 50 = 12, which gives 10).
+    setPlanet(0, 101, 101, 50.5f);
+    generatedCount = planetCount = 1;
+    buildShadowGrid();
+    EXPECT_EQ(shadowAt(145, 145), 11);
 }
 
 TEST_F(PlayfieldTest, NearestPlanetMeasuresToTheSurfaceAndTheFirstWinsTies)
