@@ -1,7 +1,7 @@
 // The burrows: the straight one, the one pushed away from its planet's core, and the splitting
 // one that forks into straight children. Each digs a glowing tunnel through solid pixels until
 // it comes out into space.
-#include "game/weapons/weaponslocal.h"
+#include "game/weapons/effectslocal.h"
 
 #include "game/gfx/playfield.h"
 #include "game/gfx/shape.h"

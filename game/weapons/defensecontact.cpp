@@ -2,7 +2,7 @@
 // does to them, and the part defenses play in the flight prediction. Outside a shot (the
 // prediction, a computer player's trial shots) a defense only moves the Skyburn it is given
 // and changes nothing else.
-#include "game/weapons/weaponslocal.h"
+#include "game/weapons/effectslocal.h"
 
 #include "game/gfx/shape.h"
 #include "game/gfx/playfield.h"

@@ -1,6 +1,6 @@
 // Napalm and fire: a flame that falls under a weak gravity of its own, creeps over the ground
 // in random hops, burns the ships it touches and leaves a trail of private sparks.
-#include "game/weapons/weaponslocal.h"
+#include "game/weapons/effectslocal.h"
 
 #include "game/gfx/draw.h"
 #include "game/gfx/playfield.h"

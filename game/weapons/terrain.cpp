@@ -1,6 +1,6 @@
 // Effects on the ground and the ships standing on it: terraforming a new disc of rock, kicking
 // every ship off a planet, orbiting a planet, and the smoke bomb that lifts ships off their feet.
-#include "game/weapons/weaponslocal.h"
+#include "game/weapons/effectslocal.h"
 
 #include "game/gfx/draw.h"
 #include "game/gfx/playfield.h"

@@ -1,6 +1,6 @@
 // The walker: a body and a swinging foot on a 12-pixel leg that cartwheels along a surface.
 // Each time the foot finds ground, body and foot change places.
-#include "game/weapons/weaponslocal.h"
+#include "game/weapons/effectslocal.h"
 
 #include "game/gfx/draw.h"
 #include "game/gfx/playfield.h"

@@ -65,3 +65,14 @@ void clearShotLists();
 
 // Moves the view toward the action of the shot; reset zeroes the pan and zoom speeds first.
 bool trackAction(bool reset);
+
+// What the shot lab watches; each hook is null when nobody does.
+struct ShotWatch {
+    // Every hit as it is booked, after a shield has halved it.
+    void (*damage)(const ShipNode* ship, int32_t amount);
+    // The first Skyburn of a shot as the launcher made it.
+    void (*launched)(float x, float y, float vx, float vy);
+    // That Skyburn after each of its gravity steps while it flies (code 23).
+    void (*flightStep)(float x, float y, float vx, float vy);
+};
+extern ShotWatch shotWatch;
