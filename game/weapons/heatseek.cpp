@@ -1,6 +1,6 @@
 // Heat seeking: a flight that every enemy ship pulls toward itself, under a sixteenth of the
 // planets' gravity.
-#include "game/weapons/effectslocal.h"
+#include "game/weapons/weaponslocal.h"
 
 #include "game/match/records.h"
 
