@@ -297,6 +297,11 @@ void resolveShotFrame()
     endShot();
 }
 
+int32_t shotSubStepsRun()
+{
+    return shotSubSteps;
+}
+
 void resetShotState()
 {
     clearShotLists();

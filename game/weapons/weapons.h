@@ -50,6 +50,8 @@ void shipJump();
 void loseTurn();
 // One frame of the shot resolution; moves roundState on when nothing is left active.
 void resolveShotFrame();
+// The sub-steps the current (or last) shot has run.
+int32_t shotSubStepsRun();
 
 // A destroyed ship's blast: empties the projectiles and leaves one Skyburn at rest at
 // (x, y) running effectCode then finishing, drawn with shape (null: the plain sprite), and
