@@ -90,11 +90,14 @@ TEST_F(Burrows, AntiGravityBurrowIsPushedBackOutOfItsPlanet)
     EXPECT_LT(burn->vx, 0);
 }
 
-TEST_F(Burrows, BurrowWithNoSpeedInRockStillEnds)
+TEST_F(Burrows, BurrowThatCannotMoveStillEnds)
 {
     addPlanet(400, 400, 50);
-    Skyburn* burn = addBurn({stepStraightBurrow, stepTerminate}, 400, 400);
-    EXPECT_LE(drawingCallsUntilAdvance(burn, 5000), 3002);
+    Skyburn* straight = addBurn({stepStraightBurrow, stepTerminate}, 400, 400);
+    EXPECT_EQ(drawingCallsUntilAdvance(straight, 1), 1) << "nothing to dig without speed";
+    // At the very centre nothing pushes it either.
+    Skyburn* antiGravity = addBurn({stepAntiZiraBurrow, stepTerminate}, 400, 400);
+    EXPECT_LE(drawingCallsUntilAdvance(antiGravity, 5000), 3002);
 }
 
 // Runs every Skyburn on drawing sub-steps as the shot does, until no burrow digs any more.
