@@ -10,7 +10,7 @@ using Burrows = EffectsTest;
 TEST_F(Burrows, StraightBurrowDigsAGlowingTunnelAndComesOutBeyond)
 {
     addPlanet(400, 400, 50);
-    pixel(360, 400) = 126;  // one shade below the top of its band
+    pixel(360, 400) = (planetColour | 31) - 1;  // one shade below the top of its band
     Skyburn* burn = addBurn({stepStraightBurrow, stepTerminate}, 349, 400, 1, 0);
 
     subStepsLeft = 1;
@@ -30,10 +30,10 @@ TEST_F(Burrows, StraightBurrowDigsAGlowingTunnelAndComesOutBeyond)
     const int32_t calls = drawingCallsUntilAdvance(burn, 1000);
     EXPECT_LT(calls, 1000);
     EXPECT_EQ(burn->x, 455) << "out at 451, then four more moves";
-    EXPECT_EQ(pixel(355, 400), rock + 2);
-    EXPECT_EQ(pixel(450, 400), rock + 2);
-    EXPECT_EQ(pixel(360, 400), 127) << "the glow never leaves its band";
-    EXPECT_EQ(pixel(400, 401), rock) << "only the tunnel's own pixels change";
+    EXPECT_EQ(pixel(355, 400), planetColour + 2);
+    EXPECT_EQ(pixel(450, 400), planetColour + 2);
+    EXPECT_EQ(pixel(360, 400), planetColour | 31) << "the glow never leaves its band";
+    EXPECT_EQ(pixel(400, 401), planetColour) << "only the tunnel's own pixels change";
 }
 
 TEST_F(Burrows, OnlyTheNonSplittingBurrowsKeepTheirSlowSpeed)
@@ -60,13 +60,13 @@ TEST_F(Burrows, BurrowWithNothingToDigMovesOnToItsNextStep)
 {
     for (int32_t code : {stepStraightBurrow, stepAntiZiraBurrow, stepSplittingBurrow}) {
         SCOPED_TRACE(code);
-        clearTestPlanets();
+        clearPlanets();
         projectiles.clear();
         Skyburn* far = addBurn({code, stepTerminate}, 100, 100, 1, 0);
         EXPECT_EQ(drawingCallsUntilAdvance(far, 1), 1);
         EXPECT_EQ(far->x, 100);
 
-        addPlanet(400, 400, 50, false);
+        dugOutPlanet(400, 400, 50);
         Skyburn* dugOut = addBurn({code, stepTerminate}, 349, 400, 1, 0);
         EXPECT_EQ(drawingCallsUntilAdvance(dugOut, 1), 1);
         EXPECT_EQ(dugOut->x, 354);

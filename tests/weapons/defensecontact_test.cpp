@@ -13,14 +13,7 @@ protected:
     void SetUp() override
     {
         EffectsTest::SetUp();
-        ship = addShip(400, 400, 1);
-    }
-
-    void TearDown() override
-    {
-        delete ship->defense;
-        ship->defense = nullptr;
-        EffectsTest::TearDown();
+        ship = addShip(1, 400, 400, 10);
     }
 
     Defense* equip(ShipNode* carrier, int32_t kind)
@@ -28,7 +21,7 @@ protected:
         currentShip = carrier;
         Defense* defense = new Defense();
         initDefense(defense, kind);
-        delete carrier->defense;
+        freeDefense(carrier->defense);
         carrier->defense = defense;
         return defense;
     }
@@ -77,7 +70,7 @@ TEST_F(Defenses, NoDefenseReactsToItsOwnersShotOrToWaitingSkyburns)
 // 7 sub-steps without any Bounce at work: a ring that still fades keeps it quiet.
 TEST_F(Defenses, BounceReflectsAtEveryContactButWearsOnlyAfterAQuietSpell)
 {
-    ShipNode* other = addShip(800, 400, 2);
+    ShipNode* other = addShip(2, 800, 400, 10);
     Defense* bounce = equip(ship, defenseBounce);
     Defense* otherBounce = equip(other, defenseBounce);
     Skyburn* burn = incoming();
@@ -173,7 +166,7 @@ TEST_F(Defenses, AbsorbingABurningSkyburnPutsItsFireOut)
 {
     equip(ship, defenseAbsorb);
     for (int32_t row = 395; row <= 405; row++)
-        fillSpan(row, 390, 400, rock);
+        fillSpan(row, 390, 400, planetColour);
     Skyburn* burn = addBurn({stepLargeNapalm, stepTerminate}, 397, 400);
     subStepsLeft = 0;
     runScript(burn);

@@ -1,118 +1,52 @@
-// A small playfield for the long effects and the defenses: an empty world as the draw target,
-// planets and ships placed by hand, and a shot in progress.
+// The shot tests' small world, with what the long effects and the defenses need besides:
+// Skyburns running a given script, planets whose rock is gone, and calls on drawing sub-steps.
 #pragma once
 
-#include "game/gfx/draw.h"
-#include "game/gfx/playfield.h"
-#include "game/gfx/shape.h"
-#include "game/gfx/sprites.h"
-#include "game/match/records.h"
 #include "game/weapons/effectslocal.h"
-#include "game/weapons/weapons.h"
+#include "weapons/shotfixture.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
 #include <initializer_list>
-#include <vector>
 
-class EffectsTest : public ::testing::Test {
-public:
-    static constexpr uint8_t rock = 100;
-
+class EffectsTest : public ShotTest {
 protected:
     void SetUp() override
     {
-        resetMatchRecords();
-        fillTrigTables();
-        resetDrawing();
-        clearPlanets();
-        resetShotState();
+        ShotTest::SetUp();
         resetDefenseContact();
-        world = newShape(worldWidth, worldHeight);
-        std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-        setDrawTarget(world);
-        roundState = roundResolve;
-        currentPlayer = 0;
-        burnShape = solidShape(4, 4);
     }
 
     void TearDown() override
     {
-        for (ShipNode* ship = ships.head; ship; ship = ship->next)
+        for (ShipNode* ship = ships.head; ship; ship = ship->next) {
+            freeDefense(ship->defense);
             ship->defense = nullptr;
-        resetShotState();
+        }
         resetDefenseContact();
-        walkerSprite = nullptr;
-        for (Shape*& frame : smokeFrames)
-            frame = nullptr;
-        clearTestPlanets();
-        resetMatchRecords();
-        for (Shape* shape : ownedShapes)
-            freeShape(shape);
-        freeShape(world);
-        world = nullptr;
-        resetDrawing();
+        ShotTest::TearDown();
     }
 
-    // A width x height block of colour with its hot spot in the middle and an outline; freed
-    // with the fixture unless handed to a ship.
-    Shape* solidShape(int32_t width, int32_t height, uint8_t colour = 200, bool owned = true)
+    static uint8_t& pixel(int32_t x, int32_t y)
     {
-        Shape* shape = newShape(width, height);
-        std::memset(shape->pixels, colour, static_cast<size_t>(width) * height);
-        centreHotSpot(shape);
-        buildOutline(shape);
-        if (owned)
-            ownedShapes.push_back(shape);
-        return shape;
+        return world->pixels[static_cast<size_t>(y) * worldWidth + x];
     }
 
-    // The tests' surface pictures belong to the fixture, not to the planets.
-    static void clearTestPlanets()
+    // A generated planet that still pulls but whose rock is all dug away.
+    static Planet& dugOutPlanet(float x, float y, float radius)
     {
-        for (Planet& planet : planets)
-            planet.surface40 = planet.surface80 = nullptr;
-        clearPlanets();
+        Planet& planet = addPlanet(x, y, radius);
+        fillCircle(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(radius), 0);
+        return planet;
     }
 
-    static uint8_t& pixel(int32_t x, int32_t y) { return world->pixels[static_cast<size_t>(y) * worldWidth + x]; }
-
-    // A generated planet; painted as a disc of rock unless told otherwise.
-    int32_t addPlanet(float x, float y, float radius, bool painted = true)
-    {
-        const int32_t index = planetCount++;
-        generatedCount = planetCount;
-        planets[index] = Planet();
-        planets[index].x = x;
-        planets[index].y = y;
-        planets[index].radius = radius;
-        planets[index].gravity = 1;
-        planets[index].extent = 1;
-        if (painted)
-            fillCircle(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(radius), rock);
-        return index;
-    }
-
-    ShipNode* addShip(float x, float y, int32_t owner, int32_t width = 10)
-    {
-        ShipNode* ship = ships.addTail();
-        for (Shape*& frame : ship->frames)
-            frame = solidShape(width, width, 200, false);
-        ship->x = x;
-        ship->y = y;
-        ship->owner = owner;
-        ship->health = 100;
-        return ship;
-    }
-
-    Skyburn* addBurn(std::initializer_list<int32_t> codes, float x, float y, float vx = 0, float vy = 0)
+    // A Skyburn of the plain 4 x 4 sprite at the tail of projectiles.
+    static Skyburn* addBurn(std::initializer_list<int32_t> codes, float x, float y, float vx = 0,
+                            float vy = 0)
     {
         Skyburn* burn = addSkyburn();
         int32_t i = 0;
         for (int32_t code : codes)
             burn->script[i++] = code;
-        burn->shape = burnShape;
+        burn->shape = projectileSprites[0];
         burn->x = x;
         burn->y = y;
         burn->vx = vx;
@@ -141,7 +75,4 @@ protected:
         }
         return limit + 1;
     }
-
-    Shape* burnShape = nullptr;
-    std::vector<Shape*> ownedShapes;
 };

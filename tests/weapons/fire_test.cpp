@@ -9,7 +9,7 @@ using Flames = EffectsTest;
 void paintBlock(int32_t x, int32_t y, int32_t half)
 {
     for (int32_t row = y - half; row <= y + half; row++)
-        fillSpan(row, x - half, x + half, EffectsTest::rock);
+        fillSpan(row, x - half, x + half, planetColour);
 }
 
 // Inside solid rock every hop is blocked, so the flame stays and burns what it touches. The
@@ -25,8 +25,8 @@ TEST_F(Flames, BurningStopsAtOneHundredPendingDamageAndHurtsOneShipAtATime)
         resetMatchRecords();
         fillTrigTables();
         projectiles.clear();
-        ShipNode* first = addShip(400, 400, 1);
-        ShipNode* second = addShip(401, 400, 2);
+        ShipNode* first = addShip(1, 400, 400, 10);
+        ShipNode* second = addShip(2, 401, 400, 10);
         first->pendingDamage = 90;
         Skyburn* burn = addBurn({c.code, stepTerminate}, 400, 400, 1, 1);
         subStepsLeft = 0;

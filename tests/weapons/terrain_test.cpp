@@ -4,17 +4,16 @@
 
 namespace {
 
-class TerrainEffects : public EffectsTest {
-protected:
-    // A surface picture whose rows differ, so that a drawn disc shows which row went where.
-    Shape* stripedPicture(int32_t size, uint8_t first)
-    {
-        Shape* picture = solidShape(size, size);
-        for (int32_t row = 0; row < size; row++)
-            std::memset(picture->pixels + row * size, first + row % 16, static_cast<size_t>(size));
-        return picture;
-    }
-};
+using TerrainEffects = EffectsTest;
+
+// A surface picture whose rows differ, so that a drawn disc shows which row went where.
+Shape* stripedPicture(int32_t size, uint8_t first)
+{
+    Shape* picture = solidShape(size, size, first);
+    for (int32_t row = 0; row < size; row++)
+        std::memset(picture->pixels + row * size, first + row % 16, static_cast<size_t>(size));
+    return picture;
+}
 
 TEST_F(TerrainEffects, TerraformedDiscIsSolidAndCanBeLandedOnButDoesNotAttract)
 {
@@ -27,7 +26,7 @@ TEST_F(TerrainEffects, TerraformedDiscIsSolidAndCanBeLandedOnButDoesNotAttract)
         SCOPED_TRACE(c.code);
         resetMatchRecords();
         fillTrigTables();
-        clearTestPlanets();
+        clearPlanets();
         projectiles.clear();
         std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
         addPlanet(300, 300, 60);
@@ -71,8 +70,8 @@ TEST_F(TerrainEffects, TerraformedDiscIsSolidAndCanBeLandedOnButDoesNotAttract)
         EXPECT_EQ(vy, pullBefore) << "no pull of its own";
         EXPECT_EQ(nearestPlanet(700, 500), 0);
 
-        ShipNode* ship = addShip(700, 500.0f - static_cast<float>(c.radius) - 6, 1);
-        ship->airborne = 1;
+        ShipNode* ship = addShip(1, 700, 500.0f - static_cast<float>(c.radius) - 6, 10);
+        liftShip(ship);
         ship->vy = 0.2f;
         subStepsLeft = 1;
         for (int32_t i = 0; i < 100 && ship->airborne; i++)
@@ -99,9 +98,9 @@ protected:
         EffectsTest::SetUp();
         addPlanet(400, 400, 50);
         addPlanet(800, 400, 50);
-        top = addShip(400, 346, 0);
-        side = addShip(454, 400, 1);
-        elsewhere = addShip(800, 346, 2);
+        top = addShip(0, 400, 346, 10);
+        side = addShip(1, 454, 400, 10);
+        elsewhere = addShip(2, 800, 346, 10);
     }
 
     ShipNode* top = nullptr;
@@ -128,8 +127,8 @@ TEST_F(Kick, KickThrowsEveryStandingShipOffThePlanetItHits)
 // The flying ship passes low over the planet, but only a standing ship leads a kick to it.
 TEST_F(Kick, KickTouchingOnlyAFlyingShipEndsAtOnce)
 {
-    ShipNode* flying = addShip(400, 454, 3);
-    flying->airborne = 1;
+    ShipNode* flying = addShip(3, 400, 454, 10);
+    liftShip(flying);
     flying->vx = 0.3f;
     ASSERT_EQ(planetUnder(flying), 0);
     Skyburn* burn = addBurn({stepKickShips, stepTerminate}, 400, 460);
@@ -156,7 +155,7 @@ TEST_F(TerrainEffects, OrbitWidensToItsHeightThenGoesOnceRound)
     for (const Case& c : {Case{415, 73, 360}, Case{418, 72, 361}}) {
         SCOPED_TRACE(c.startY);
         projectiles.clear();
-        clearTestPlanets();
+        clearPlanets();
         addPlanet(640, 480, 60);
         Skyburn* burn = addBurn({stepOrbit, stepTerminate}, 640, c.startY, 1, 0);
         subStepsLeft = 0;
@@ -178,7 +177,7 @@ TEST_F(TerrainEffects, OrbitEndsOnRockInItsWay)
 {
     addPlanet(640, 480, 60);
     for (int32_t row = 470; row <= 490; row++)
-        fillSpan(row, 560, 575, rock);
+        fillSpan(row, 560, 575, planetColour);
     Skyburn* burn = addBurn({stepOrbit, stepTerminate}, 640, 415, 1, 0);
     EXPECT_LT(drawingCallsUntilAdvance(burn, 400), 100);
     EXPECT_LT(burn->x, 580);
@@ -187,11 +186,11 @@ TEST_F(TerrainEffects, OrbitEndsOnRockInItsWay)
 
 TEST_F(TerrainEffects, SmokeLiftsTheShipsItCoversForTwentyNineCalls)
 {
-    smokeFrames[0] = solidShape(20, 20);
+    smokeFrames[0] = solidShape(20, 20, spriteColour);
     for (int32_t frame = 1; frame < explosionFrames; frame++)
-        smokeFrames[frame] = solidShape(4, 4);
-    ShipNode* covered = addShip(400, 414, 1);
-    ShipNode* clear = addShip(400, 416, 2);
+        smokeFrames[frame] = solidShape(4, 4, spriteColour);
+    ShipNode* covered = addShip(1, 400, 414, 10);
+    ShipNode* clear = addShip(2, 400, 416, 10);
     Skyburn* burn = addBurn({stepSmokeBomb, stepTerminate}, 400, 400);
     subStepsLeft = 1;
     runScript(burn);

@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         EffectsTest::SetUp();
-        walkerSprite = solidShape(3, 3);
+        walkerSprite = solidShape(3, 3, spriteColour);
     }
 };
 
@@ -17,7 +17,7 @@ protected:
 // more than 720 degrees it gives up and stands where its foot is.
 TEST_F(Walker, WalkerThatFindsNoGroundEndsAtItsFootAfterTwoTurns)
 {
-    addPlanet(200, 200, 50, false);
+    dugOutPlanet(200, 200, 50);
     Skyburn* burn = addBurn({stepWalk, stepTerminate}, 400, 400);
     EXPECT_EQ(drawingCallsUntilAdvance(burn, 200), 81);
     // A still velocity points along 180 degrees, more than the direction out from the planet:
@@ -51,8 +51,7 @@ TEST_F(Walker, WalkerCartwheelsAlongTheSurface)
 TEST_F(Walker, WalkerStopsWhereItsFootReachesAShip)
 {
     addPlanet(640, 900, 400);
-    ShipNode* ship = addShip(660, 494, 1);
-    drawShipInWorld(ship);
+    ShipNode* ship = addShip(1, 660, 494, 10);
     Skyburn* burn = addBurn({stepWalk, stepTerminate}, 600, 499, 1, 1);
     EXPECT_LT(drawingCallsUntilAdvance(burn, 5000), 5000);
     const float dx = burn->x - ship->x;
