@@ -153,8 +153,13 @@ int32_t weaponWith(uint8_t code)
 
 void integrateFlightWithEightPlanets(benchmark::State& state)
 {
-    clearPlanets();
+    // Eight planets of its own in place of the round's, which are put back afterwards.
+    Planet saved[8];
+    std::copy(planets, planets + 8, saved);
+    const int32_t savedCount = planetCount;
+    const int32_t savedGenerated = generatedCount;
     for (int32_t i = 0; i < 8; i++) {
+        planets[i] = Planet();
         planets[i].x = static_cast<float>(100 + 150 * i);
         planets[i].y = static_cast<float>(200 + 80 * (i % 4));
         planets[i].radius = static_cast<float>(60 + 10 * i);
@@ -171,9 +176,9 @@ void integrateFlightWithEightPlanets(benchmark::State& state)
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(vy);
     }
-    clearPlanets();
-    if (prepareRound())
-        restoreRound(0);
+    std::copy(saved, saved + 8, planets);
+    planetCount = savedCount;
+    generatedCount = savedGenerated;
 }
 BENCHMARK(integrateFlightWithEightPlanets);
 

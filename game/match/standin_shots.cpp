@@ -37,14 +37,7 @@ const char* shotQuote()
     return "";
 }
 
-void clearQuote() {}
-
 int hasQuote()
 {
     return 0;
-}
-
-int issueCommand(const char*, int)
-{
-    return 1;
 }

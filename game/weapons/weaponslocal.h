@@ -278,5 +278,5 @@ void restoreShotDrawing();
 const Shape* plainSkyburnShape();
 const Shape* carrierShape();
 // Start-up values of everything in this header (lists emptied, shot state, release record,
-// view tracking speeds), for tests and the shot lab.
+// view tracking speeds), for tests.
 void resetShotState();
