@@ -33,16 +33,11 @@ constexpr float approachReach = 4;  // pixels a burrow looks ahead on either axi
 
 enum BurrowKind { burrowStraight, burrowAntiGravity, burrowSplitting };
 
-float burnRadius(const Skyburn* burn)
-{
-    return burn->shape ? static_cast<float>(burn->shape->width / 2) : 0.0f;
-}
-
 // The first planet whose circle the Skyburn's overlaps, or -1.
 int32_t planetTouched(const Skyburn* burn)
 {
     for (int32_t i = 0; i < planetCount; i++) {
-        if (circlesOverlap(burn->x, burn->y, burnRadius(burn), planets[i].x, planets[i].y,
+        if (circlesOverlap(burn->x, burn->y, halfWidthOf(burn->shape), planets[i].x, planets[i].y,
                            planets[i].radius))
             return i;
     }
@@ -52,7 +47,7 @@ int32_t planetTouched(const Skyburn* burn)
 bool touchesAnyShip(const Skyburn* burn)
 {
     for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
-        if (circlesOverlap(burn->x, burn->y, burnRadius(burn), ship->x, ship->y,
+        if (circlesOverlap(burn->x, burn->y, halfWidthOf(burn->shape), ship->x, ship->y,
                            static_cast<float>(shipRadius(ship))))
             return true;
     }

@@ -14,8 +14,10 @@ enum : int32_t { firstScratchSlot = 14 };
 bool insideEdges(float x, float y);
 bool insideSideEdges(float x);
 bool insideTopBottomEdges(float y);
-// The world pixel under a position for which insideEdges holds.
+// The world pixel under a position in the world (0 <= x < 1280, 0 <= y < 960).
 uint8_t* pixelUnder(float x, float y);
+// Half the shape's width, its reach in the circle tests; 0 without a shape.
+float halfWidthOf(const Shape* shape);
 
 // Stops a burning Skyburn's looping fire sound and frees its private sparks; nothing when it
 // does not burn.

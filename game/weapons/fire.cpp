@@ -4,7 +4,6 @@
 
 #include "game/gfx/draw.h"
 #include "game/gfx/playfield.h"
-#include "game/gfx/shape.h"
 #include "game/match/records.h"
 #include "game/sound/effects.h"
 #include "game/sound/sound.h"
@@ -39,11 +38,6 @@ constexpr FlameKind fireKind = {false, 3, 0.95f, 6, 2};
 bool onPixel(float x, float y)
 {
     return x >= 0 && x <= worldWidth - 1 && y >= 0 && y <= worldHeight - 1;
-}
-
-uint8_t& pixelAt(float x, float y)
-{
-    return world->pixels[static_cast<size_t>(y) * worldWidth + static_cast<size_t>(x)];
 }
 
 // Gravity as for every body, but four times weaker, twice as weak again inside a planet, and
@@ -104,7 +98,7 @@ bool creep(Skyburn* burn, const FlameKind& kind)
 {
     burn->x = std::clamp(burn->x, 0.0f, static_cast<float>(worldWidth - 1));
     burn->y = std::clamp(burn->y, 0.0f, static_cast<float>(worldHeight - 1));
-    if (pixelAt(burn->x, burn->y) >= firstTerrainColour) {
+    if (*pixelUnder(burn->x, burn->y) >= firstTerrainColour) {
         float spotX = 0;
         float spotY = 0;
         bool found = false;
@@ -117,14 +111,14 @@ bool creep(Skyburn* burn, const FlameKind& kind)
         }
         if (!found)
             return false;
-        const uint8_t spot = pixelAt(spotX, spotY);
+        const uint8_t spot = *pixelUnder(spotX, spotY);
         if (kind.napalm ? spot == 0 : spot < firstTerrainColour) {
             burn->x = spotX;
             burn->y = spotY;
         } else {
             burnShip(burn, kind.damage);
             if (kind.napalm && gameRandom(burnAwayChance) == 0)
-                pixelAt(burn->x, burn->y) = 0;
+                *pixelUnder(burn->x, burn->y) = 0;
         }
     }
     if (kind.napalm) {

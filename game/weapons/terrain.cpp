@@ -35,11 +35,6 @@ constexpr float orbitClearance = 12; // and widens until it is this far above th
 constexpr float orbitTrailFactor = -0.008064516f;
 constexpr float orbitMoveToVelocity = 16;
 
-float halfWidth(const Shape* shape)
-{
-    return shape ? static_cast<float>(shape->width / 2) : 0.0f;
-}
-
 float tableX(int32_t angle, int32_t length)
 {
     return static_cast<float>(length * cosTable[angle]) / 256.0f;
@@ -113,7 +108,7 @@ int32_t kickedPlanet(const Skyburn* burn, bool* flying)
             return i;
     }
     for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
-        if (!circlesOverlap(burn->x, burn->y, halfWidth(burn->shape), ship->x, ship->y,
+        if (!circlesOverlap(burn->x, burn->y, halfWidthOf(burn->shape), ship->x, ship->y,
                             static_cast<float>(shipRadius(ship))))
             continue;
         const int32_t under = ship->airborne ? noPlanet : planetUnder(ship);
@@ -230,6 +225,11 @@ bool insideTopBottomEdges(float y)
 bool insideEdges(float x, float y)
 {
     return insideSideEdges(x) && insideTopBottomEdges(y);
+}
+
+float halfWidthOf(const Shape* shape)
+{
+    return shape ? static_cast<float>(shape->width / 2) : 0.0f;
 }
 
 uint8_t* pixelUnder(float x, float y)
