@@ -4,7 +4,6 @@
 #include "game/weapons/effectslocal.h"
 
 #include "game/gfx/playfield.h"
-#include "game/gfx/shape.h"
 #include "game/match/records.h"
 #include "game/sound/effects.h"
 
@@ -69,7 +68,7 @@ void startBurrow(Skyburn* burn, BurrowKind kind)
 {
     if (kind != burrowAntiGravity)
         raiseToMinimumSpeed(burn);
-    // Without speed a straight burrow could never come out again: it has nothing to dig.
+    // Without speed a straight or splitting burrow could never come out: it has nothing to dig.
     const bool stuck = kind != burrowAntiGravity && burn->vx == 0 && burn->vy == 0;
     const int32_t planet = planetTouched(burn);
     if (planet < 0 || stuck) {

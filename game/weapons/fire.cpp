@@ -40,8 +40,9 @@ bool onPixel(float x, float y)
     return x >= 0 && x <= worldWidth - 1 && y >= 0 && y <= worldHeight - 1;
 }
 
-// Gravity as for every body, but four times weaker, twice as weak again inside a planet, and
-// the walls reflect the flame's centre rather than its picture's edges.
+// A gravity weaker than every other body's: a divisor of 4 d2 squared in place of 2/3 d2
+// squared, half the offset (not a quarter) pulling inside a planet, and walls that reflect the
+// flame's centre rather than its picture's edges.
 void weakGravityStep(Skyburn* burn)
 {
     for (int32_t i = 0; i < generatedCount; i++) {
@@ -137,7 +138,7 @@ int32_t runFlame(Skyburn* burn, const FlameKind& kind, int32_t duration)
 {
     if (!drawingSubStep())
         return 1;
-    if (burn->stepTicks == 0) {
+    if (burn->stepTicks == 0 || !burn->flameSparks) {
         endFlames(burn);
         burn->vx = 0;
         burn->vy = 0;

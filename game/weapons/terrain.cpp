@@ -16,7 +16,6 @@ namespace {
 enum : int32_t {
     // The disc's first line, swept out from the centre, is drawn in the brightest grey.
     highlightColour = 252,
-    largeTerraformRadius = 40,  // wears the 80-pixel surface picture; the small one the 40-pixel
     kickWait = 120,            // drawing sub-steps the kicked ships fly before the step ends
     orbitLap = 360,
     // The orbit's state beside stepTicks (the calls since it last widened).
@@ -55,12 +54,20 @@ uint8_t plainColour(const Shape* picture)
     return picture->pixels[(picture->height / 2) * picture->width + picture->width / 2];
 }
 
+// The surface picture as wide as the disc: the large one for the large terraform.
+const Shape* discPicture(const Planet& disc, int32_t radius)
+{
+    if (disc.surface80 && 2 * radius >= disc.surface80->width)
+        return disc.surface80;
+    return disc.surface40;
+}
+
 // Rows of the disc: in the flat colour, or from the picture, which is as wide as the disc.
 void fillDiscRow(const Planet& disc, int32_t radius, int32_t offset, bool textured)
 {
     const int32_t centreX = static_cast<int32_t>(disc.x);
     const int32_t centreY = static_cast<int32_t>(disc.y);
-    const Shape* picture = radius >= largeTerraformRadius ? disc.surface80 : disc.surface40;
+    const Shape* picture = discPicture(disc, radius);
     const int32_t half =
         static_cast<int32_t>(std::sqrt(static_cast<float>(radius * radius - offset * offset)));
     const int32_t row = centreY + offset;
@@ -200,7 +207,7 @@ void liftShipsInSmoke(const Skyburn* burn)
     if (!cloud)
         return;
     for (ShipNode* ship = ships.head; ship; ship = ship->next) {
-        const Shape* picture = ship->frames[ship->frame];
+        const Shape* picture = shipShape(ship);
         if (!picture ||
             !centredRectsOverlap(ship->x, ship->y, static_cast<float>(picture->width),
                                  static_cast<float>(picture->height), burn->x, burn->y,
@@ -248,6 +255,9 @@ int32_t runTerraform(Skyburn* burn, int32_t radius)
         }
     } else if (!drawingSubStep()) {
         return 1;
+    } else if (burn->workA < 0 || burn->workA >= planetCount) {
+        advanceStep(burn);
+        return 1;
     }
     const Planet& disc = planets[burn->workA];
     const int32_t call = ++burn->stepTicks;
@@ -266,11 +276,11 @@ int32_t runTerraform(Skyburn* burn, int32_t radius)
     fillDiscRow(disc, radius, -offset, textured);
     fillDiscRow(disc, radius, offset, textured);
     if (textured && offset + 1 >= radius) {
+        // The ships standing on the new rock show on top of it again.
         for (ShipNode* ship = ships.head; ship; ship = ship->next) {
-            if (circlesOverlap(ship->x, ship->y, static_cast<float>(shipRadius(ship)), disc.x,
-                               disc.y, disc.radius))
-                if (!ship->airborne)
-                    drawShipInWorld(ship);
+            if (!ship->airborne && circlesOverlap(ship->x, ship->y, static_cast<float>(shipRadius(ship)),
+                                                  disc.x, disc.y, disc.radius))
+                drawShipInWorld(ship);
         }
         advanceStep(burn);
     }

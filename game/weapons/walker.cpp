@@ -4,7 +4,6 @@
 
 #include "game/gfx/draw.h"
 #include "game/gfx/playfield.h"
-#include "game/gfx/shape.h"
 #include "game/gfx/sprites.h"
 #include "game/match/records.h"
 
@@ -38,7 +37,7 @@ Point legEnd(float bodyX, float bodyY, int32_t angle)
 
 bool footOnShip(Point foot)
 {
-    const float reach = walkerSprite ? static_cast<float>(walkerSprite->width / 2) : 0.0f;
+    const float reach = halfWidthOf(walkerSprite);
     for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
         if (circlesOverlap(static_cast<float>(foot.x), static_cast<float>(foot.y), reach, ship->x,
                            ship->y, static_cast<float>(shipRadius(ship))))
