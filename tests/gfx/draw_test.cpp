@@ -417,6 +417,14 @@ TEST_F(Drawing, LinesDrawBothEndsCycleColoursAndSpareTerrain)
     std::memcpy(target->pixels + 6 * 12, Pixels{0, 0, 70, 0, 0, 0, 0, 0, 0, 0, 0, 0}.data(), 12);
     drawLineInSpaceCycling(0, 6, 4, 6, 20, 18, 22);  // one up before every pixel
     EXPECT_EQ(row(6), (Pixels{21, 18, 70, 20, 21, 0, 0, 0, 0, 0, 0, 0}));
+
+    // The listed line goes where drawLineInSpace goes, and eraseList takes exactly it away.
+    std::memcpy(target->pixels + 7 * 12, Pixels{0, 0, 64, 0, 0, 0, 0, 0, 0, 0, 0, 0}.data(), 12);
+    drawLineInSpaceListed(1, 0, 7, 4, 7, 45);
+    EXPECT_EQ(row(7), (Pixels{45, 45, 64, 45, 45, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(pixelListEntries(1), 4);
+    eraseList(1, 0);
+    EXPECT_EQ(row(7), (Pixels{0, 0, 64, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 } // namespace
