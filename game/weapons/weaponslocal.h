@@ -248,3 +248,13 @@ void drawLights();
 // A new Skyburn at the tail of projectiles (the cursor stays where it was); null when the
 // list is full.
 Skyburn* addSkyburn();
+
+// Where a shot in direction (degrees, wrapped into 0..359) with power starts: the muzzle 20
+// pixels from the ship's centre and the launch velocity, from the trigonometry tables with
+// integer arithmetic. The launcher, the ship's jump and the computer players' trial shots all
+// start here.
+struct LaunchState {
+    float x, y;
+    float vx, vy;
+};
+LaunchState launchState(const ShipNode* ship, int32_t direction, int32_t power);
