@@ -65,3 +65,9 @@ void clearShotLists();
 
 // Moves the view toward the action of the shot; reset zeroes the pan and zoom speeds first.
 bool trackAction(bool reset);
+
+// Computer players (types 1 to 4). computerTurn plays the current player's turn in place of
+// the control panel: defense, aim, weapon, a wait of at least a second, then "FIR0".
+// computerDefense replaces the current ship's defense, free of charge, at the level's odds.
+void computerTurn();
+void computerDefense();

@@ -258,3 +258,18 @@ struct LaunchState {
     float vx, vy;
 };
 LaunchState launchState(const ShipNode* ship, int32_t direction, int32_t power);
+
+// A computer player's trial shot from the current ship: where it came to rest, and whether it
+// counts (it flew more than 10 steps and landed within 1800). It leaves projectiles as it
+// found it.
+struct TrialShot {
+    float x, y;
+    bool valid;
+};
+TrialShot simulateShot(int32_t direction, int32_t power);
+// The random search for the current ship's angle and power, with trials trial shots.
+void aimComputer(int32_t trials);
+// A power or direction near the best so far, for the trials that refine it.
+int32_t varyAim(int32_t best);
+// The carriers' sprite, null before the sprites are loaded.
+const Shape* carrierShape();
