@@ -11,6 +11,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/playfield.h"
 #include "game/gfx/shape.h"
+#include "game/gfx/sprites.h"
 #include "game/match/records.h"
 #include "game/sound/archive.h"
 #include "game/weapons/weapons.h"
@@ -20,20 +21,7 @@
 
 namespace {
 
-enum : int32_t { shipCount = 4, shipSize = 20 };
-
-Shape* roundShip()
-{
-    Shape* frame = newShape(shipSize, shipSize);
-    const int32_t half = shipSize / 2;
-    for (int32_t row = 0; row < shipSize; row++)
-        for (int32_t column = 0; column < shipSize; column++)
-            frame->pixels[row * shipSize + column] =
-                (row - half) * (row - half) + (column - half) * (column - half) < half * half ? 230 : 0;
-    centreHotSpot(frame);
-    buildOutline(frame);
-    return frame;
-}
+enum : int32_t { shipCount = 4 };
 
 // A generated playfield with four ships set down on it, a Killer's among them; each ship has
 // the defense its computer player draws. False when the data folder is not built.
@@ -48,26 +36,23 @@ bool prepareRound()
             !std::filesystem::exists(std::string(SB_DATA_DIR) + "/newgfx/t109.jpg"))
             return false;
         fillTrigTables();
+        loadSprites();
         world = newShape(worldWidth, worldHeight);
         std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
         setDrawTarget(world);
         randomState = 11;
-        generatePlanets();
         const int32_t types[shipCount] = {playerKiller, playerKiller, playerSmart, playerAverage};
         for (int32_t seat = 0; seat < shipCount; seat++) {
-            ShipNode* ship = ships.addTail();
-            ship->frames[0] = roundShip();
-            ship->owner = seat;
-            ship->health = 100;
             players[seat].type = types[seat];
             players[seat].inGame = 1;
             players[seat].shipAlive = 1;
-            players[seat].ship = ship;
         }
         playerCount = shipCount;
+        createShips();
+        generatePlanets();
         placeShips();
         for (ShipNode* ship = ships.head; ship; ship = ship->next) {
-            drawShape(ship->frames[0], static_cast<int32_t>(ship->x), static_cast<int32_t>(ship->y));
+            drawShipInWorld(ship);
             currentShip = ship;
             currentPlayer = ship->owner;
             computerDefense();

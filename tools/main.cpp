@@ -27,6 +27,9 @@ const Command commands[] = {
     {"playfield", runPlayfieldCommand,
      "playfield --seed N [--png FILE] [--raw FILE]\n"
      "                                     generate one round's planets and print them"},
+    {"shot", runShotCommand,
+     "shot --seed N [--ships K] [--wep FILE] --weapon W [--angle A] [--power P] [--shooter S]\n"
+     "       [--trace] [--png FILE]       fire one weapon on a generated playfield and print it"},
 };
 
 void printUsage(FILE* to)

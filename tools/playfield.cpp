@@ -1,7 +1,7 @@
 // sbtool playfield: one round's planets from a seed, printed and written out as a picture, to
 // look at the generator's work and to check that a seed always gives the same world.
 #include "tools/commands.h"
-#include "tools/png.h"
+#include "tools/playfieldround.h"
 #include "tools/wadfile.h"
 
 #include "game/gfx/draw.h"
@@ -34,19 +34,6 @@ struct Options {
     std::string pngPath;
     std::string rawPath;
 };
-
-bool parseSeed(const char* text, uint32_t* seed)
-{
-    if (text[0] < '0' || text[0] > '9')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull)
-        return false;
-    *seed = static_cast<uint32_t>(value);
-    return true;
-}
 
 // Returns false after printing what was wrong.
 bool parseOptions(int argc, char** argv, Options* options)
@@ -82,35 +69,6 @@ bool parseOptions(int argc, char** argv, Options* options)
     return true;
 }
 
-// The generator ends the program over missing data, as the game must; the tool says what is
-// missing and fails instead.
-bool dataIsComplete()
-{
-    std::string missing;
-    if (!openArchive(&missing)) {
-        std::fprintf(stderr, "sbtool playfield: %s is missing in %s\n", missing.c_str(),
-                     dataFolder().c_str());
-        return false;
-    }
-    for (const char* entry : {"planet.pal", "planmask.shp", "combined.pal"}) {
-        if (archiveFind(entry) <= 0) {
-            std::fprintf(stderr, "sbtool playfield: the archive in %s has no %s\n",
-                         dataFolder().c_str(), entry);
-            return false;
-        }
-    }
-    for (int number = 1; number <= 109; number++) {
-        const std::string path = dataFilePath("newgfx\\t" + std::to_string(number) + ".jpg");
-        FILE* file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) {
-            std::fprintf(stderr, "sbtool playfield: cannot read %s\n", path.c_str());
-            return false;
-        }
-        std::fclose(file);
-    }
-    return true;
-}
-
 bool writeRaw(const std::string& path)
 {
     const size_t size = static_cast<size_t>(worldWidth) * worldHeight;
@@ -118,18 +76,6 @@ bool writeRaw(const std::string& path)
         return true;
     std::fprintf(stderr, "sbtool playfield: cannot write %s\n", path.c_str());
     return false;
-}
-
-bool writePng(const std::string& path)
-{
-    uint8_t* palette = loadPalette8("combined.pal");
-    std::string error;
-    const bool written =
-        writeIndexedPng(path, worldWidth, worldHeight, world->pixels, palette, &error);
-    std::free(palette);
-    if (!written)
-        std::fprintf(stderr, "sbtool playfield: cannot write %s: %s\n", path.c_str(), error.c_str());
-    return written;
 }
 
 } // namespace
@@ -146,14 +92,9 @@ int runPlayfieldCommand(int argc, char** argv)
         return 2;
     }
     setHeadlessMode(true);
-    if (!dataIsComplete())
+    if (!playfieldDataComplete("playfield"))
         return 1;
-
-    world = newShape(worldWidth, worldHeight);
-    std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-    setDrawTarget(world);
-    seedRandom(options.seed);
-    generatePlanets();
+    generateRoundPlayfield(options.seed);
 
     for (int32_t i = 0; i < planetCount; i++) {
         const Planet& planet = planets[i];
@@ -167,10 +108,8 @@ int runPlayfieldCommand(int argc, char** argv)
     if (!options.rawPath.empty())
         ok = writeRaw(options.rawPath) && ok;
     if (!options.pngPath.empty())
-        ok = writePng(options.pngPath) && ok;
-    clearPlanets();
-    freeShape(world);
-    world = nullptr;
+        ok = writeWorldPng("playfield", options.pngPath) && ok;
+    freeRoundPlayfield();
     closeArchive();
     return ok ? 0 : 1;
 }

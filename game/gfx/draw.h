@@ -64,6 +64,8 @@ void drawShapeShadedListed(int list, const Shape* shape, int32_t x, int32_t y, i
 void drawShapeSaved(int layer, const Shape* shape, int32_t x, int32_t y);
 void drawShapeOpaqueSaved(int layer, const Shape* shape, int32_t x, int32_t y);
 void drawShapeColourSaved(int layer, const Shape* shape, int32_t x, int32_t y, uint8_t colour);
+// Darkened by shades within each pixel's ramp, as drawShapeShaded.
+void drawShapeShadedSaved(int layer, const Shape* shape, int32_t x, int32_t y, int32_t shades);
 // Writes the shape only where the target is empty (0).
 void drawShapeBehindSaved(int layer, const Shape* shape, int32_t x, int32_t y);
 // Target becomes colour + (target & 15) under the shape.

@@ -136,6 +136,13 @@ void drawShapeColourSaved(int layer, const Shape* shape, int32_t x, int32_t y, u
         paintColour(area, colour);
 }
 
+void drawShapeShadedSaved(int layer, const Shape* shape, int32_t x, int32_t y, int32_t shades)
+{
+    BlitArea area;
+    if (placeSaved(layer, shape, x, y, &area))
+        paintShaded(area, shades);
+}
+
 void drawShapeBehindSaved(int layer, const Shape* shape, int32_t x, int32_t y)
 {
     BlitArea area;

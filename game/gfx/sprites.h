@@ -52,3 +52,13 @@ void resetShipStyles();
 void drawFlashSaved(int layer, int32_t x, int32_t y, int32_t radius, int32_t intensity);
 void drawFireballSaved(int layer, int32_t x, int32_t y, int32_t radius, int32_t intensity,
                        uint8_t rampColour);
+
+struct ShipNode;
+
+// The ship's current frame, or null when it has none.
+Shape* shipShape(const ShipNode* ship);
+// A standing ship becomes part of the world (solid pixels), darkened by the shadow grid.
+void drawShipInWorld(const ShipNode* ship);
+// A ship as the shot shows it each frame, in the given save-under layer: shaded by the shadow
+// grid, with fading ghosts of where it was 4, 8 and 12 drawings ago while they differ.
+void drawShipSaved(int layer, const ShipNode* ship);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/gfx/shape.h"
+#include "game/weapons/weapons.h"
 
 PlayerRecord players[maxPlayers];
 
@@ -41,6 +42,8 @@ int32_t cosTable[360];
 
 ShipNode::~ShipNode()
 {
+    freeDefense(defense);
+    defense = nullptr;
     for (Shape*& frameShape : frames) {
         freeShape(frameShape);
         frameShape = nullptr;

@@ -110,11 +110,7 @@ TrialShot simulateShot(int32_t direction, int32_t power)
     Skyburn* cursor = projectiles.current;
     Skyburn* probe = projectiles.addHead();
     probe->shape = carrierShape();
-    const LaunchState start = launchState(ship, direction, power);
-    probe->x = start.x;
-    probe->y = start.y;
-    probe->vx = start.vx;
-    probe->vy = start.vy;
+    launchState(ship, direction, power, &probe->x, &probe->y, &probe->vx, &probe->vy);
     int32_t steps = 0;
     for (;;) {
         integrateFlight(&probe->x, &probe->y, &probe->vx, &probe->vy, probe->shape, 1);

@@ -50,6 +50,8 @@ void shipJump();
 void loseTurn();
 // One frame of the shot resolution; moves roundState on when nothing is left active.
 void resolveShotFrame();
+// The sub-steps the current (or last) shot has run.
+int32_t shotSubStepsRun();
 
 // A destroyed ship's blast: empties the projectiles and leaves one Skyburn at rest at
 // (x, y) running effectCode then finishing, drawn with shape (null: the plain sprite), and
@@ -65,6 +67,17 @@ void clearShotLists();
 
 // Moves the view toward the action of the shot; reset zeroes the pan and zoom speeds first.
 bool trackAction(bool reset);
+
+// What the shot lab watches; each hook is null when nobody does.
+struct ShotWatch {
+    // Every hit as it is booked, after a shield has halved it.
+    void (*damage)(const ShipNode* ship, int32_t amount);
+    // The first Skyburn of a shot as the launcher made it.
+    void (*launched)(float x, float y, float vx, float vy);
+    // That Skyburn after each of its gravity steps while it flies (code 23).
+    void (*flightStep)(float x, float y, float vx, float vy);
+};
+extern ShotWatch shotWatch;
 
 // Computer players (types 1 to 4). computerTurn plays the current player's turn in place of
 // the control panel: defense, aim, weapon, a wait of at least a second, then "FIR0".

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/shell/objectlist.h"
+#include "game/weapons/weapontable.h"
 
 struct Defense;
 struct Font;
@@ -21,13 +22,23 @@ enum : int32_t {
     debrisLimit = 4000,
     animationLimit = 500,
     stampLimit = 512,
-    lightLimit = 256,
     // Setting shotSteps to this releases every Skyburn that waits.
     releaseSteps = 1000000,
     // planetUnder's answer for a ship that stands on no planet.
     noPlanet = 99999999,
     // The splitting burrow's cap on live Skyburns.
     splitLimit = 50,
+    // A flight prediction that meets nothing gives up after this many sub-steps.
+    predictionStepLimit = 20000,
+    // Sub-steps after which a shot is cut short: a Skyburn that waits for a hand-over that never
+    // comes, or one that is never released, must not hold the match for good. No shot of the
+    // weapon file comes near it.
+    shotSubStepLimit = 18000,
+    // Where the shot draws. Moving things are drawn with their background saved and restored at
+    // the start of the next frame; the lights of a frame go on top in their own layer.
+    lightLayer = 0,
+    shotLayer = 1,
+    sparkPixelList = 0,
 };
 
 // The internal step codes the launcher writes into scripts, after the public ones (weapontable.h).
@@ -91,21 +102,11 @@ struct Animation {
     const Font* font;
 };
 
-// A glow (colour 0: solid pixels brighten) or a defense ring (its colour), drawn and dropped
-// within one frame of the shot resolution.
+// A light of the frame: a glow (colour 0: solid pixels brighten, a terrain flash) or a defense
+// ring (a fireball in its colour's ramp), drawn in lightLayer and dropped within one frame.
 struct Stamp {
     Stamp* next;
     Stamp* prev;
-    int32_t x, y;
-    int32_t radius;
-    int32_t intensity;
-    int32_t colour;
-};
-
-// A drawn light of the frame: a fireball when colour is a ramp, else a terrain flash.
-struct Light {
-    Light* next;
-    Light* prev;
     int32_t x, y;
     int32_t radius;
     int32_t intensity;
@@ -134,6 +135,7 @@ struct Skyburn {
     // middle of burning (a death blast, the end of a round) frees them too.
     SparkList* flameSparks = nullptr;
     int32_t flameVoice = -1;       // the looping fire sound's voice, -1 when none
+    bool traced = false;           // the first Skyburn of a shot, which the shot lab follows
 
     Skyburn() = default;
     ~Skyburn() { delete flameSparks; }
@@ -146,7 +148,6 @@ extern constinit ObjectList<Spark> sparks;
 extern constinit ObjectList<Debris> debris;
 extern constinit ObjectList<Animation> animations;
 extern constinit ObjectList<Stamp> stamps;
-extern constinit ObjectList<Light> lights;
 
 // The shot state.
 extern int32_t shotSteps;     // sub-steps of the current shot
@@ -165,6 +166,10 @@ inline bool drawingSubStep() { return subStepsLeft == 0; }
 
 // The interpreter: one call per Skyburn per sub-step; 0 when the Skyburn is finished.
 int32_t runScript(Skyburn* burn);
+// Explosions (codes 0 to 4) and blasts (5 to 8).
+int32_t runExplosion(Skyburn* burn, int32_t code);
+int32_t runBlast(Skyburn* burn, int32_t code);
+
 // step + 1, stepTicks 0.
 inline void advanceStep(Skyburn* burn)
 {
@@ -210,11 +215,17 @@ void setTrailStyles(Skyburn* burn);
 int32_t planetUnder(const ShipNode* ship);
 int32_t predictFlightSteps(float x, float y, float vx, float vy);
 void widenActionBox(float x, float y);
+// One sub-step of a ship: flight, pushes, bounces and landing for a thrown ship, and its
+// drawing; true while it flies.
+bool runShipFlight(ShipNode* ship);
+// The view tracking's pan and zoom speeds back to rest.
+void resetViewTracking();
 // Half the width of the ship's current frame.
 int32_t shipRadius(const ShipNode* ship);
 // health - pendingDamage at most 0.
 bool shipDead(const ShipNode* ship);
-// Redraws a ship that starts to fly, so that its standing image leaves the terrain.
+// A standing ship starts to fly: its image leaves the terrain and it becomes airborne.
+// Nothing for a ship that already flies.
 void liftShip(ShipNode* ship);
 
 // Shared geometry: directions in degrees (0 right, 90 down), lengths, and the mirror of a
@@ -236,28 +247,41 @@ bool updateSpark(Spark* spark);
 int32_t runSparkList(SparkList* list);
 void addDebris(float x, float y, int32_t colour);
 bool updateDebris(Debris* piece);
-void addDamageNumber(const ShipNode* ship, int32_t amount);
+// A floating number centred on (x, y).
+void addDamageNumber(float x, float y, int32_t amount);
 void addShipDebris(float x, float y);
 void addSmokePuff(float x, float y, float vx, float vy);
 bool updateAnimation(Animation* animation);
+// Radii are kept below 128, the largest disc the light drawing takes.
 void addStamp(int32_t x, int32_t y, int32_t radius, int32_t intensity, int32_t colour);
+// Draws every stamp as a light and empties the list.
 void drawStamps();
-void addLight(int32_t x, int32_t y, int32_t radius, int32_t intensity, int32_t colour);
-void drawLights();
 
 // A new Skyburn at the tail of projectiles (the cursor stays where it was); null when the
 // list is full.
 Skyburn* addSkyburn();
+// Empties projectiles, stopping the sounds of fires that burn.
+void clearProjectiles();
+
+// The shot state at the start of a shot: shotSteps 0, the action box empty.
+void beginShot();
+void clearActionBox();
+bool actionBoxEmpty();
+// Undoes what the shot drew into the world for the last frame (sprites, lights, sparks).
+void restoreShotDrawing();
+// The plain Skyburn sprite and the carriers' sprite, null before the sprites are loaded.
+const Shape* plainSkyburnShape();
+const Shape* carrierShape();
+// Start-up values of everything in this header (lists emptied, shot state, release record,
+// view tracking speeds), for tests and the shot lab.
+void resetShotState();
 
 // Where a shot in direction (degrees, wrapped into 0..359) with power starts: the muzzle 20
 // pixels from the ship's centre and the launch velocity, from the trigonometry tables with
 // integer arithmetic. The launcher, the ship's jump and the computer players' trial shots all
 // start here.
-struct LaunchState {
-    float x, y;
-    float vx, vy;
-};
-LaunchState launchState(const ShipNode* ship, int32_t direction, int32_t power);
+void launchState(const ShipNode* ship, int32_t direction, int32_t power, float* x, float* y,
+                 float* vx, float* vy);
 
 // A computer player's trial shot from the current ship: where it came to rest, and whether it
 // counts (it flew more than 10 steps and landed within 1800). It leaves projectiles as it
@@ -271,5 +295,3 @@ TrialShot simulateShot(int32_t direction, int32_t power);
 void aimComputer(int32_t trials);
 // A power or direction near the best so far, for the trials that refine it.
 int32_t varyAim(int32_t best);
-// The carriers' sprite, null before the sprites are loaded.
-const Shape* carrierShape();

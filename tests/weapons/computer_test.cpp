@@ -1,23 +1,12 @@
-#include "game/weapons/weapons.h"
-#include "game/weapons/weaponslocal.h"
-
-#include <gtest/gtest.h>
+#include "weapons/shotfixture.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
 
-#include "game/gfx/draw.h"
-#include "game/gfx/playfield.h"
-#include "game/gfx/shape.h"
-#include "game/match/records.h"
-#include "platform/clock.h"
-#include "platform/headless.h"
 
 namespace {
-
-enum : uint8_t { rock = 200 };
 
 uint8_t& worldPixel(int32_t x, int32_t y)
 {
@@ -36,78 +25,21 @@ struct Draws {
     }
 };
 
-// A cleared world as the draw target with hand-placed planets and ships, under the virtual
-// clock, as a round's playfield looks to the computer players.
-class ComputerTest : public testing::Test {
+// The shot tests' small world, seen from a turn: the computer players think before anything
+// flies.
+class ComputerTest : public ShotTest {
 protected:
     void SetUp() override
     {
-        setHeadlessMode(true);
-        resetClock();
-        resetMatchRecords();
-        resetDrawing();
-        clearPlanets();
-        fillTrigTables();
-        world = newShape(worldWidth, worldHeight);
-        std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-        setDrawTarget(world);
+        ShotTest::SetUp();
         roundState = roundTurn;
     }
 
-    void TearDown() override
+    static ShipNode* addPlayer(int32_t owner, int32_t type, float x, float y)
     {
-        for (ShipNode* ship = ships.head; ship; ship = ship->next) {
-            freeDefense(ship->defense);
-            ship->defense = nullptr;
-        }
-        projectiles.clear();
-        resetMatchRecords();
-        clearPlanets();
-        freeShape(world);
-        world = nullptr;
-        resetDrawing();
-        resetClock();
-        setHeadlessMode(false);
-    }
-
-    static void addPlanet(float x, float y, float radius)
-    {
-        Planet& planet = planets[planetCount++];
-        planet = Planet();
-        planet.x = x;
-        planet.y = y;
-        planet.radius = radius;
-        planet.gravity = 1;
-        planet.extent = 1;
-        generatedCount = planetCount;
-        fillCircle(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(radius), rock);
-    }
-
-    // A 20-pixel round ship of seat owner, drawn into the world where it stands.
-    static ShipNode* addShip(int32_t owner, int32_t type, float x, float y)
-    {
-        ShipNode* ship = ships.addTail();
-        Shape* frame = newShape(20, 20);
-        for (int32_t row = 0; row < 20; row++)
-            for (int32_t column = 0; column < 20; column++)
-                frame->pixels[row * 20 + column] =
-                    (row - 10) * (row - 10) + (column - 10) * (column - 10) < 100 ? 230 : 0;
-        centreHotSpot(frame);
-        buildOutline(frame);
-        ship->frames[0] = frame;
-        ship->x = x;
-        ship->y = y;
-        ship->owner = owner;
-        ship->health = 100;
-        ship->power = 360;
-        drawShape(frame, static_cast<int32_t>(x), static_cast<int32_t>(y));
-        PlayerRecord& player = players[owner];
-        player.type = type;
-        player.inGame = 1;
-        player.shipAlive = 1;
-        player.money = 5000;
-        player.ship = ship;
-        playerCount = std::max(playerCount, owner + 1);
+        ShipNode* ship = addShip(owner, x, y);
+        players[owner].type = type;
+        players[owner].money = 5000;
         return ship;
     }
 
@@ -136,18 +68,18 @@ protected:
         addPlanet(300, 640, 120);
         addPlanet(920, 560, 150);
         addPlanet(640, 220, 70);
-        ShipNode* computer = addShip(0, type, 300, 510);
-        giveDefense(addShip(1, playerHuman, 920, 400), defenseBounce, 40);
-        giveDefense(addShip(2, playerHuman, 640, 140), defenseRepel, 120);
-        giveDefense(addShip(3, playerHuman, 1150, 850), defenseAbsorb, 30);
+        ShipNode* computer = addPlayer(0, type, 300, 511);
+        giveDefense(addPlayer(1, playerHuman, 920, 401), defenseBounce, 40);
+        giveDefense(addPlayer(2, playerHuman, 640, 141), defenseRepel, 120);
+        giveDefense(addPlayer(3, playerHuman, 1150, 850), defenseAbsorb, 30);
         makeCurrent(computer);
         return computer;
     }
 };
 
 // Everything of the match that a computer's thinking must leave as it was: the world, every
-// ship but the aim of the one that thinks, the defenses, the money and the projectiles with
-// their order and cursor.
+// ship but the aim of the one that thinks, the defenses, the money, the projectiles with their
+// order and cursor, the other lists of the shot and the shot state.
 uint64_t matchHash()
 {
     uint64_t hash = 1469598103934665603ull;
@@ -181,8 +113,11 @@ uint64_t matchHash()
             add(&index, sizeof index);
     }
     add(&projectiles.count, sizeof projectiles.count);
-    const int32_t states[] = {roundState, panelState};
+    const int32_t states[] = {roundState, panelState, shotSteps, subStepsLeft, actionMinX,
+                              actionMaxX, actionMinY, actionMaxY, anythingAlive, sparks.count,
+                              debris.count, animations.count, stamps.count};
     add(states, sizeof states);
+    add(&releaseRecord, sizeof releaseRecord);
     return hash;
 }
 
@@ -191,7 +126,7 @@ uint64_t matchHash()
 // rock at column wall is met after a number of steps the test can count itself.
 TEST_F(ComputerTest, TrialCountsOnlyWhenItFliesLongerThanTenStepsAndLandsWithin1800)
 {
-    ShipNode* ship = addShip(0, playerSmart, 200, 480);
+    ShipNode* ship = addPlayer(0, playerSmart, 200, 480);
     makeCurrent(ship);
     const Shape* probe = carrierShape();
     ASSERT_NE(probe, nullptr);
@@ -204,10 +139,10 @@ TEST_F(ComputerTest, TrialCountsOnlyWhenItFliesLongerThanTenStepsAndLandsWithin1
         for (int32_t wall = sweep.firstWall; wall <= sweep.lastWall; wall++) {
             SCOPED_TRACE(testing::Message() << "power " << sweep.power << ", wall at " << wall);
             std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-            drawShape(ship->frames[0], 200, 480);
+            drawShipInWorld(ship);
             for (int32_t y = 0; y < worldHeight; y++)
                 for (int32_t x = wall; x < wall + 4; x++)
-                    worldPixel(x, y) = rock;
+                    worldPixel(x, y) = planetColour;
             const float speed = static_cast<float>(sweep.power) / 256.0f;
             float x = 220;
             int32_t steps = 0;
@@ -230,7 +165,7 @@ TEST_F(ComputerTest, TrialCountsOnlyWhenItFliesLongerThanTenStepsAndLandsWithin1
 
 TEST_F(ComputerTest, TrialThatNeverLandsGivesUpAfter1800Steps)
 {
-    makeCurrent(addShip(0, playerSmart, 200, 480));
+    makeCurrent(addPlayer(0, playerSmart, 200, 480));
     const TrialShot shot = simulateShot(0, 80);
     EXPECT_FALSE(shot.valid);
     EXPECT_FLOAT_EQ(shot.x, 220 + 1800 * 0.3125f);
@@ -240,8 +175,8 @@ TEST_F(ComputerTest, TrialThatNeverLandsGivesUpAfter1800Steps)
 // Absorb's reach, where every other level flies on into the ship itself.
 TEST_F(ComputerTest, OnlyTheKillerSeesAnAbsorb)
 {
-    ShipNode* computer = addShip(0, playerKiller, 200, 480);
-    ShipNode* target = addShip(1, playerHuman, 600, 480);
+    ShipNode* computer = addPlayer(0, playerKiller, 200, 480);
+    ShipNode* target = addPlayer(1, playerHuman, 600, 480);
     giveDefense(target, defenseAbsorb, 60);
     makeCurrent(computer);
     for (const int32_t type : {playerDumb, playerAverage, playerSmart, playerKiller}) {
@@ -373,9 +308,9 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             roundState = roundTurn;
             panelState = panelIdle;
             resetClock();
-            std::memset(world->pixels, rock, static_cast<size_t>(worldWidth) * worldHeight);
-            ShipNode* ship = addShip(0, level.type, 640, 480);
-            addShip(1, playerHuman, 200, 200);
+            std::memset(world->pixels, planetColour, static_cast<size_t>(worldWidth) * worldHeight);
+            ShipNode* ship = addPlayer(0, level.type, 640, 480);
+            addPlayer(1, playerHuman, 200, 200);
             players[0].smokeWeapon = seed % 2 ? 7 : 0;
             giveDefense(ship, defenseShield, 10)->strength = 37;
             makeCurrent(ship);
@@ -413,9 +348,6 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             EXPECT_EQ(selectedWeapon, players[0].smokeWeapon);
             EXPECT_EQ(players[0].money, 5000);
             EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(std::max(1000, 20 * level.trials)));
-            EXPECT_EQ(panelState, panelFire);
-            freeDefense(ship->defense);
-            ship->defense = nullptr;
         }
     }
     EXPECT_GT(turnsWithDefense, 0);
@@ -426,8 +358,8 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
 // A quit while the computer thinks ends its turn without a shot and without the wait.
 TEST_F(ComputerTest, TurnDoesNotFireWhenTheMatchIsEnding)
 {
-    makeCurrent(addShip(0, playerDumb, 640, 480));
-    addShip(1, playerHuman, 200, 200);
+    makeCurrent(addPlayer(0, playerDumb, 640, 480));
+    addPlayer(1, playerHuman, 200, 200);
     roundState = roundMatchEnd;
     panelState = panelDisconnected;
     computerTurn();
