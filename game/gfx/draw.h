@@ -116,6 +116,9 @@ void drawLineCycling(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t col
                      uint8_t first, uint8_t limit);
 // Only writes over space (target pixels below 64), never over terrain.
 void drawLineInSpace(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour);
+// As drawLineInSpace, with every pixel it sets recorded in pixel list 0..2 for eraseList.
+void drawLineInSpaceListed(int list, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                           uint8_t colour);
 // The colour goes up by one before every pixel, wrapping from limit to first.
 void drawLineInSpaceCycling(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour,
                             uint8_t first, uint8_t limit);

@@ -155,6 +155,15 @@ void drawLineInSpace(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t col
     });
 }
 
+void drawLineInSpaceListed(int list, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                           uint8_t colour)
+{
+    walkLine(x1, y1, x2, y2, [list, colour](int32_t x, int32_t y) {
+        if (inTarget(x, y) && *targetRow(x, y) < 64)
+            setPixelListed(list, x, y, colour);
+    });
+}
+
 void drawLineInSpaceCycling(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour,
                             uint8_t first, uint8_t limit)
 {
