@@ -171,27 +171,58 @@ TEST_F(ComputerTest, TrialThatNeverLandsGivesUpAfter1800Steps)
     EXPECT_FLOAT_EQ(shot.x, 220 + 1800 * 0.3125f);
 }
 
-// Only the Killer sees the other ships' defenses: an Absorb ends its trial at the edge of the
-// Absorb's reach, where every other level flies on into the ship itself.
-TEST_F(ComputerTest, OnlyTheKillerSeesAnAbsorb)
+// Only the Killer sees the other ships' defenses, and of them only Bounce, Repel and Absorb.
+// A trial fired straight at a ship with a defense of wide reach: an Absorb ends the Killer's
+// trial at the edge of its reach; a Bounce throws it back to come down by the shooter; a Repel
+// turns it round before it gets near; every other level flies on into the ship. The defenses
+// are left idle and unworn.
+TEST_F(ComputerTest, OnlyTheKillerSeesBounceRepelAndAbsorb)
 {
+    struct Case {
+        int32_t kind;
+        int32_t radius;
+        int32_t power;  // slow enough for the Repel to turn the shot round
+        enum { hitsShip, stopsAtReach, comesBack, turnsAway } killerTrial;
+    };
+    const Case cases[] = {
+        {defenseAbsorb, 60, 256, Case::stopsAtReach},
+        {defenseBounce, 60, 256, Case::comesBack},
+        {defenseRepel, 120, 80, Case::turnsAway},
+        {defenseEvade, 60, 256, Case::hitsShip},
+        {defenseShield, 60, 256, Case::hitsShip},
+    };
     ShipNode* computer = addPlayer(0, playerKiller, 200, 480);
     ShipNode* target = addPlayer(1, playerHuman, 600, 480);
-    giveDefense(target, defenseAbsorb, 60);
     makeCurrent(computer);
-    for (const int32_t type : {playerDumb, playerAverage, playerSmart, playerKiller}) {
-        SCOPED_TRACE(type);
-        players[0].type = type;
-        const TrialShot shot = simulateShot(0, 256);
-        EXPECT_TRUE(shot.valid);
-        const float distance = target->x - shot.x;
-        if (type == playerKiller) {
-            EXPECT_NEAR(distance, 60, 1.5f);
-        } else {
-            EXPECT_LT(distance, 20);
+    for (const Case& c : cases) {
+        freeDefense(target->defense);
+        Defense* defense = giveDefense(target, c.kind, c.radius);
+        for (const int32_t type : {playerDumb, playerAverage, playerSmart, playerKiller}) {
+            SCOPED_TRACE(testing::Message() << "defense " << c.kind << ", type " << type);
+            players[0].type = type;
+            const TrialShot shot = simulateShot(0, c.power);
+            const float distance = target->x - shot.x;
+            switch (type == playerKiller ? c.killerTrial : Case::hitsShip) {
+            case Case::hitsShip:
+                EXPECT_TRUE(shot.valid);
+                EXPECT_LT(distance, 20);
+                break;
+            case Case::stopsAtReach:
+                EXPECT_TRUE(shot.valid);
+                EXPECT_NEAR(distance, static_cast<float>(c.radius), 1.5f);
+                break;
+            case Case::comesBack:
+                EXPECT_TRUE(shot.valid);
+                EXPECT_LT(shot.x - computer->x, 20);
+                break;
+            case Case::turnsAway:
+                EXPECT_GT(distance, static_cast<float>(c.radius));
+                break;
+            }
+            EXPECT_EQ(defense->activity, 0);
+            EXPECT_EQ(defense->strength, 100);
+            EXPECT_EQ(target->airborne, 0);
         }
-        EXPECT_EQ(target->defense->activity, 0);
-        EXPECT_EQ(target->defense->strength, 100);
     }
 }
 
