@@ -5,13 +5,27 @@
 #include <set>
 #include <vector>
 
-
 namespace {
 
 uint8_t& worldPixel(int32_t x, int32_t y)
 {
     return world->pixels[static_cast<size_t>(y) * worldWidth + x];
 }
+
+// The four computer levels: trial shots per turn, the odds of a defense (a draw of defenseOdds
+// giving defenseHit; 0: always) and the most weapon draws.
+struct Level {
+    int32_t type;
+    int32_t trials;
+    int32_t defenseOdds, defenseHit;
+    int32_t weaponDraws;
+};
+const Level levels[] = {
+    {playerDumb, 8, 5, 2, 4},
+    {playerAverage, 32, 2, 1, 3},
+    {playerSmart, 50, 0, 0, 2},
+    {playerKiller, 70, 0, 0, 1},
+};
 
 // The game's generator, drawn by hand to predict what a computer turn draws.
 struct Draws {
@@ -318,18 +332,6 @@ TEST(ComputerAim, RefinementSpreadGrowsWithTheValue)
 // worn defense goes whatever the level, and the computer pays for nothing.
 TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
 {
-    struct Level {
-        int32_t type;
-        int32_t trials;
-        int32_t defenseOdds, defenseHit;  // odds 0: always
-        int32_t weaponDraws;
-    };
-    const Level levels[] = {
-        {playerDumb, 8, 5, 2, 4},
-        {playerAverage, 32, 2, 1, 3},
-        {playerSmart, 50, 0, 0, 2},
-        {playerKiller, 70, 0, 0, 1},
-    };
     int32_t turnsWithDefense = 0, turnsWithout = 0, dumbTurnsUsingAllDraws = 0;
     for (const Level& level : levels) {
         for (uint32_t seed = 1; seed <= 24; seed++) {
@@ -384,6 +386,40 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
     EXPECT_GT(turnsWithDefense, 0);
     EXPECT_GT(turnsWithout, 0);
     EXPECT_GT(dumbTurnsUsingAllDraws, 0);
+}
+
+// With a usable aim the weapon is the level's draws: up to 5 - level draws from the 50 slots,
+// stopping at the first below 20, so a Dumb computer keeps to the cheap slots and a Killer
+// takes whatever comes. The draws follow the defense and the aim, from the same generator.
+TEST_F(ComputerTest, WeaponComesFromTheLevelsDrawsAfterTheAim)
+{
+    ShipNode* computer = roundPlayfield(playerDumb);
+    int32_t lowSlots[5] = {}, highSlots[5] = {};
+    for (const Level& level : levels) {
+        players[0].type = level.type;
+        for (uint32_t seed = 1; seed <= 30; seed++) {
+            SCOPED_TRACE(testing::Message() << "type " << level.type << ", seed " << seed);
+            randomState = seed;
+            computerDefense();
+            aimComputer(level.trials);
+            ASSERT_GT(computer->power, 0);
+            Draws draw{randomState};
+            int32_t expected = -1;
+            for (int32_t i = 0; i < level.weaponDraws; i++) {
+                expected = draw(50);
+                if (expected < 20)
+                    break;
+            }
+            randomState = seed;
+            resetClock();
+            computerTurn();
+            EXPECT_EQ(selectedWeapon, expected);
+            EXPECT_EQ(randomState, draw.state);
+            (selectedWeapon < 20 ? lowSlots : highSlots)[level.type]++;
+        }
+    }
+    EXPECT_GT(lowSlots[playerDumb], lowSlots[playerKiller]);
+    EXPECT_GT(highSlots[playerKiller], 0);
 }
 
 // A quit while the computer thinks ends its turn without a shot and without the wait.
