@@ -31,7 +31,7 @@ void throwWallSparks(const Skyburn* burn)
 {
     const float speed = std::fmax(speedOf(burn->vx, burn->vy), 0.1f);
     for (int32_t i = 0; i < wallSparks; i++) {
-        const float magnitude = static_cast<float>(gameRandom(static_cast<int32_t>(speed * 100))) * 0.02f;
+        const float magnitude = static_cast<float>(gameRandom(boundedWhole(speed * 100, randomBoundLimit))) * 0.02f;
         const int32_t direction = gameRandom(360);
         addSpark(&sparks, burn->x, burn->y,
                  magnitude * static_cast<float>(cosTable[direction]) / 256.0f,

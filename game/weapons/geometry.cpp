@@ -27,6 +27,13 @@ int32_t wrapDegrees(int32_t angle)
     return angle < 0 ? angle + 360 : angle;
 }
 
+int32_t boundedWhole(float value, int32_t limit)
+{
+    if (!(value > 0))
+        return 0;
+    return value >= static_cast<float>(limit) ? limit : static_cast<int32_t>(value);
+}
+
 void reflectVelocity(float x, float y, float centreX, float centreY, float* vx, float* vy)
 {
     float u = y - centreY;

@@ -129,7 +129,7 @@ int32_t releaseSpray(Skyburn* burn)
     const float base = outwardAngle();
     const int32_t direction = wrapDegrees(50 - gameRandom(100) + static_cast<int32_t>(base));
     const float s = recordedSpeed();
-    const float speed = static_cast<float>(gameRandom(static_cast<int32_t>(s * 1024))) * 0.00083333335f + s / 8;
+    const float speed = static_cast<float>(gameRandom(boundedWhole(s * 1024, randomBoundLimit))) * 0.00083333335f + s / 8;
     setVelocity(burn, direction, speed);
     moveTwice(burn);
     advanceStep(burn);

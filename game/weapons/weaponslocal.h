@@ -28,6 +28,8 @@ enum : int32_t {
     noPlanet = 99999999,
     // The splitting burrow's cap on live Skyburns.
     splitLimit = 50,
+    // The largest bound a speed may give a random draw (see boundedWhole).
+    randomBoundLimit = 1000000,
     // A flight prediction that meets nothing gives up after this many sub-steps.
     predictionStepLimit = 20000,
     // Sub-steps after which a shot is cut short: a Skyburn that waits for a hand-over that never
@@ -233,6 +235,9 @@ void liftShip(ShipNode* ship);
 float angleOf(float dx, float dy);
 float speedOf(float vx, float vy);
 int32_t wrapDegrees(int32_t angle);
+// The whole part of a non-negative value for a random bound: 0 for anything not a number,
+// never above limit, however fast a Skyburn has been thrown.
+int32_t boundedWhole(float value, int32_t limit);
 void reflectVelocity(float x, float y, float centreX, float centreY, float* vx, float* vy);
 void reflectOff(Skyburn* burn, float centreX, float centreY);
 
