@@ -18,9 +18,9 @@ enum : int32_t {
     splitChild = 254,     // stepTicks of a split-off child: digging, but never splitting
     // A slow approach gives up after this many steps as though it had found nothing.
     approachStepLimit = 4096,
-    // Drawing sub-steps a burrow may dig. Far more than any tunnel through the largest planet
-    // takes; a burrow with no speed, or one caught between walls in rock from edge to edge,
-    // would otherwise dig for ever and the shot would never end.
+    // Drawing sub-steps a burrow may dig: more than twice the longest tunnel of the weapon
+    // file's burrows. One held at its planet's very centre, or caught between walls in rock
+    // from edge to edge, would otherwise dig for ever and the shot would never end.
     digCallLimit = 3000,
     childScriptLength = 15,
     tunnelGlowRadius = 8,
@@ -74,8 +74,10 @@ void startBurrow(Skyburn* burn, BurrowKind kind)
 {
     if (kind != burrowAntiGravity)
         raiseToMinimumSpeed(burn);
+    // Without speed a straight burrow could never come out again: it has nothing to dig.
+    const bool stuck = kind != burrowAntiGravity && burn->vx == 0 && burn->vy == 0;
     const int32_t planet = planetTouched(burn);
-    if (planet < 0) {
+    if (planet < 0 || stuck) {
         advanceStep(burn);
         return;
     }
