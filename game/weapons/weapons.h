@@ -78,3 +78,9 @@ struct ShotWatch {
     void (*flightStep)(float x, float y, float vx, float vy);
 };
 extern ShotWatch shotWatch;
+
+// Computer players (types 1 to 4). computerTurn plays the current player's turn in place of
+// the control panel: defense, aim, weapon, a wait of at least a second, then "FIR0".
+// computerDefense replaces the current ship's defense, free of charge, at the level's odds.
+void computerTurn();
+void computerDefense();

@@ -280,3 +280,23 @@ const Shape* carrierShape();
 // Start-up values of everything in this header (lists emptied, shot state, release record,
 // view tracking speeds), for tests.
 void resetShotState();
+
+// Where a shot in direction (degrees, wrapped into 0..359) with power starts: the muzzle 20
+// pixels from the ship's centre and the launch velocity, from the trigonometry tables with
+// integer arithmetic. The launcher, the ship's jump and the computer players' trial shots all
+// start here.
+void launchState(const ShipNode* ship, int32_t direction, int32_t power, float* x, float* y,
+                 float* vx, float* vy);
+
+// A computer player's trial shot from the current ship: where it came to rest, and whether it
+// counts (it flew more than 10 steps and landed within 1800). It leaves projectiles as it
+// found it.
+struct TrialShot {
+    float x, y;
+    bool valid;
+};
+TrialShot simulateShot(int32_t direction, int32_t power);
+// The random search for the current ship's angle and power, with trials trial shots.
+void aimComputer(int32_t trials);
+// A power or direction near the best so far, for the trials that refine it.
+int32_t varyAim(int32_t best);

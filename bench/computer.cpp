@@ -1,0 +1,85 @@
+// A Killer's thinking on a round's playfield: the 70 trial shots of its aim search, with the
+// other ships carrying the defenses computer players pick, and without the turn's wait.
+// Goal: under 30 ms a turn.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "game/gfx/draw.h"
+#include "game/gfx/playfield.h"
+#include "game/gfx/shape.h"
+#include "game/gfx/sprites.h"
+#include "game/match/records.h"
+#include "game/sound/archive.h"
+#include "game/weapons/weapons.h"
+#include "game/weapons/weaponslocal.h"
+#include "platform/headless.h"
+#include "platform/paths.h"
+
+namespace {
+
+enum : int32_t { shipCount = 4 };
+
+// A generated playfield with four ships set down on it, a Killer's among them; each ship has
+// the defense its computer player draws. False when the data folder is not built.
+bool prepareRound()
+{
+    static const bool ready = [] {
+        setHeadlessMode(true);
+        setenv("SKYBURNS_DATA", SB_DATA_DIR, 1);
+        resetPaths();
+        std::string missing;
+        if (!openArchive(&missing) || archiveFind("planmask.shp") <= 0 ||
+            !std::filesystem::exists(std::string(SB_DATA_DIR) + "/newgfx/t109.jpg"))
+            return false;
+        fillTrigTables();
+        loadSprites();
+        world = newShape(worldWidth, worldHeight);
+        std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
+        setDrawTarget(world);
+        randomState = 11;
+        const int32_t types[shipCount] = {playerKiller, playerKiller, playerSmart, playerAverage};
+        for (int32_t seat = 0; seat < shipCount; seat++) {
+            players[seat].type = types[seat];
+            players[seat].inGame = 1;
+            players[seat].shipAlive = 1;
+        }
+        playerCount = shipCount;
+        createShips();
+        generatePlanets();
+        placeShips();
+        for (ShipNode* ship = ships.head; ship; ship = ship->next) {
+            drawShipInWorld(ship);
+            currentShip = ship;
+            currentPlayer = ship->owner;
+            computerDefense();
+        }
+        currentShip = ships.head;
+        currentPlayer = 0;
+        roundState = roundTurn;
+        return true;
+    }();
+    return ready;
+}
+
+void killerAim(benchmark::State& state)
+{
+    if (!prepareRound()) {
+        state.SkipWithError("the data folder is not built");
+        return;
+    }
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        randomState = seed++;
+        aimComputer(70);
+        benchmark::DoNotOptimize(currentShip->angle);
+    }
+}
+BENCHMARK(killerAim)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

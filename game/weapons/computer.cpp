@@ -1,0 +1,222 @@
+// Computer players: a random search for angle and power by trial shots that fly like real ones
+// but only look ahead, a defense chosen at random, a weapon drawn with a bias toward the
+// cheaper slots, and the fire command through the same path a person's goes.
+#include "game/weapons/weaponslocal.h"
+#include "game/weapons/weapons.h"
+#include "game/weapons/weapontable.h"
+
+#include "game/gfx/playfield.h"
+#include "game/match/match.h"
+#include "game/match/records.h"
+#include "game/shell/fatal.h"
+#include "platform/clock.h"
+
+#include <new>
+
+namespace {
+
+enum : int32_t {
+    trialStepLimit = 1800,       // a trial that has not landed by then never counts
+    shortestValidTrial = 10,     // a trial must fly longer than this to count
+    lowestTrialPower = 80,
+    trialPowerRange = 280,       // fresh trials use powers 80 .. 359
+    refinedTrials = 4,           // varied trials after every new best aim
+    thinkingMs = 1000,           // the least a computer turn lasts, so it can be followed
+    favouredWeapons = 20,        // a draw below this ends the drawing
+    defenseKinds = defenseShield + 1,
+};
+
+struct ComputerLevel {
+    int32_t trials;
+    // A new defense when gameRandom(defenseOdds) gives defenseHit; odds 0: always, no draw.
+    int32_t defenseOdds;
+    int32_t defenseHit;
+    int32_t weaponDraws;
+    bool seesDefenses;   // other ships' Bounce, Repel and Absorb act on the trial shots
+};
+
+// Dumb, Average, Smart, Killer.
+constexpr ComputerLevel levels[] = {
+    {8, 5, 2, 4, false},
+    {32, 2, 1, 3, false},
+    {50, 0, 0, 2, false},
+    {70, 0, 0, 1, true},
+};
+
+const ComputerLevel* levelOf(int32_t player)
+{
+    if (player < 0 || player >= maxPlayers)
+        return nullptr;
+    const int32_t type = players[player].type;
+    if (type < playerDumb || type > playerKiller)
+        return nullptr;
+    return &levels[type - playerDumb];
+}
+
+bool seesDefenses()
+{
+    const ComputerLevel* level = levelOf(currentPlayer);
+    return level && level->seesDefenses;
+}
+
+// The other ships' defenses as the Killer sees them: a Bounce or a Repel moves the trial shot
+// as it would in flight and is left idle again; true when an Absorb swallows the shot.
+bool absorbedByDefenses(Skyburn* probe)
+{
+    for (ShipNode* ship = ships.head; ship; ship = ship->next) {
+        Defense* defense = ship->defense;
+        if (ship == currentShip || !defense)
+            continue;
+        const int32_t kind = defense->defenseKind;
+        if (kind != defenseBounce && kind != defenseRepel && kind != defenseAbsorb)
+            continue;
+        if (!circlesOverlap(ship->x, ship->y, static_cast<float>(defense->radius), probe->x,
+                            probe->y, 1))
+            continue;
+        if (kind == defenseAbsorb)
+            return true;
+        projectiles.current = probe;
+        runDefense(defense);
+        defense->activity = 0;
+    }
+    return false;
+}
+
+// Squared distance from the landing point to the nearest other ship it improves on, or best
+// itself when it comes no nearer to any.
+float nearestTarget(const TrialShot& shot, float best)
+{
+    for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
+        if (ship == currentShip)
+            continue;
+        const float dx = shot.x - ship->x;
+        const float dy = shot.y - ship->y;
+        const float distance = dx * dx + dy * dy;
+        if (distance < best)
+            best = distance;
+    }
+    return best;
+}
+
+} // namespace
+
+TrialShot simulateShot(int32_t direction, int32_t power)
+{
+    TrialShot shot = {};
+    ShipNode* ship = currentShip;
+    if (!ship)
+        return shot;
+    const bool killer = seesDefenses();
+    Skyburn* cursor = projectiles.current;
+    Skyburn* probe = projectiles.addHead();
+    probe->shape = carrierShape();
+    launchState(ship, direction, power, &probe->x, &probe->y, &probe->vx, &probe->vy);
+    int32_t steps = 0;
+    for (;;) {
+        integrateFlight(&probe->x, &probe->y, &probe->vx, &probe->vy, probe->shape, 1);
+        if (killer && absorbedByDefenses(probe))
+            break;
+        if (++steps >= trialStepLimit) {
+            steps = 0;
+            break;
+        }
+        if (touchesTerrain(probe->shape, static_cast<int32_t>(probe->x),
+                           static_cast<int32_t>(probe->y)))
+            break;
+    }
+    shot.x = probe->x;
+    shot.y = probe->y;
+    shot.valid = steps > shortestValidTrial;
+    projectiles.current = probe;
+    projectiles.deleteCurrent();
+    projectiles.current = cursor;
+    return shot;
+}
+
+// The spread is an eighth of the value either way, so directions near 0 hardly move while those
+// near 359 swing by some 45 degrees.
+int32_t varyAim(int32_t best)
+{
+    return best - best / 8 + gameRandom(best / 4);
+}
+
+void aimComputer(int32_t trials)
+{
+    ShipNode* ship = currentShip;
+    if (!ship)
+        return;
+    int32_t power = lowestTrialPower + gameRandom(trialPowerRange);
+    int32_t direction = gameRandom(360);
+    float best = 1e9f;
+    int32_t refine = 0;
+    int32_t validTrials = 0;
+    for (int32_t trial = 0; trial < trials; trial++) {
+        direction = wrapDegrees(direction);
+        const TrialShot shot = simulateShot(direction, power);
+        if (shot.valid) {
+            validTrials++;
+            const float nearest = nearestTarget(shot, best);
+            if (nearest < best) {
+                ship->angle = direction;
+                ship->power = power;
+                best = nearest;
+                refine = 1;
+            }
+        }
+        frameTick(nullptr);
+        if (refine != 0) {
+            power = varyAim(ship->power);
+            direction = varyAim(ship->angle);
+            refine = refine < refinedTrials ? refine + 1 : 0;
+        } else {
+            power = lowestTrialPower + gameRandom(trialPowerRange);
+            direction = gameRandom(360);
+        }
+    }
+    if (validTrials < trials / 8) {
+        ship->angle = gameRandom(360);
+        ship->power = 0;
+    }
+}
+
+void computerDefense()
+{
+    ShipNode* ship = currentShip;
+    if (!ship)
+        return;
+    freeDefense(ship->defense);
+    ship->defense = nullptr;
+    const ComputerLevel* level = levelOf(currentPlayer);
+    if (!level)
+        return;
+    if (level->defenseOdds != 0 && gameRandom(level->defenseOdds) != level->defenseHit)
+        return;
+    Defense* defense = new (std::nothrow) Defense();
+    if (!defense)
+        fatalExit(1);
+    initDefense(defense, gameRandom(defenseKinds));
+    ship->defense = defense;
+}
+
+void computerTurn()
+{
+    const ComputerLevel* level = levelOf(currentPlayer);
+    ShipNode* ship = currentShip;
+    if (!level || !ship)
+        return;
+    const uint32_t start = elapsedMs();
+    computerDefense();
+    aimComputer(level->trials);
+    for (int32_t draw = 0; draw < level->weaponDraws; draw++) {
+        selectedWeapon = gameRandom(weaponCount);
+        if (selectedWeapon < favouredWeapons)
+            break;
+    }
+    if (ship->power == 0)
+        selectedWeapon = players[currentPlayer].smokeWeapon;
+    // The wait gives way to a quit: firing then would start a shot in a match that is ending.
+    while (roundState != roundMatchEnd && elapsedMs() - start < thinkingMs)
+        frameTick(nullptr);
+    if (roundState != roundMatchEnd)
+        issueCommand("FIR0", 1);
+}

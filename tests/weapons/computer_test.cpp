@@ -1,0 +1,437 @@
+#include "weapons/shotfixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+uint8_t& worldPixel(int32_t x, int32_t y)
+{
+    return world->pixels[static_cast<size_t>(y) * worldWidth + x];
+}
+
+// The four computer levels: trial shots per turn, the odds of a defense (a draw of defenseOdds
+// giving defenseHit; 0: always) and the most weapon draws.
+struct Level {
+    int32_t type;
+    int32_t trials;
+    int32_t defenseOdds, defenseHit;
+    int32_t weaponDraws;
+};
+const Level levels[] = {
+    {playerDumb, 8, 5, 2, 4},
+    {playerAverage, 32, 2, 1, 3},
+    {playerSmart, 50, 0, 0, 2},
+    {playerKiller, 70, 0, 0, 1},
+};
+
+// The game's generator, drawn by hand to predict what a computer turn draws.
+struct Draws {
+    uint32_t state;
+    int32_t operator()(int32_t bound)
+    {
+        if (bound <= 0)
+            return 0;
+        state = state * 201u + 11u;
+        return static_cast<int32_t>(state % static_cast<uint32_t>(bound));
+    }
+};
+
+// The shot tests' small world, seen from a turn: the computer players think before anything
+// flies.
+class ComputerTest : public ShotTest {
+protected:
+    void SetUp() override
+    {
+        ShotTest::SetUp();
+        roundState = roundTurn;
+    }
+
+    static ShipNode* addPlayer(int32_t owner, int32_t type, float x, float y)
+    {
+        ShipNode* ship = addShip(owner, x, y);
+        players[owner].type = type;
+        players[owner].money = 5000;
+        return ship;
+    }
+
+    static void makeCurrent(ShipNode* ship)
+    {
+        currentShip = ship;
+        currentPlayer = ship->owner;
+    }
+
+    static Defense* giveDefense(ShipNode* ship, int32_t kind, int32_t radius)
+    {
+        ShipNode* was = currentShip;
+        currentShip = ship;
+        Defense* defense = new Defense();
+        initDefense(defense, kind);
+        defense->radius = radius;
+        ship->defense = defense;
+        currentShip = was;
+        return defense;
+    }
+
+    // Three planets with a ship on each and a fourth in open space: the computer on the left,
+    // the others carrying a Bounce, a Repel and an Absorb.
+    static ShipNode* roundPlayfield(int32_t type)
+    {
+        addPlanet(300, 640, 120);
+        addPlanet(920, 560, 150);
+        addPlanet(640, 220, 70);
+        ShipNode* computer = addPlayer(0, type, 300, 511);
+        giveDefense(addPlayer(1, playerHuman, 920, 401), defenseBounce, 40);
+        giveDefense(addPlayer(2, playerHuman, 640, 141), defenseRepel, 120);
+        giveDefense(addPlayer(3, playerHuman, 1150, 850), defenseAbsorb, 30);
+        makeCurrent(computer);
+        return computer;
+    }
+};
+
+// Everything of the match that a computer's thinking must leave as it was: the world, every
+// ship but the aim of the one that thinks, the defenses, the money, the projectiles with their
+// order and cursor, the other lists of the shot and the shot state.
+uint64_t matchHash()
+{
+    uint64_t hash = 1469598103934665603ull;
+    auto add = [&hash](const void* bytes, size_t size) {
+        for (size_t i = 0; i < size; i++)
+            hash = (hash ^ static_cast<const uint8_t*>(bytes)[i]) * 1099511628211ull;
+    };
+    add(world->pixels, static_cast<size_t>(worldWidth) * worldHeight);
+    for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
+        const float place[] = {ship->x, ship->y, ship->vx, ship->vy};
+        const int32_t state[] = {ship->health, ship->pendingDamage, ship->airborne, ship->frame};
+        add(place, sizeof place);
+        add(state, sizeof state);
+        if (const Defense* defense = ship->defense) {
+            const int32_t fields[] = {defense->strength, defense->defenseKind, defense->radius,
+                                      defense->activity, defense->toggle, defense->ringStep,
+                                      defense->ringSize};
+            add(fields, sizeof fields);
+        }
+    }
+    for (int32_t i = 0; i < playerCount; i++)
+        add(&players[i].money, sizeof players[i].money);
+    int32_t index = 0;
+    for (const Skyburn* burn = projectiles.head; burn; burn = burn->next, index++) {
+        const float motion[] = {burn->x, burn->y, burn->vx, burn->vy, burn->param};
+        add(motion, sizeof motion);
+        add(burn->script, sizeof burn->script);
+        add(&burn->step, sizeof burn->step);
+        add(&burn->waitUntil, sizeof burn->waitUntil);
+        if (burn == projectiles.current)
+            add(&index, sizeof index);
+    }
+    add(&projectiles.count, sizeof projectiles.count);
+    const int32_t states[] = {roundState, panelState, shotSteps, subStepsLeft, actionMinX,
+                              actionMaxX, actionMinY, actionMaxY, anythingAlive, sparks.count,
+                              debris.count, animations.count, stamps.count};
+    add(states, sizeof states);
+    add(&releaseRecord, sizeof releaseRecord);
+    return hash;
+}
+
+// A trial counts when it flies more than 10 steps and lands before 1800. In empty space a shot
+// at power 256 moves exactly one pixel a step and one at power 80 five sixteenths, so a wall of
+// rock at column wall is met after a number of steps the test can count itself.
+TEST_F(ComputerTest, TrialCountsOnlyWhenItFliesLongerThanTenStepsAndLandsWithin1800)
+{
+    ShipNode* ship = addPlayer(0, playerSmart, 200, 480);
+    makeCurrent(ship);
+    const Shape* probe = carrierShape();
+    ASSERT_NE(probe, nullptr);
+    struct Sweep {
+        int32_t power;
+        int32_t firstWall, lastWall;
+    };
+    for (const Sweep& sweep : {Sweep{256, 224, 240}, Sweep{80, 770, 790}}) {
+        bool sawValid = false, sawInvalid = false;
+        for (int32_t wall = sweep.firstWall; wall <= sweep.lastWall; wall++) {
+            SCOPED_TRACE(testing::Message() << "power " << sweep.power << ", wall at " << wall);
+            std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
+            drawShipInWorld(ship);
+            for (int32_t y = 0; y < worldHeight; y++)
+                for (int32_t x = wall; x < wall + 4; x++)
+                    worldPixel(x, y) = planetColour;
+            const float speed = static_cast<float>(sweep.power) / 256.0f;
+            float x = 220;
+            int32_t steps = 0;
+            do {
+                x = x + speed;
+                steps++;
+            } while (!touchesTerrain(probe, static_cast<int32_t>(x), 480) && steps < 5000);
+            const TrialShot shot = simulateShot(0, sweep.power);
+            const bool expected = steps > 10 && steps < 1800;
+            EXPECT_EQ(shot.valid, expected) << steps << " steps";
+            if (steps <= 1800) {
+                EXPECT_FLOAT_EQ(shot.x, x);
+                EXPECT_FLOAT_EQ(shot.y, 480);
+            }
+            (expected ? sawValid : sawInvalid) = true;
+        }
+        EXPECT_TRUE(sawValid && sawInvalid) << "the sweep must straddle the limit";
+    }
+}
+
+TEST_F(ComputerTest, TrialThatNeverLandsGivesUpAfter1800Steps)
+{
+    makeCurrent(addPlayer(0, playerSmart, 200, 480));
+    const TrialShot shot = simulateShot(0, 80);
+    EXPECT_FALSE(shot.valid);
+    EXPECT_FLOAT_EQ(shot.x, 220 + 1800 * 0.3125f);
+}
+
+// Only the Killer sees the other ships' defenses, and of them only Bounce, Repel and Absorb.
+// A trial fired straight at a ship with a defense of wide reach: an Absorb ends the Killer's
+// trial at the edge of its reach; a Bounce throws it back to come down by the shooter; a Repel
+// turns it round before it gets near; every other level flies on into the ship. The defenses
+// are left idle and unworn.
+TEST_F(ComputerTest, OnlyTheKillerSeesBounceRepelAndAbsorb)
+{
+    struct Case {
+        int32_t kind;
+        int32_t radius;
+        int32_t power;  // slow enough for the Repel to turn the shot round
+        enum { hitsShip, stopsAtReach, comesBack, turnsAway } killerTrial;
+    };
+    const Case cases[] = {
+        {defenseAbsorb, 60, 256, Case::stopsAtReach},
+        {defenseBounce, 60, 256, Case::comesBack},
+        {defenseRepel, 120, 80, Case::turnsAway},
+        {defenseEvade, 60, 256, Case::hitsShip},
+        {defenseShield, 60, 256, Case::hitsShip},
+    };
+    ShipNode* computer = addPlayer(0, playerKiller, 200, 480);
+    ShipNode* target = addPlayer(1, playerHuman, 600, 480);
+    makeCurrent(computer);
+    for (const Case& c : cases) {
+        freeDefense(target->defense);
+        Defense* defense = giveDefense(target, c.kind, c.radius);
+        for (const int32_t type : {playerDumb, playerAverage, playerSmart, playerKiller}) {
+            SCOPED_TRACE(testing::Message() << "defense " << c.kind << ", type " << type);
+            players[0].type = type;
+            const TrialShot shot = simulateShot(0, c.power);
+            const float distance = target->x - shot.x;
+            switch (type == playerKiller ? c.killerTrial : Case::hitsShip) {
+            case Case::hitsShip:
+                EXPECT_TRUE(shot.valid);
+                EXPECT_LT(distance, 20);
+                break;
+            case Case::stopsAtReach:
+                EXPECT_TRUE(shot.valid);
+                EXPECT_NEAR(distance, static_cast<float>(c.radius), 1.5f);
+                break;
+            case Case::comesBack:
+                EXPECT_TRUE(shot.valid);
+                EXPECT_LT(shot.x - computer->x, 20);
+                break;
+            case Case::turnsAway:
+                EXPECT_GT(distance, static_cast<float>(c.radius));
+                break;
+            }
+            EXPECT_EQ(defense->activity, 0);
+            EXPECT_EQ(defense->strength, 100);
+            EXPECT_EQ(target->airborne, 0);
+        }
+    }
+}
+
+// The thinking leaves no trace: the world, the ships, their defenses and the projectiles
+// (with their order and cursor) are as they were; only the aim and the generator move on, and
+// they move on the same way from the same seed.
+TEST_F(ComputerTest, AimingLeavesTheMatchAsItWasAndRepeatsFromTheSameSeed)
+{
+    ShipNode* computer = roundPlayfield(playerKiller);
+    for (int32_t i = 0; i < 3; i++) {
+        Skyburn* burn = projectiles.addTail();
+        burn->x = 100.0f * static_cast<float>(i + 1);
+        burn->y = 50;
+        burn->vx = 0.5f;
+        burn->script[0] = stepWait;
+        burn->waitUntil = 999996;
+    }
+    projectiles.current = projectiles.head->next;
+    const uint64_t before = matchHash();
+    struct Aim {
+        int32_t angle, power;
+        uint32_t state;
+    };
+    std::vector<Aim> aims;
+    for (int run = 0; run < 2; run++) {
+        randomState = 4242;
+        aimComputer(70);
+        EXPECT_EQ(matchHash(), before);
+        EXPECT_EQ(projectiles.current, projectiles.head->next);
+        aims.push_back({computer->angle, computer->power, randomState});
+    }
+    EXPECT_EQ(aims[0].angle, aims[1].angle);
+    EXPECT_EQ(aims[0].power, aims[1].power);
+    EXPECT_EQ(aims[0].state, aims[1].state);
+    EXPECT_GT(computer->power, 0);
+}
+
+// The search finds a real shot: the aim it keeps flies, as a trial, to near another ship.
+TEST_F(ComputerTest, KillerAimLandsNearAnotherShip)
+{
+    ShipNode* computer = roundPlayfield(playerKiller);
+    randomState = 99;
+    aimComputer(70);
+    const TrialShot shot = simulateShot(computer->angle, computer->power);
+    ASSERT_TRUE(shot.valid);
+    float nearest = 1e9f;
+    for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
+        if (ship == computer)
+            continue;
+        const float dx = shot.x - ship->x, dy = shot.y - ship->y;
+        nearest = std::min(nearest, dx * dx + dy * dy);
+    }
+    EXPECT_LT(nearest, 60.0f * 60.0f);
+}
+
+// Refining moves a value by up to an eighth either way, so 0 stays 0 without a draw, while 359
+// reaches from 315 round past 0 to 43 once wrapped.
+TEST(ComputerAim, RefinementSpreadGrowsWithTheValue)
+{
+    struct Case {
+        int32_t best;
+        int32_t lowest, highest;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{7, 7, 7}, Case{8, 7, 8}, Case{80, 70, 89},
+                          Case{359, 315, 403}}) {
+        SCOPED_TRACE(c.best);
+        std::set<int32_t> seen;
+        for (uint32_t seed = 1; seed <= 2000; seed++) {
+            randomState = seed;
+            const int32_t varied = varyAim(c.best);
+            if (c.best / 4 == 0) {
+                EXPECT_EQ(randomState, seed) << "a spread of 0 draws nothing";
+            }
+            seen.insert(varied);
+        }
+        EXPECT_EQ(*seen.begin(), c.lowest);
+        EXPECT_EQ(*seen.rbegin(), c.highest);
+    }
+    randomState = 0;
+    std::set<int32_t> wrapped;
+    for (uint32_t seed = 1; seed <= 2000; seed++) {
+        randomState = seed;
+        wrapped.insert(wrapDegrees(varyAim(359)));
+    }
+    randomState = 0;
+    EXPECT_TRUE(wrapped.count(0) && wrapped.count(43) && wrapped.count(315) && wrapped.count(359));
+    EXPECT_FALSE(wrapped.count(44) || wrapped.count(314));
+}
+
+// A turn where no trial can count (the ship is buried in rock): every level draws exactly what
+// its row of the level table says, in order, and fires its smoke weapon (weapon 0 when the
+// table has none) at power 0 in a random direction after at least a second. The ship's old,
+// worn defense goes whatever the level, and the computer pays for nothing.
+TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
+{
+    int32_t turnsWithDefense = 0, turnsWithout = 0, dumbTurnsUsingAllDraws = 0;
+    for (const Level& level : levels) {
+        for (uint32_t seed = 1; seed <= 24; seed++) {
+            SCOPED_TRACE(testing::Message() << "type " << level.type << ", seed " << seed);
+            resetMatchRecords();
+            fillTrigTables();
+            roundState = roundTurn;
+            panelState = panelIdle;
+            resetClock();
+            std::memset(world->pixels, planetColour, static_cast<size_t>(worldWidth) * worldHeight);
+            ShipNode* ship = addPlayer(0, level.type, 640, 480);
+            addPlayer(1, playerHuman, 200, 200);
+            players[0].smokeWeapon = seed % 2 ? 7 : 0;
+            giveDefense(ship, defenseShield, 10)->strength = 37;
+            makeCurrent(ship);
+
+            Draws draw{seed};
+            const bool takesDefense = level.defenseOdds == 0 || draw(level.defenseOdds) == level.defenseHit;
+            const int32_t kind = takesDefense ? draw(5) : -1;
+            for (int32_t i = 0; i < level.trials + 1; i++) {
+                draw(280);
+                draw(360);
+            }
+            const int32_t angle = draw(360);
+            int32_t weaponDraws = 0;
+            while (weaponDraws < level.weaponDraws) {
+                weaponDraws++;
+                if (draw(50) < 20)
+                    break;
+            }
+            if (level.type == playerDumb && weaponDraws == 4)
+                dumbTurnsUsingAllDraws++;
+
+            randomState = seed;
+            computerTurn();
+
+            EXPECT_EQ(randomState, draw.state);
+            ASSERT_EQ(ship->defense != nullptr, takesDefense);
+            if (takesDefense) {
+                EXPECT_EQ(ship->defense->defenseKind, kind);
+                EXPECT_EQ(ship->defense->strength, 100);
+                EXPECT_EQ(ship->defense->ship, ship);
+            }
+            (takesDefense ? turnsWithDefense : turnsWithout)++;
+            EXPECT_EQ(ship->angle, angle);
+            EXPECT_EQ(ship->power, 0);
+            EXPECT_EQ(selectedWeapon, players[0].smokeWeapon);
+            EXPECT_EQ(players[0].money, 5000);
+            EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(std::max(1000, 20 * level.trials)));
+        }
+    }
+    EXPECT_GT(turnsWithDefense, 0);
+    EXPECT_GT(turnsWithout, 0);
+    EXPECT_GT(dumbTurnsUsingAllDraws, 0);
+}
+
+// With a usable aim the weapon is the level's draws: up to 5 - level draws from the 50 slots,
+// stopping at the first below 20, so a Dumb computer keeps to the cheap slots and a Killer
+// takes whatever comes. The draws follow the defense and the aim, from the same generator.
+TEST_F(ComputerTest, WeaponComesFromTheLevelsDrawsAfterTheAim)
+{
+    ShipNode* computer = roundPlayfield(playerDumb);
+    int32_t lowSlots[5] = {}, highSlots[5] = {};
+    for (const Level& level : levels) {
+        players[0].type = level.type;
+        for (uint32_t seed = 1; seed <= 30; seed++) {
+            SCOPED_TRACE(testing::Message() << "type " << level.type << ", seed " << seed);
+            randomState = seed;
+            computerDefense();
+            aimComputer(level.trials);
+            ASSERT_GT(computer->power, 0);
+            Draws draw{randomState};
+            int32_t expected = -1;
+            for (int32_t i = 0; i < level.weaponDraws; i++) {
+                expected = draw(50);
+                if (expected < 20)
+                    break;
+            }
+            randomState = seed;
+            resetClock();
+            computerTurn();
+            EXPECT_EQ(selectedWeapon, expected);
+            EXPECT_EQ(randomState, draw.state);
+            (selectedWeapon < 20 ? lowSlots : highSlots)[level.type]++;
+        }
+    }
+    EXPECT_GT(lowSlots[playerDumb], lowSlots[playerKiller]);
+    EXPECT_GT(highSlots[playerKiller], 0);
+}
+
+// A quit while the computer thinks ends its turn without a shot and without the wait.
+TEST_F(ComputerTest, TurnDoesNotFireWhenTheMatchIsEnding)
+{
+    makeCurrent(addPlayer(0, playerDumb, 640, 480));
+    addPlayer(1, playerHuman, 200, 200);
+    roundState = roundMatchEnd;
+    panelState = panelDisconnected;
+    computerTurn();
+    EXPECT_EQ(panelState, panelDisconnected);
+    EXPECT_EQ(elapsedMs(), 8u * 20u);
+}
+
+} // namespace
