@@ -1,0 +1,158 @@
+// What the files of the match folder share: the control panel and the turn's input state, the
+// list box with the weapon and defense lists, the results screen, the message files, quotes and
+// death lines, and the on-screen chat lines.
+#pragma once
+
+#include <cstdint>
+
+#include "game/gfx/text.h"
+#include "game/match/records.h"
+#include "game/shell/objectlist.h"
+
+struct Shape;
+
+// ---- The control panel (owned by the panel files) ----
+
+enum : int32_t {
+    listBoxX = 94,          // the list box inside the strip
+    listBoxY = 47,
+    listBoxWidth = 207,
+    listBoxHeight = 115,
+    panelScrollerX = 94,    // the status scroller inside the strip
+    panelScrollerY = 17,
+    panelScrollerWidth = 207,
+    panelScrollerHeight = 10,
+    panelBackground = 70,   // the colour of the list box, scroller and money field
+    viewCentreX = 320,      // where the lists and dials park the mouse
+    viewCentreY = 240,
+};
+
+// The strip "spanel.shp" (the list box and money field are drawn into it) and the information
+// panel "infopan.shp": loaded at round set-up, freed at clean-up; null in between.
+extern Shape* panelStrip;
+extern Shape* infoPanel;
+
+// Playfield position of the strip while shown.
+extern int32_t panelX;
+extern int32_t panelY;
+extern int32_t panelShown;     // 0/1
+// What the list box shows: listDefenses, listWeapons, listPower, listAngle.
+extern int32_t listMode;
+extern int32_t turnSkipped;    // 0/1: the turn timer ran out, button clicks are ignored
+extern int32_t inputEnabled;   // 0/1: off only while the quit question is open
+extern char chatInput[256];    // the chat line being typed
+extern int32_t localPlayer;    // this machine's own seat in a network game
+// Set when a turn goes straight to resolution without a shot of its own (after a death).
+extern int32_t autoResolve;
+// 1 from round set-up until the defense round has run.
+extern int32_t firstTurnOfRound;
+
+enum ListMode : int32_t {
+    listDefenses = 0,
+    listWeapons = 1,
+    listPower = 2,
+    listAngle = 3,
+};
+
+// How a panel button is hit.
+enum ButtonHit : int32_t {
+    hitRectangle = 0,
+    hitCircle = 1,
+    hitHandle = 2,   // the angle handle on the current ship
+    hitOutside = 3,  // anywhere the strip is not
+};
+
+// One hot spot of the panel, a node of panelButtons. Positions are relative to the strip.
+struct PanelButton {
+    PanelButton* next;
+    PanelButton* prev;
+    Shape* hotPicture;      // shown while the mouse is over it; null for none (not owned)
+    Shape* pressedPicture;  // shown while the button is held; null for none (not owned)
+    int32_t hotX, hotY;
+    int32_t pressedX, pressedY;
+    char label[32];         // shown next to the mouse
+    char command[8];        // issued on a click
+    int32_t x, y, width, height;
+    int32_t resultCode;     // the panelState a click selects
+    int32_t hitKind;        // ButtonHit
+};
+
+extern constinit ObjectList<PanelButton> panelButtons;
+// The list-box button: its command and label follow the list in use.
+extern PanelButton* listBoxButton;
+void setListBoxButton(const char* command, int textId);
+
+// The panel's status line, 207 x 10 at (94, 17) of the strip, background colour 70.
+extern Scroller panelScroller;
+// Copies text (cut to fit) and starts the scroller over with it.
+void setPanelStatus(const char* text);
+// Moves the status line one pixel and draws it into the strip (and the view while shown).
+void stepPanelScroller();
+
+// One frame of the panel around a frame tick: turn pointer and angle marker, the countdown
+// and, when takeCommand is 1, one queued command; statusText may be null.
+void panelFrame(int takeCommand, const char* statusText);
+// Slide the strip into or out of the view (nothing when it already is / is not shown).
+void showPanel();
+void hidePanel();
+// Draws the whole strip at the panel position when it is shown.
+void drawPanelStrip();
+// A 71 x 12 box at (16, 16) of the strip in colour 70 with "$" and the current player's money.
+void paintMoneyField();
+// Every ship's label (name, health, defense strength). Leaves the ships cursor on the current
+// player's ship.
+void redrawShipLabels();
+
+// ---- Implemented by the list, results, quote and command files ----
+
+// A row of the defense menu, a node of defenseMenu (6 rows, built once with the panel).
+struct DefenseRow {
+    DefenseRow* next;
+    DefenseRow* prev;
+    int32_t y;              // row position in pixels, 14 apart
+    int32_t type;           // DefenseKind; defenseKeep for Cancel
+    int32_t price;
+    char name[32];
+    char description[256];
+};
+
+extern constinit ObjectList<DefenseRow> defenseMenu;
+// Per seat: the weapon list position (0..686) and the defense menu position (0..70).
+extern int32_t weaponScroll[maxPlayers];
+extern int32_t defenseScroll[maxPlayers];
+
+// Builds the defense menu (the panel build calls it once per run).
+void buildDefenseMenu();
+// Draws the list box into the strip by listMode; with copyToView 1 also copies it onto the
+// playfield at the panel position. Returns the highlighted row in defense mode, else null.
+DefenseRow* drawListBox(int copyToView);
+// The two loops of panelState panelList; both return when panelState has changed.
+void runWeaponList();
+void runDefenseList(int defenseRound);
+
+// The results screen of round end: adds 1 to roundsPlayed, pays interest, shows the round's
+// points and the standings until a click, a key or its time.
+void showResults();
+
+// Reads "phrases.cfg" and "death.cfg" (once per run) and empties the pending quote.
+void loadMessageFiles();
+void addPhrase(const char* text);
+void addDeathLine(const char* text);
+void setQuote(const char* text);
+// The text shown next to a destroyed ship of the given seat; never null.
+const char* deathMessage(int32_t player);
+// After the death message has been shown.
+void resetDeathLine();
+
+// On-screen chat and status lines (at most 6, each for its lifetime in milliseconds).
+struct ChatLine {
+    ChatLine* next;
+    ChatLine* prev;
+    char text[256];
+    uint32_t created;   // elapsedMs
+    uint32_t lifetime;
+};
+
+extern constinit ObjectList<ChatLine> chatLines;
+void addChatLine(const char* text, uint32_t lifetime);
+void expireChatLines();
