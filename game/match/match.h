@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct ShipNode;
 
@@ -30,3 +31,7 @@ int hasQuote();
 
 // Applies a player command (at once in a local match). Always returns 1.
 int issueCommand(const char* text, int fromLocal);
+
+// The WPD command text that carries a weapon's launch type and script rows to every instance.
+struct WeaponEntry;
+std::string weaponDataText(const WeaponEntry& entry);

@@ -156,3 +156,84 @@ struct ChatLine {
 extern constinit ObjectList<ChatLine> chatLines;
 void addChatLine(const char* text, uint32_t lifetime);
 void expireChatLines();
+
+// ---- Added by the list, results, quote and command files ----
+
+#include <cstdio>
+
+// The texts these files load by id.
+enum MatchTextId : int {
+    textRemote = 1,                // a remote seat's name until it sends its own
+    textSelectingWeapon = 2,       // the status lines of another player's panel actions
+    textSelectingDefense = 3,
+    textChangingPower = 4,
+    textChangingAngle = 5,
+    textZooming = 6,
+    textExploring = 7,
+    textTypingQuote = 8,
+    textNewReleaseNotice = 9,      // the relay's two announcements, kept out of start-up chat
+    textUpdateNotice = 10,
+    textRoundResults = 24,         // "ROUND " of the results header
+    textResults = 25,              // " RESULTS"
+    textCurrentStandings = 26,
+    textFinalStandings = 27,
+    textHasLeftTheGame = 36,
+    textRepelRow = 49,             // the defense menu: name line, then description, by kind
+    textCancelRow = 59,
+    textNotEnoughMoney = 98,
+};
+
+// Save-under layers that these files draw in and restore themselves.
+enum : int32_t {
+    promptLayer = 16,              // the defense round's "PLEASE SELECT A DEFENSE"
+    resultsTextLayer = 17,         // the results screen's entries
+    resultsScrollerLayer = 18,     // its standings line
+};
+
+// The lists scroll by pixels, one row every listRowHeight: the weapon list from the first to
+// the fiftieth weapon, the defense menu from Repel down to Cancel. The menu first opens just
+// above Cancel, which is highlighted there.
+enum : int32_t {
+    listRowHeight = 14,
+    lastWeaponScroll = 686,
+    lastDefenseScroll = 70,
+    defenseScrollStart = 68,
+};
+
+// The weapon row the list box highlighted when it last drew the weapon list. The list itself
+// tracks it; only a bought weapon (through its WPD command) becomes selectedWeapon.
+extern int32_t highlightedWeapon;
+
+// The buying rules of the two lists, for a click on a row. buyWeapon charges the weapon's price,
+// pays back what was paid earlier in the turn (earlierChoice is selectedWeapon as the list
+// opened) and issues its WPD; false, with nothing changed, when the player cannot afford it.
+bool buyWeapon(int32_t weapon, int32_t earlierChoice);
+// Issues "DEF" with the row's kind; Cancel puts the menu back to entryScroll. False when the
+// player's money is not above the price (Cancel is always taken).
+bool chooseDefense(const DefenseRow* row, int32_t entryScroll);
+
+// Issues the WPD command that carries weapon `weapon` of the current player.
+void sendWeaponData(int32_t weapon);
+
+// Phrases and death lines, each at most 63 characters; the files give theirs in reverse order.
+struct MessageLine {
+    MessageLine* next;
+    MessageLine* prev;
+    char text[64];
+};
+
+extern constinit ObjectList<MessageLine> phrases;
+extern constinit ObjectList<MessageLine> deathLines;
+
+// The part of the results screen that decides what it shows: roundsPlayed grows, the entries are
+// laid out in the order shown (header, then the players by round points), the standings line is
+// built and interest is paid. showResults begins with it.
+void tallyResults();
+// The lines the results screen shows, one per line, colour codes removed and trailing blanks
+// trimmed: the header, a line per seat, then the standings title and a line per rank.
+void writeResultLines(FILE* to);
+
+// Start-up values of each file's globals, for tests (the message lists are emptied).
+void resetListBox();
+void resetQuotes();
+void resetCommands();

@@ -1,74 +1,65 @@
-// Stand-ins for the list box, the lists, results, quotes and commands until they land.
-#include <cstdlib>
-#include <cstring>
-
+// Stand-ins for the panel, the frame tick and the view until they land.
+#include "game/gfx/display.h"
+#include "game/gfx/draw.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
+#include "game/shell/pump.h"
 
-constinit ObjectList<DefenseRow> defenseMenu;
-constinit ObjectList<ChatLine> chatLines;
-int32_t weaponScroll[maxPlayers];
-int32_t defenseScroll[maxPlayers];
+int32_t scrollX = 0;
+int32_t scrollY = 0;
+int32_t viewWidth = 640;
+int32_t scrollTargetX = 0;
+int32_t scrollTargetY = 0;
+int32_t clickState = 0;
+uint32_t turnDeadline = 0;
 
-void buildDefenseMenu() {}
+Shape* panelStrip = nullptr;
+Shape* infoPanel = nullptr;
+int32_t panelX = 0;
+int32_t panelY = 0;
+int32_t panelShown = 0;
+int32_t listMode = listWeapons;
+int32_t turnSkipped = 0;
+int32_t inputEnabled = 1;
+char chatInput[256];
+int32_t localPlayer = 0;
+int32_t autoResolve = 0;
+int32_t firstTurnOfRound = 0;
+constinit ObjectList<PanelButton> panelButtons;
+PanelButton* listBoxButton = nullptr;
+Scroller panelScroller;
 
-DefenseRow* drawListBox(int)
+void setListBoxButton(const char*, int) {}
+void setPanelStatus(const char*) {}
+void stepPanelScroller() {}
+
+void frameTick(const char*)
 {
-    return nullptr;
+    clickState = 0;
+    while (pumpMessage()) {
+        if (gameMessage.kind == messageButtonUp)
+            clickState = 2;
+    }
+    composeView(world, scrollX, scrollY, viewWidth);
+    presentFrame();
+    waitFrame();
 }
 
-void runWeaponList()
+void panelFrame(int, const char* statusText)
 {
-    panelState = panelIdle;
+    frameTick(statusText);
 }
 
-void runDefenseList(int)
+void showPanel()
 {
-    panelState = panelIdle;
+    panelShown = 1;
 }
 
-void showResults()
+void hidePanel()
 {
-    ++roundsPlayed;
+    panelShown = 0;
 }
 
-void loadMessageFiles() {}
-void addPhrase(const char*) {}
-void addDeathLine(const char*) {}
-void setQuote(const char*) {}
-
-const char* deathMessage(int32_t)
-{
-    return "";
-}
-
-void resetDeathLine() {}
-void addChatLine(const char*, uint32_t) {}
-void expireChatLines() {}
-
-const char* shotQuote()
-{
-    return "";
-}
-
-void clearQuote() {}
-
-int hasQuote()
-{
-    return 0;
-}
-
-int issueCommand(const char* text, int)
-{
-    if (std::strncmp(text, "FIR", 3) == 0)
-        panelState = panelFire;
-    else if (std::strncmp(text, "BLA", 3) == 0)
-        panelState = panelJump;
-    else if (std::strncmp(text, "SKI", 3) == 0)
-        panelState = panelTooSlow;
-    else if (currentShip && std::strncmp(text, "ANG", 3) == 0)
-        currentShip->angle = std::atoi(text + 3);
-    else if (currentShip && std::strncmp(text, "POW", 3) == 0)
-        currentShip->power = std::atoi(text + 3);
-    return 1;
-}
+void drawPanelStrip() {}
+void paintMoneyField() {}
+void redrawShipLabels() {}
