@@ -51,9 +51,10 @@ const Font* const standingsFont = &textFonts[2];
 
 ResultEntry entries[maxPlayers + 1];
 int32_t entryCount = 0;
-// The standings line: title, a piece per rank, the closing blanks. 64 characters per rank are
-// more than a rank's piece can take.
-char standingsText[64 + maxPlayers * 64 + standingsTailBlanks];
+// The standings line: the title, a piece per rank, the closing blanks.
+char standingPieces[maxPlayers][64];
+int32_t standingCount = 0;
+char standingsText[64 + sizeof standingPieces + standingsTailBlanks];
 Scroller standings;
 
 // Repeats full passes until one makes no exchange, and exchanges neighbours only when the first
@@ -106,23 +107,18 @@ const char* standingsTitle()
     return loadText(finalRound() ? textFinalStandings : textCurrentStandings);
 }
 
-// One rank of the standings line.
-void formatStanding(char* out, size_t size, int32_t rank, const ResultEntry& entry)
-{
-    std::snprintf(out, size, "%d %s: %d^8     ", rank, players[entry.seat].name, entry.totalPoints);
-}
-
-// The title, then the players in the order of the entries (their total points), the header
-// left out wherever it stands.
+// The title, then a piece per player in the order of the entries (their total points), the
+// header left out wherever it stands.
 void buildStandings()
 {
     std::string text = standingsTitle();
-    int32_t rank = 0;
+    standingCount = 0;
     for (int32_t i = 0; i < entryCount; ++i) {
         if (entries[i].seat < 0)
             continue;
-        char piece[64];
-        formatStanding(piece, sizeof piece, ++rank, entries[i]);
+        char* piece = standingPieces[standingCount++];
+        std::snprintf(piece, sizeof standingPieces[0], "%d %s: %d^8     ", standingCount,
+                      players[entries[i].seat].name, entries[i].totalPoints);
         text += piece;
     }
     text.append(standingsTailBlanks, ' ');
@@ -258,14 +254,8 @@ void writeResultLines(FILE* to)
     for (int32_t i = 0; i < entryCount; ++i)
         std::fprintf(to, "%s\n", shownText(entries[i].text).c_str());
     std::fprintf(to, "%s\n", shownText(standingsTitle()).c_str());
-    int32_t rank = 0;
-    for (int32_t i = 0; i < entryCount; ++i) {
-        if (entries[i].seat < 0)
-            continue;
-        char piece[64];
-        formatStanding(piece, sizeof piece, ++rank, entries[i]);
-        std::fprintf(to, "%s\n", shownText(piece).c_str());
-    }
+    for (int32_t rank = 0; rank < standingCount; ++rank)
+        std::fprintf(to, "%s\n", shownText(standingPieces[rank]).c_str());
     std::fflush(to);
 }
 
