@@ -10,6 +10,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
 #include "game/gfx/text.h"
+#include "game/match/match.h"
 #include "game/shell/strings.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
@@ -58,7 +59,7 @@ const MenuRow menuRows[] = {
     {textCancelRow, lastDefenseScroll, 0, defenseKeep},
 };
 
-Shape* dialHub = nullptr;  // "ANGHIDE.SHP", loaded when the dial is first drawn
+Shape* boxPicture = nullptr;  // the box cut out of the strip for the playfield
 
 void drawShadowed(const char* text, int32_t x, int32_t y, uint8_t colour)
 {
@@ -141,33 +142,30 @@ void drawAngleDial(const ShipNode* ship)
     int32_t dy = sinTable[angle] * handLength / 256;
     drawHand(hubX, hubY, dx, dy, shadowOfRows, shadowOfRows);
     drawHand(hubX - dialShadowOffset, hubY - dialShadowOffset, dx, dy, 228, 252);
-    if (!dialHub)
-        dialHub = loadShape("ANGHIDE.SHP");
-    drawShapeColour(dialHub, hubX + 1, hubY, shadowOfRows);
-    drawShape(dialHub, hubX + 1 - dialShadowOffset, hubY - dialShadowOffset);
+    drawShapeColour(angleHubPicture, hubX + 1, hubY, shadowOfRows);
+    drawShape(angleHubPicture, hubX + 1 - dialShadowOffset, hubY - dialShadowOffset);
     char title[32];
     std::snprintf(title, sizeof title, "^2Angle: ^8%d", ship->angle);
     drawShadowed(title, titleX, titleY, textColour);
 }
 
-// The box as it stands in the strip, onto the playfield at the strip's place (ignoring the clip
-// that keeps the playfield's own drawing off the strip).
+// The box as it stands in the strip, onto the playfield at the strip's place. Like the strip
+// itself it lasts one frame (the overlay layer), so none of it stays in the playfield.
 void copyBoxToPlayfield()
 {
-    for (int32_t row = 0; row < listBoxHeight; ++row) {
-        int32_t worldY = panelY + listBoxY + row;
-        if (worldY < 0 || worldY >= world->height)
-            continue;
-        int32_t left = panelX + listBoxX;
-        int32_t first = left < 0 ? -left : 0;
-        int32_t last = left + listBoxWidth > world->width ? world->width - left : listBoxWidth;
-        if (last <= first)
-            continue;
-        const uint8_t* from =
-            panelStrip->pixels + (listBoxY + row) * panelStrip->width + listBoxX + first;
-        std::memcpy(world->pixels + worldY * world->width + left + first, from,
-                    static_cast<size_t>(last - first));
-    }
+    if (!boxPicture)
+        boxPicture = newShape(listBoxWidth, listBoxHeight);
+    for (int32_t row = 0; row < listBoxHeight; ++row)
+        std::memcpy(boxPicture->pixels + row * listBoxWidth,
+                    panelStrip->pixels + (listBoxY + row) * panelStrip->width + listBoxX,
+                    listBoxWidth);
+    Shape* previousTarget = drawTarget;
+    ClipRect previousClip = targetClip;
+    setDrawTarget(world);
+    setClip(0, 0, worldWidth - 1, worldHeight - 1);
+    drawShapeOpaqueSaved(overlayLayer, boxPicture, panelX + listBoxX, panelY + listBoxY);
+    setDrawTarget(previousTarget);
+    targetClip = previousClip;
 }
 
 } // namespace
@@ -209,7 +207,7 @@ DefenseRow* drawListBox(int copyToView)
         drawAngleDial(currentShip);
     setDrawTarget(previousTarget);
     targetClip = previousClip;
-    if (copyToView == 1 && world)
+    if (copyToView == 1 && panelShown && world)
         copyBoxToPlayfield();
     return chosen;
 }
@@ -222,6 +220,6 @@ void resetListBox()
     }
     highlightedWeapon = 0;
     defenseMenu.clear();
-    freeShape(dialHub);
-    dialHub = nullptr;
+    freeShape(boxPicture);
+    boxPicture = nullptr;
 }

@@ -7,6 +7,13 @@
 
 struct ShipNode;
 
+enum : int32_t {
+    // Drawings that last one frame (coins, labels, the panel, texts next to a ship) are saved
+    // in this layer of the playfield; the frame tick restores it after presenting, so none of
+    // them is ever in the playfield while the simulation reads it.
+    overlayLayer = 19,
+};
+
 // The view over the 1280 x 960 world: its top-left corner, its width (640 .. 1280; the
 // height is three quarters of it) and the centre it scrolls toward.
 extern int32_t scrollX;
@@ -31,6 +38,20 @@ int hasQuote();
 
 // Applies a player command (at once in a local match). Always returns 1.
 int issueCommand(const char* text, int fromLocal);
+
+// Builds the control panel (buttons, their pictures, the defense menu) once per run, and
+// frees it when the program ends.
+void buildControlPanel();
+void freeControlPanel();
+
+// Frame ticks since the program started; a run under --headless stops with status 3 once it
+// reaches frameLimit (0: no limit).
+extern uint32_t frameCount;
+extern uint32_t frameLimit;
+
+// Input a person would give, from a script (see usageText): false with a message for a file
+// that cannot be read or has a bad line. The frame tick feeds it into the input queue.
+bool loadInputScript(const char* path, char* error, int errorSize);
 
 // The WPD command text that carries a weapon's launch type and script rows to every instance.
 struct WeaponEntry;

@@ -103,6 +103,11 @@ void paintMoneyField();
 // player's ship.
 void redrawShipLabels();
 
+// Pictures the panel build loads once per run (not owned by callers).
+extern Shape* angleHubPicture;     // "ANGHIDE.SHP", the angle dial's hub
+extern Shape* angleDialPicture;    // "ANGLEME.SHP"
+extern Shape* powerBarPicture;     // "SPOWBAR.SHP"
+
 // ---- Implemented by the list, results, quote and command files ----
 
 // A row of the defense menu, a node of defenseMenu (6 rows, built once with the panel).
@@ -125,6 +130,9 @@ extern int32_t defenseScroll[maxPlayers];
 void buildDefenseMenu();
 // Draws the list box into the strip by listMode; with copyToView 1 also copies it onto the
 // playfield at the panel position. Returns the highlighted row in defense mode, else null.
+// While the panel is shown the frame tick draws the whole strip over the view every frame
+// (saved in overlayLayer, match.h), so a copy onto the playfield must go into overlayLayer
+// too, or be left out: nothing of the panel may stay in the playfield, which is terrain.
 DefenseRow* drawListBox(int copyToView);
 // The two loops of panelState panelList; both return when panelState has changed.
 void runWeaponList();

@@ -28,6 +28,9 @@ int32_t firstTurnOfRound = 0;
 constinit ObjectList<PanelButton> panelButtons;
 PanelButton* listBoxButton = nullptr;
 Scroller panelScroller;
+Shape* angleHubPicture = nullptr;
+Shape* angleDialPicture = nullptr;
+Shape* powerBarPicture = nullptr;
 
 void setListBoxButton(const char*, int) {}
 void setPanelStatus(const char*) {}
@@ -43,6 +46,7 @@ void frameTick(const char*)
     composeView(world, scrollX, scrollY, viewWidth);
     presentFrame();
     waitFrame();
+    restoreLayer(overlayLayer);
 }
 
 void panelFrame(int, const char* statusText)

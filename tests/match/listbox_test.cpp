@@ -51,6 +51,7 @@ protected:
         resetDrawing();
         panelState = panelIdle;
         listMode = listWeapons;
+        panelShown = 0;
     }
 
     // Weapon index of seat 1 with one row of steps; its price is worked out as a load does.
@@ -138,17 +139,24 @@ TEST_F(ListBox, PowerBarLightsABarPerFourPerCent)
     EXPECT_EQ(stripPixel(150, 162), 5);
 }
 
-TEST_F(ListBox, CopyToViewPutsTheBoxAtThePanelAndStaysInsideTheWorld)
+TEST_F(ListBox, CopyToViewShowsTheBoxAtThePanelForOneFrame)
 {
     listMode = listPower;
     currentShip->power = 359;
     panelX = 320;
     panelY = 500;
     drawListBox(1);
+    EXPECT_EQ(world->pixels[(500 + 47) * worldWidth + 320 + 94], 0);  // no panel, no copy
+    panelShown = 1;
+    drawListBox(1);
     for (int y = 0; y < 115; ++y)
         for (int x = 0; x < 207; x += 13)
             ASSERT_EQ(world->pixels[(500 + 47 + y) * worldWidth + 320 + 94 + x],
                       stripPixel(94 + x, 47 + y));
+    // The playfield is terrain: the copy goes when the frame's overlay does.
+    restoreLayer(overlayLayer);
+    EXPECT_EQ(world->pixels[(500 + 47) * worldWidth + 320 + 94], 0);
+
     // A strip hanging over an edge of the world copies what overlaps it.
     struct Case {
         int32_t panelX, panelY;
@@ -156,7 +164,6 @@ TEST_F(ListBox, CopyToViewPutsTheBoxAtThePanelAndStaysInsideTheWorld)
     };
     const Case cases[] = {{-200, -100, 0, 0}, {1100, 900, 1279, 959}, {-5000, 5000, 0, 0}};
     for (const Case& c : cases) {
-        std::memset(world->pixels, 0, worldWidth * worldHeight);
         panelX = c.panelX;
         panelY = c.panelY;
         drawListBox(1);
@@ -166,6 +173,7 @@ TEST_F(ListBox, CopyToViewPutsTheBoxAtThePanelAndStaysInsideTheWorld)
         EXPECT_EQ(world->pixels[c.worldY * worldWidth + c.worldX],
                   inside ? stripPixel(stripX, stripY) : 0)
             << c.panelX << "," << c.panelY;
+        restoreLayer(overlayLayer);
     }
 }
 
