@@ -59,8 +59,8 @@ void drawDefensePrompt()
     const Font* font = &textFonts[0];
     int32_t x = scrollX + viewCentreX;
     int32_t y = scrollY + viewCentreY - glyphHeight(font) / 2;
-    drawTextSavedCentred(promptLayer, font, defensePrompt, x + 1, y + 1, 1, shadowColour);
-    drawTextSavedCentred(promptLayer, font, defensePrompt, x, y, 1, textColour);
+    drawTextSavedCentred(overlayLayer, font, defensePrompt, x + 1, y + 1, 1, shadowColour);
+    drawTextSavedCentred(overlayLayer, font, defensePrompt, x, y, 1, textColour);
 }
 
 } // namespace
@@ -167,12 +167,9 @@ void runDefenseList(int defenseRound)
                 described = nullptr;
             }
         }
-        bool prompting = defenseRound && elapsedMs() - entered < defensePromptMs;
-        if (prompting)
+        if (defenseRound && elapsedMs() - entered < defensePromptMs)
             drawDefensePrompt();
         panelFrame(1, nullptr);
-        if (prompting)
-            restoreLayer(promptLayer);
         stepPanelScroller();
     }
     paintMoneyField();

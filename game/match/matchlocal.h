@@ -191,13 +191,6 @@ enum MatchTextId : int {
     textNotEnoughMoney = 98,
 };
 
-// Save-under layers that these files draw in and restore themselves.
-enum : int32_t {
-    promptLayer = 16,              // the defense round's "PLEASE SELECT A DEFENSE"
-    resultsTextLayer = 17,         // the results screen's entries
-    resultsScrollerLayer = 18,     // its standings line
-};
-
 // The lists scroll by pixels, one row every listRowHeight: the weapon list from the first to
 // the fiftieth weapon, the defense menu from Repel down to Cancel. The menu first opens just
 // above Cancel, which is highlighted there.

@@ -168,23 +168,24 @@ int32_t entryY(const ResultEntry& entry, int32_t s)
     return scrollY + entriesBaseY + s * (entriesBaseY - entry.targetY) / flyInEnd;
 }
 
-void drawEntries(int32_t s, uint8_t colour)
+// The entries at fly-in position s and the standings line moved on by a pixel along the bottom
+// of the view; both last one frame (the overlay layer).
+void drawScreen(int32_t s, uint8_t colour)
 {
-    restoreLayer(resultsTextLayer);
+    Shape* previousTarget = drawTarget;
+    ClipRect previousClip = targetClip;
+    setDrawTarget(world);
+    setClip(0, 0, worldWidth - 1, worldHeight - 1);
     for (int32_t i = 0; i < entryCount; ++i) {
         int32_t x = entryX(s);
         int32_t y = entryY(entries[i], s);
-        drawTextSaved(resultsTextLayer, entryFont, entries[i].text, x + 1, y + 1, 1, shadowColour);
-        drawTextSaved(resultsTextLayer, entryFont, entries[i].text, x, y, 1, colour);
+        drawTextSaved(overlayLayer, entryFont, entries[i].text, x + 1, y + 1, 1, shadowColour);
+        drawTextSaved(overlayLayer, entryFont, entries[i].text, x, y, 1, colour);
     }
-}
-
-// The standings line moves one pixel along the bottom of the view.
-void stepStandings()
-{
-    restoreLayer(resultsScrollerLayer);
-    stepScroller(&standings, resultsScrollerLayer, scrollX,
+    stepScroller(&standings, overlayLayer, scrollX,
                  scrollY + displayHeight - 2 * glyphHeight(standingsFont));
+    setDrawTarget(previousTarget);
+    targetClip = previousClip;
 }
 
 // Takes the waiting input: true when the left button came up, or a key went down and keys count.
@@ -212,7 +213,7 @@ void waitForPlayers()
     uint32_t limit = finalRound() ? lastRoundWaitMs : networkActive ? networkWaitMs : localWaitMs;
     uint32_t start = elapsedMs();
     while (elapsedMs() - start < limit && !matchEnding() && !takeRelease(true)) {
-        stepStandings();
+        drawScreen(flyInEnd, textColour);
         frameTick(nullptr);
     }
 }
@@ -223,8 +224,7 @@ void fadeOut()
         setMusicVolume((4096 - 64 * k) / 256);
         if (gamePalette)
             showPaletteLevel(gamePalette, 256 - 4 * k);
-        drawEntries(flyInEnd, textColour);
-        stepStandings();
+        drawScreen(flyInEnd, textColour);
         frameTick(nullptr);
     }
 }
@@ -264,20 +264,10 @@ void showResults()
     tallyResults();
     if (headlessMode())
         writeResultLines(stdout);
-    Shape* previousTarget = drawTarget;
-    ClipRect previousClip = targetClip;
-    setDrawTarget(world);
-    setClip(0, 0, worldWidth - 1, worldHeight - 1);
     for (int32_t s = 0; s <= flyInEnd && !matchEnding(); s += flyInStep) {
-        drawEntries(s, static_cast<uint8_t>((s / 8 - 26) & 255));
-        stepStandings();
+        drawScreen(s, static_cast<uint8_t>((s / 8 - 26) & 255));
         frameTick(nullptr);
     }
-    drawEntries(flyInEnd, textColour);
     waitForPlayers();
     fadeOut();
-    restoreLayer(resultsTextLayer);
-    restoreLayer(resultsScrollerLayer);
-    setDrawTarget(previousTarget);
-    targetClip = previousClip;
 }
