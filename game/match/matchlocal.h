@@ -230,6 +230,10 @@ extern constinit ObjectList<MessageLine> deathLines;
 // laid out in the order shown (header, then the players by round points), the standings line is
 // built and interest is paid. showResults begins with it.
 void tallyResults();
+// One frame's drawing of the results screen, for one frame (the overlay layer): the entries at
+// fly-in position s (0 to 200, their final place) in colour, and the standings line moved on by
+// a pixel along the bottom of the view.
+void drawResultsScreen(int32_t s, uint8_t colour);
 // The lines the results screen shows, one per line, colour codes removed and trailing blanks
 // trimmed: the header, a line per seat, then the standings title and a line per rank.
 void writeResultLines(FILE* to);

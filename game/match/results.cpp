@@ -168,26 +168,6 @@ int32_t entryY(const ResultEntry& entry, int32_t s)
     return scrollY + entriesBaseY + s * (entriesBaseY - entry.targetY) / flyInEnd;
 }
 
-// The entries at fly-in position s and the standings line moved on by a pixel along the bottom
-// of the view; both last one frame (the overlay layer).
-void drawScreen(int32_t s, uint8_t colour)
-{
-    Shape* previousTarget = drawTarget;
-    ClipRect previousClip = targetClip;
-    setDrawTarget(world);
-    setClip(0, 0, worldWidth - 1, worldHeight - 1);
-    for (int32_t i = 0; i < entryCount; ++i) {
-        int32_t x = entryX(s);
-        int32_t y = entryY(entries[i], s);
-        drawTextSaved(overlayLayer, entryFont, entries[i].text, x + 1, y + 1, 1, shadowColour);
-        drawTextSaved(overlayLayer, entryFont, entries[i].text, x, y, 1, colour);
-    }
-    stepScroller(&standings, overlayLayer, scrollX,
-                 scrollY + displayHeight - 2 * glyphHeight(standingsFont));
-    setDrawTarget(previousTarget);
-    targetClip = previousClip;
-}
-
 // Takes the waiting input: true when the left button came up, or a key went down and keys count.
 bool takeRelease(bool keysCount)
 {
@@ -213,7 +193,7 @@ void waitForPlayers()
     uint32_t limit = finalRound() ? lastRoundWaitMs : networkActive ? networkWaitMs : localWaitMs;
     uint32_t start = elapsedMs();
     while (elapsedMs() - start < limit && !matchEnding() && !takeRelease(true)) {
-        drawScreen(flyInEnd, textColour);
+        drawResultsScreen(flyInEnd, textColour);
         frameTick(nullptr);
     }
 }
@@ -224,12 +204,30 @@ void fadeOut()
         setMusicVolume((4096 - 64 * k) / 256);
         if (gamePalette)
             showPaletteLevel(gamePalette, 256 - 4 * k);
-        drawScreen(flyInEnd, textColour);
+        drawResultsScreen(flyInEnd, textColour);
         frameTick(nullptr);
     }
 }
 
 } // namespace
+
+void drawResultsScreen(int32_t s, uint8_t colour)
+{
+    Shape* previousTarget = drawTarget;
+    ClipRect previousClip = targetClip;
+    setDrawTarget(world);
+    setClip(0, 0, worldWidth - 1, worldHeight - 1);
+    for (int32_t i = 0; i < entryCount; ++i) {
+        int32_t x = entryX(s);
+        int32_t y = entryY(entries[i], s);
+        drawTextSaved(overlayLayer, entryFont, entries[i].text, x + 1, y + 1, 1, shadowColour);
+        drawTextSaved(overlayLayer, entryFont, entries[i].text, x, y, 1, colour);
+    }
+    stepScroller(&standings, overlayLayer, scrollX,
+                 scrollY + displayHeight - 2 * glyphHeight(standingsFont));
+    setDrawTarget(previousTarget);
+    targetClip = previousClip;
+}
 
 void tallyResults()
 {
@@ -265,7 +263,7 @@ void showResults()
     if (headlessMode())
         writeResultLines(stdout);
     for (int32_t s = 0; s <= flyInEnd && !matchEnding(); s += flyInStep) {
-        drawScreen(s, static_cast<uint8_t>((s / 8 - 26) & 255));
+        drawResultsScreen(s, static_cast<uint8_t>((s / 8 - 26) & 255));
         frameTick(nullptr);
     }
     waitForPlayers();
