@@ -30,6 +30,8 @@ extern uint32_t turnDeadline;
 // One frame: input, coins, the view with its overlays and status text (may be null),
 // presentation and frame pacing.
 void frameTick(const char* statusText);
+// "DO YOU REALLY WANT TO QUIT?" until a character is typed; "Y" ends the match.
+void askQuitQuestion();
 
 // The quote of the coming shot, else a random phrase; empty when there are none.
 const char* shotQuote();
@@ -39,9 +41,9 @@ int hasQuote();
 // Applies a player command (at once in a local match). Always returns 1.
 int issueCommand(const char* text, int fromLocal);
 
-// Builds the control panel (buttons, their pictures, the defense menu) once per run, and
-// frees it when the program ends.
-void buildControlPanel();
+// The first match of a run reads the quote and death-message files and builds the control
+// panel (buttons, their pictures, the defense menu); the panel is freed when the program ends.
+void prepareMatchForRun();
 void freeControlPanel();
 
 // Frame ticks since the program started; a run under --headless stops with status 3 once it
@@ -49,9 +51,10 @@ void freeControlPanel();
 extern uint32_t frameCount;
 extern uint32_t frameLimit;
 
-// Input a person would give, from a script (see usageText): false with a message for a file
-// that cannot be read or has a bad line. The frame tick feeds it into the input queue.
-bool loadInputScript(const char* path, char* error, int errorSize);
+// Input a person would give, from a script (the format is in `sb --help`): false with a message
+// for a file that cannot be read or has a bad line. The frame tick feeds it into the input
+// queue as the match comes to wait for it.
+bool loadInputScript(const char* path, std::string* error);
 
 // The WPD command text that carries a weapon's launch type and script rows to every instance.
 struct WeaponEntry;

@@ -82,8 +82,9 @@ extern constinit ObjectList<PanelButton> panelButtons;
 extern PanelButton* listBoxButton;
 void setListBoxButton(const char* command, int textId);
 
-// The panel's status line, 207 x 10 at (94, 17) of the strip, background colour 70.
-extern Scroller panelScroller;
+// The panel's status line, 207 x 10 at (94, 17) of the strip, background colour 70: the
+// game's message scroller.
+extern Scroller& panelScroller;
 // Copies text (cut to fit) and starts the scroller over with it.
 void setPanelStatus(const char* text);
 // Moves the status line one pixel and draws it into the strip (and the view while shown).
@@ -107,6 +108,123 @@ void redrawShipLabels();
 extern Shape* angleHubPicture;     // "ANGHIDE.SHP", the angle dial's hub
 extern Shape* angleDialPicture;    // "ANGLEME.SHP"
 extern Shape* powerBarPicture;     // "SPOWBAR.SHP"
+
+// ---- The match's own files: view, frame tick, panel states, turns and rounds ----
+
+// Texts of the game's text table (loadText) that the match shows.
+enum MatchText : int {
+    textRoundBanner = 22,
+    textQuitQuestion = 28,
+    textStatusMoney = 37,
+    textStatusDefense = 38,
+    textStatusHealth = 39,
+    textStatusPower = 40,
+    textStatusAngle = 41,
+    textPanelHint = 42,
+    textAngleHint = 45,
+    textPowerHint = 47,
+    textExploreLabel = 62,
+    textDefenseButton = 64,
+    textWeaponButton = 65,
+    textAngleButton = 66,
+    textPowerButton = 68,
+    textJumpButton = 69,
+    textFireButton = 70,
+    textListButton = 71,
+    textHandleLabel = 72,
+    textDisconnected = 74,
+    textSelectWeapon = 77,
+    textSelectDefense = 78,
+};
+
+// A current ship this far down the playfield has the panel and the texts at the view's top.
+constexpr float lowShipY = 768.0f;
+
+// The view: one step of the view toward its scroll target (and back to the screen's size);
+// false when it did not move.
+bool stepView();
+// The point 20 pixels from the ship in the direction of its angle.
+void shipMuzzle(const ShipNode* ship, int32_t* x, int32_t* y);
+// Scrolls the view to the ship's muzzle, a frame tick per step, with the planet check.
+void scrollToShip(const ShipNode* ship);
+void resetView();
+
+// What the frame tick draws over the view while the panel is shown: the strip, the hot or
+// pressed picture of a button, the mouse pointer with its label, the turn pointer and the
+// angle marker. Set by the panel loops, drawn and forgotten by the next drawn frame.
+struct PanelOverlay {
+    const PanelButton* hotButton;  // null: none
+    int32_t pressed;               // 0/1: draw the pressed picture instead of the hot one
+    int32_t cursorShown;           // 0/1: the pointer at the mouse with the hot button's label
+    int32_t labelSway;             // index into cosTable for the label's swing
+    int32_t markerAngle;           // the angle the marker shows
+    int32_t markerShown;           // 0/1: the angle marker this frame
+    int32_t turnPointer;           // 0/1: the arrows beside the current ship this frame
+};
+extern PanelOverlay panelOverlay;
+// Panel frames of the current local human's turn; the turn pointer shows for the first 200.
+extern int32_t turnPointerFrames;
+// Once per run, from prepareMatchForRun.
+void buildControlPanel();
+// Strip position for the current view (the panel follows the view while it slides).
+void placePanel();
+// The button the mouse at view position (x, y) is over, or null.
+PanelButton* buttonAt(int32_t x, int32_t y);
+// Where a button is aimed at, in view coordinates (its centre; the handle's centre).
+void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y);
+// Draws the strip and what the panel overlay asks for into overlayLayer.
+void drawPanelOverlay();
+void resetPanel();
+
+// A text shown beside a ship by every drawn frame until cleared (null: none).
+void setShipText(const ShipNode* ship, const char* text);
+void drawShipText();
+// Draws every ship's label (cached by redrawShipLabels) into overlayLayer.
+void drawShipLabels();
+void resetShipLabels();
+
+void resetFrameTick();
+// Runs frame ticks with the status text until a character is typed; returns it (0 when the
+// match ended while waiting). Input processing is off meanwhile.
+int32_t waitForCharacter(const char* statusText);
+// What input the match is waiting for from a person right now, for the input script.
+enum InputWait : int32_t {
+    waitNothing = 0,
+    waitIdle,
+    waitWeapons,
+    waitDefenses,
+    waitAngle,
+    waitPower,
+    waitExplore,
+    waitQuestion,
+};
+InputWait currentInputWait();
+// Feeds the input script's lines that are due this frame into the input queue.
+void feedInputScript();
+void resetInputScript();
+// The input loop that is running (set once it is ready for input, waitNothing between loops);
+// 1 while the quit question is open.
+extern InputWait openInputLoop;
+extern int32_t questionOpen;
+
+// The panel state machine of one turn: runs until roundState leaves roundTurn.
+void runTurnPanel();
+void resetPanelStates();
+// The weapon or defense list by listMode, open to the input script while it runs.
+void runList(int defenseRound);
+// Turn entry: damage, deaths, passing the turn, the defense round, computer turns.
+void enterTurn();
+void resetTurnEntry();
+// A ship whose health fell below 1: death line, death effect, bonus; the ship is deleted.
+void destroyShip(ShipNode* ship);
+// One of the five death effects, ending with the death blast.
+void playDeathEffect(ShipNode* ship, int32_t effect);
+void setUpRound();
+// Round end and match end: the view closing, and the clean-up between rounds.
+void closeView();
+void cleanUpRound();
+// Returns the match folder's own globals to their start-up values, for tests.
+void resetMatchState();
 
 // ---- Implemented by the list, results, quote and command files ----
 
