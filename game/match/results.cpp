@@ -195,6 +195,8 @@ void waitForPlayers()
     while (elapsedMs() - start < limit && !matchEnding() && !takeRelease(true)) {
         drawResultsScreen(flyInEnd, textColour);
         frameTick(nullptr);
+        if (clickState == 2)  // a click the frame tick took (an input script's)
+            break;
     }
 }
 
@@ -206,6 +208,8 @@ void fadeOut()
             showPaletteLevel(gamePalette, 256 - 4 * k);
         drawResultsScreen(flyInEnd, textColour);
         frameTick(nullptr);
+        if (clickState == 2)
+            break;
     }
 }
 
