@@ -127,10 +127,9 @@ void runWeaponList()
                           entry->description, int(descriptionGap), "");
             setPanelStatus(status);
         }
-        if (clicked() && !buyWeapon(highlightedWeapon, earlierChoice)) {
+        // The refusal stays on the status line until another weapon is highlighted.
+        if (clicked() && !buyWeapon(highlightedWeapon, earlierChoice))
             setPanelStatus(loadText(textNotEnoughMoney));
-            described = -1;
-        }
         stepPanelScroller();
         panelFrame(1, nullptr);
     }
@@ -162,10 +161,8 @@ void runDefenseList(int defenseRound)
         }
         if (!chosen && clicked() && row) {
             chosen = chooseDefense(row, entryScroll);
-            if (!chosen) {
+            if (!chosen)
                 setPanelStatus(loadText(textNotEnoughMoney));
-                described = nullptr;
-            }
         }
         if (defenseRound && elapsedMs() - entered < defensePromptMs)
             drawDefensePrompt();
