@@ -115,7 +115,7 @@ TEST(MatchIntegration, BadInputScriptsAreRefusedWithTheirLine)
     const std::vector<std::string> badLines = {
         "wait forever",    "move 700 10",     "move button 10",  "click 5",
         "key f13",         "type",            "again",           "if idle loop",
-        "if idle wait idle", "if any click",  "jump",            "wait frames 0",
+        "and and click",   "if any click",    "jump",            "wait frames 0",
         "print now",       std::string(1200, 'x'),
     };
     for (const std::string& bad : badLines) {
@@ -144,9 +144,9 @@ TEST(MatchIntegration, TwoHumansPlayTwoRoundsFromInjectedInput)
     ScratchDir dir;
     // The defense round: Ann, the first ship, scrolls the menu from Cancel (68) up to Shield
     // (28) and buys it; Bob cancels. Then the first mover picks the second weapon, sets angle
-    // and power and fires; the other jumps. From then on every turn fires into its own planet
-    // at the least power, so the rounds come to an end, and every later defense list is
-    // cancelled.
+    // and power and fires; the other jumps. From then on every turn turns the power down to
+    // nothing and fires into its own planet, so the rounds come to an end, and every later
+    // defense list is cancelled.
     const std::string script =
         "wait defenses\nmove 320 80\nwait frames 2\nclick\n"
         "wait defenses\nclick\n"
@@ -160,9 +160,14 @@ TEST(MatchIntegration, TwoHumansPlayTwoRoundsFromInjectedInput)
         "wait any\n"
         "if defenses click\n"
         "if idle click button 4\n"
-        "if power move 0 240\n"
-        "if power click\n"
-        "if idle click button 6\n"
+        "and wait power\n"
+        "and move 0 240\n"
+        "and wait frames 2\n"
+        "and move 0 240\n"
+        "and wait frames 2\n"
+        "and click\n"
+        "and wait idle\n"
+        "and click button 6\n"
         "again\n";
     ProgramRun run = playScript(script, {"--rounds", "2", "--max-frames", "400000"}, dir);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -181,24 +186,40 @@ TEST(MatchIntegration, TwoHumansPlayTwoRoundsFromInjectedInput)
     EXPECT_EQ(states[1][first].fields["money"],
               states[0][first].fields["money"] - standardPrice(1));
     EXPECT_EQ(states[1][first].fields["angle"], 30);
-    EXPECT_EQ(states[1][first].fields["power"], 260);
+    // 360 at placement, held to 359 by the dial, then 100 less.
+    EXPECT_EQ(states[1][first].fields["power"], 259);
 
-    // The final standings rank the totals that the two results screens added up.
+    // The final standings hold what the two results screens gave each seat.
+    std::map<std::string, int32_t> roundSums;
     std::map<std::string, int32_t> totals;
     std::istringstream lines(run.output);
     std::string line;
+    bool inResults = false;
     bool finalStandings = false;
     while (std::getline(lines, line)) {
-        if (line.rfind("FINAL STANDINGS:", 0) == 0)
-            finalStandings = true;
-        for (const std::string name : {"Ann", "Bob"}) {
-            const std::string rank = " " + name + ": ";
-            const size_t at = line.find(rank);
-            if (finalStandings && at != std::string::npos)
-                totals[name] = std::stoi(line.substr(at + rank.size()));
+        if (line.rfind("ROUND ", 0) == 0) {
+            inResults = true;
+            continue;
+        }
+        if (line.find("STANDINGS:") != std::string::npos) {
+            inResults = false;
+            finalStandings = line.rfind("FINAL", 0) == 0;
+            continue;
+        }
+        std::istringstream words(line);
+        std::string word;
+        std::string second;
+        words >> word >> second;
+        if (inResults && (word == "Ann" || word == "Bob"))
+            roundSums[word] += std::stoi(second);
+        if (finalStandings && (second == "Ann:" || second == "Bob:")) {
+            int32_t total = 0;
+            words >> total;
+            totals[second.substr(0, 3)] = total;
         }
     }
     ASSERT_EQ(totals.size(), 2u) << run.output;
+    EXPECT_EQ(totals, roundSums) << run.output;
 }
 
 } // namespace
