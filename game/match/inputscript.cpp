@@ -48,6 +48,7 @@ struct Step {
     int32_t button = 0;       // 0: the step has a position (or none)
     bool hasPosition = false;
     int32_t condition = -1;   // an InputWait the step runs under ("if"), -1: always
+    bool chained = false;     // "and": runs only when the step before it ran
     std::string text;
 };
 
@@ -78,6 +79,7 @@ size_t loopStep = 0;
 int32_t framesLeft = -1;      // of a "wait frames" in progress
 bool releaseDue = false;      // a click's release comes on the frame after its press
 size_t typedCharacters = 0;   // of a "type" in progress
+bool lastStepRan = true;      // for "and"
 
 bool readWait(const std::string& word, int32_t* wait)
 {
@@ -152,6 +154,7 @@ bool parseLine(const std::string& line, Step* step, std::string* error)
     std::istringstream in(line);
     std::string verb;
     in >> verb;
+    const bool prefixed = verb == "if" || verb == "and";
     if (verb == "if") {
         std::string wait;
         in >> wait;
@@ -161,10 +164,13 @@ bool parseLine(const std::string& line, Step* step, std::string* error)
             return false;
         }
         in >> verb;
-        if (verb == "if" || verb == "wait" || verb == "loop" || verb == "again") {
-            *error = "\"if\" takes an input step";
-            return false;
-        }
+    } else if (verb == "and") {
+        step->chained = true;
+        in >> verb;
+    }
+    if (prefixed && (verb == "if" || verb == "and" || verb == "loop" || verb == "again")) {
+        *error = "\"if\" and \"and\" take a step of their own";
+        return false;
     }
     if (verb == "wait") {
         std::string what;
@@ -258,9 +264,15 @@ void printState()
 bool runStep(const Step& step)
 {
     const bool starting = !releaseDue && framesLeft < 0 && typedCharacters == 0;
-    if (starting && step.condition >= 0 && currentInputWait() != step.condition) {
-        ++nextStep;
-        return true;
+    if (starting) {
+        const bool skipped = step.chained ? !lastStepRan
+                                          : step.condition >= 0 &&
+                                                currentInputWait() != step.condition;
+        lastStepRan = !skipped;
+        if (skipped) {
+            ++nextStep;
+            return true;
+        }
     }
     switch (step.kind) {
     case StepKind::waitFor: {
@@ -363,15 +375,15 @@ bool loadInputScript(const char* path, std::string* error)
             resetInputScript();
             return false;
         }
-        if (step.kind == StepKind::loopStart && (inLoop || step.condition >= 0)) {
-            *error = where + "loops do not nest and do not take \"if\"";
+        if (step.kind == StepKind::loopStart && inLoop) {
+            *error = where + "loops do not nest";
             resetInputScript();
             return false;
         }
         if (step.kind == StepKind::loopStart)
             inLoop = true;
-        if (step.kind == StepKind::loopAgain && (!inLoop || step.condition >= 0)) {
-            *error = where + "\"again\" needs a \"loop\" before it and takes no \"if\"";
+        if (step.kind == StepKind::loopAgain && !inLoop) {
+            *error = where + "\"again\" needs a \"loop\" before it";
             resetInputScript();
             return false;
         }
@@ -396,4 +408,5 @@ void resetInputScript()
     framesLeft = -1;
     releaseDue = false;
     typedCharacters = 0;
+    lastStepRan = true;
 }

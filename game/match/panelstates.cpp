@@ -195,11 +195,13 @@ void runExplore()
     openInputLoop = waitNothing;
 }
 
-void settleBeforeShot()
+// False when the match ended meanwhile (a quit), and nothing may fly.
+bool settleBeforeShot()
 {
     for (int32_t i = 0; i < settleFrames; ++i)
         frameTick(nullptr);
     showPalette(gamePalette);
+    return roundState == roundTurn;
 }
 
 void runFire()
@@ -211,8 +213,12 @@ void runFire()
             return;
         panelState = panelIdle;
     }
-    settleBeforeShot();
-    launchWeapon(autoResolve);
+    if (!settleBeforeShot())
+        return;
+    // A death's resolution is owed once; the turns after it fire again.
+    const int32_t noShot = autoResolve;
+    autoResolve = 0;
+    launchWeapon(noShot);
 }
 
 void runDisconnected()
@@ -301,8 +307,8 @@ void runTurnPanel()
             break;
         case panelJump:
             hidePanel();
-            settleBeforeShot();
-            shipJump();
+            if (settleBeforeShot())
+                shipJump();
             break;
         case panelList:
             runList(0);
@@ -332,8 +338,8 @@ void runTurnPanel()
             break;
         case panelPlayerTakenOut:
             hidePanel();
-            settleBeforeShot();
-            launchWeapon(0);
+            if (settleBeforeShot())
+                launchWeapon(0);
             break;
         case panelMatchEnding:
             roundState = roundMatchEnd;

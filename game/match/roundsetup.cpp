@@ -114,7 +114,7 @@ void drawShipsIntoPlayfield()
 
 void fadeIn()
 {
-    for (int32_t step = 0; step < fadeInSteps; ++step) {
+    for (int32_t step = 0; step < fadeInSteps && roundState == roundSetUp; ++step) {
         setMusicVolume((fadeInMusicTop + 24 * step) / fullLevel);
         showPaletteLevel(gamePalette, 2 * step + 1);
         scrollTargetX = worldWidth / 2;
@@ -159,5 +159,7 @@ void setUpRound()
     drawShipsIntoPlayfield();
     redrawShipLabels();
     fadeIn();
-    roundState = roundResolve;
+    // A quit during the fade-in ends the match rather than starting the round.
+    if (roundState == roundSetUp)
+        roundState = roundResolve;
 }

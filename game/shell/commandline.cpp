@@ -323,6 +323,7 @@ const char* usageText()
            "                     loop ... again    repeat the lines between (one pass a frame\n"
            "                                       at most), until the match ends\n"
            "                     if WAIT STEP      the step only when the match waits for WAIT\n"
+           "                     and STEP          the step only when the one before it ran\n"
            "                   A script that runs out leaves the match waiting for a person.\n"
            "\n"
            "The lobby starts Internet games with its own options (-pn, -ip, -po, -gn, -pi, -pp,\n"

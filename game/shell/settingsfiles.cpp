@@ -12,6 +12,7 @@ char serverHistory[serverHistorySize][serverAddressSize];
 int32_t portSpread = 100;
 char playerName[64];
 int32_t standardView = 1;
+int32_t roundsToSave = 0;
 
 namespace {
 
@@ -125,7 +126,7 @@ void replaceFile(const std::string& path, const std::string& contents)
 std::string settingsBytes()
 {
     std::string out;
-    writeInt(&out, rounds);
+    writeInt(&out, roundsToSave > 0 ? roundsToSave : rounds);
     writeInt(&out, soundOn);
     writeInt(&out, musicOn);
     writeInt(&out, detailLevel);
@@ -163,6 +164,7 @@ void setDefaultAddresses()
 void resetSettings()
 {
     rounds = 3;
+    roundsToSave = 0;
     soundOn = 1;
     musicOn = 1;
     detailLevel = 3;
