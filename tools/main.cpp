@@ -20,7 +20,8 @@ const Command commands[] = {
     {"wep", runWepCommand,
      "wep compile TEXT OUT.wep          compile a readable weapon list into a weapon file\n"
      "  wep decompile FILE.wep             print a weapon file as a readable weapon list\n"
-     "  wep list FILE.wep                  print the 50 weapon-list lines as the game shows them"},
+     "  wep list FILE.wep                  print the 50 weapon-list lines as the game shows them\n"
+     "  wep wpd FILE.wep N                 print the WPD command that carries weapon N (1 to 50)"},
     {"assets", runAssetsCommand,
      "assets build OUTDIR               generate the whole data folder\n"
      "  assets preview OUTDIR              write PNG contact sheets of the generated art"},

@@ -5,18 +5,21 @@
 #include "tools/weptext.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "game/weapons/weapontable.h"
+#include "game/match/match.h"
 #include "game/match/records.h"
+#include "game/weapons/weapontable.h"
 
 namespace {
 
 const char* wepUsage =
     "usage: sbtool wep compile TEXT OUT.wep\n"
     "       sbtool wep decompile FILE.wep\n"
-    "       sbtool wep list FILE.wep\n";
+    "       sbtool wep list FILE.wep\n"
+    "       sbtool wep wpd FILE.wep N\n";
 
 int compileWeapons(const std::string& textPath, const std::string& outPath)
 {
@@ -82,6 +85,25 @@ int listWeapons(const std::string& path)
     return 0;
 }
 
+// The WPD command that carries weapon N (1 to 50) of the file, as a shot sends it.
+int printWeaponData(const std::string& path, const std::string& number)
+{
+    char* end = nullptr;
+    long weapon = std::strtol(number.c_str(), &end, 10);
+    if (number.empty() || *end != '\0' || weapon < 1 || weapon > weaponCount) {
+        std::fprintf(stderr, "sbtool wep wpd: the weapon number must be 1 to %d, not '%s'\n",
+                     int(weaponCount), number.c_str());
+        return 2;
+    }
+    std::string error;
+    if (!loadWeaponFileFromDisk(0, path, &error)) {
+        std::fprintf(stderr, "sbtool wep wpd: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", weaponDataText(*weaponEntry(0, int(weapon) - 1)).c_str());
+    return 0;
+}
+
 } // namespace
 
 int runWepCommand(int argc, char** argv)
@@ -93,6 +115,8 @@ int runWepCommand(int argc, char** argv)
         return decompileWeapons(argv[1]);
     if (action == "list" && argc == 2)
         return listWeapons(argv[1]);
+    if (action == "wpd" && argc == 3)
+        return printWeaponData(argv[1], argv[2]);
     std::fputs(wepUsage, stderr);
     return 2;
 }

@@ -1,13 +1,163 @@
+// The match: its round states, the end of a round with the view closing, the clean-up between
+// rounds and the end of the match.
 #include "game/match/matchloop.h"
 
 #include "game/gfx/display.h"
+#include "game/gfx/draw.h"
+#include "game/gfx/playfield.h"
+#include "game/gfx/shape.h"
+#include "game/match/match.h"
+#include "game/match/matchlocal.h"
 #include "game/match/records.h"
 #include "game/shell/mainwindow.h"
+#include "game/shell/pump.h"
+#include "game/sound/effects.h"
+#include "game/sound/sound.h"
+#include "game/weapons/weapons.h"
 
-// Stand-in until rounds exist: the match ends at once, as every match ends.
-void runMatchLoop()
+namespace {
+
+enum : int32_t {
+    closingSteps = displayWidth / 2,
+    closingMusicTop = 12,
+    resultsMusicVolume = 16,
+};
+
+// Halves the shade of every pixel of the column within its band of 32 colours.
+void darkenColumn(const SurfaceLock& lock, int32_t column)
 {
-    gameState = gameLeaving;
+    if (column < 0 || column >= lock.width)
+        return;
+    for (int32_t row = 0; row < lock.height; ++row) {
+        uint8_t* pixel = lock.bits + static_cast<size_t>(row) * lock.pitch + column;
+        *pixel = static_cast<uint8_t>((*pixel & 224) + (*pixel / 2) % 16);
+    }
+}
+
+void darkenColumns(int32_t first, int32_t second)
+{
+    SurfaceLock lock;
+    if (!lockDisplay(&lock))
+        return;
+    darkenColumn(lock, first);
+    darkenColumn(lock, second);
+    unlockDisplay();
+}
+
+bool buttonReleased()
+{
+    bool released = false;
+    while (pumpMessage()) {
+        if (gameMessage.kind == messageButtonUp)
+            released = true;
+    }
+    return released;
+}
+
+void endRound()
+{
+    closeView();
+    showResults();
+    frameTick(nullptr);
+    // Closing the window during the results ends the match all the same.
+    if (roundState == roundMatchEnd)
+        return;
+    roundState = roundSetUp;
+    if (roundsPlayed < rounds)
+        cleanUpRound();
+    else
+        roundState = roundMatchEnd;
+}
+
+void endMatch()
+{
+    networkActive = 0;
+    cleanUpRound();
     closeDisplay();
     postMainWindowClose();
+    gameState = gameLeaving;
+}
+
+}
+
+void closeView()
+{
+    bool presenting = true;
+    for (int32_t i = 0; i < closingSteps; ++i) {
+        setMusicVolume((closingSteps - i) * closingMusicTop / closingSteps);
+        // Column 640 lies just past the view: the first step darkens column 0 alone, and the
+        // middle column is left for the end.
+        darkenColumns(i, displayWidth - i);
+        if (buttonReleased())
+            presenting = false;
+        if (presenting && i % 2 == 1) {
+            presentFrame();
+            waitFrame();
+        }
+    }
+    stopMusic();
+    playMusic(1);
+    setMusicVolume(resultsMusicVolume);
+    darkenColumns(closingSteps, -1);
+}
+
+void cleanUpRound()
+{
+    if (ships.moveFirst())
+        ships.clear();
+    shipScan.forget();
+    for (int32_t seat = 0; seat < maxPlayers; ++seat)
+        players[seat].ship = nullptr;
+    currentShip = nullptr;
+    clearShotLists();
+    if (coins.moveFirst())
+        coins.clear();
+    clearPlanets();
+    discardLayers();
+    panelShown = 0;
+    freeShape(panelStrip);
+    panelStrip = nullptr;
+    freeShape(infoPanel);
+    infoPanel = nullptr;
+    freeEffectSamples();
+    closeSound();
+}
+
+void runMatchLoop()
+{
+    while (gameState == gameMatch) {
+        switch (roundState) {
+        case roundSetUp:
+            setUpRound();
+            break;
+        case roundTurn:
+            enterTurn();
+            runTurnPanel();
+            break;
+        case roundResolve:
+            resolveShotFrame();
+            break;
+        case roundEnd:
+            endRound();
+            break;
+        case roundMatchEnd:
+            endMatch();
+            break;
+        default:
+            // No other state is ever set; ending the match beats spinning forever.
+            roundState = roundMatchEnd;
+            break;
+        }
+    }
+}
+
+void resetMatchState()
+{
+    resetView();
+    resetFrameTick();
+    resetPanel();
+    resetPanelStates();
+    resetTurnEntry();
+    resetShipLabels();
+    resetInputScript();
 }

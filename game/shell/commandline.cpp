@@ -13,6 +13,7 @@ char lobbyPlayerNumber[64];
 int32_t basePort = 8001;
 int32_t creatorFlag = 0;
 int32_t internetStart = 0;
+int32_t roundsOption = 0;
 
 namespace {
 
@@ -58,7 +59,8 @@ bool readPort(const char* text, int32_t* port)
     return true;
 }
 
-bool readSeed(const std::string& text, uint32_t* seed)
+// A whole number of up to ten digits that fits 32 bits, written plainly (no sign, no blanks).
+bool readUnsigned(const std::string& text, uint32_t* number)
 {
     if (text.empty() || text.size() > 10)
         return false;
@@ -70,9 +72,11 @@ bool readSeed(const std::string& text, uint32_t* seed)
     }
     if (value > UINT32_MAX)
         return false;
-    *seed = static_cast<uint32_t>(value);
+    *number = static_cast<uint32_t>(value);
     return true;
 }
+
+constexpr uint32_t maxRounds = 10;
 
 constexpr const char* seatTypeNames[] = {"human", "dumb", "average", "smart", "killer"};
 
@@ -223,7 +227,8 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
             value = arg.substr(equals + 1);
             hasValue = true;
         }
-        bool takesValue = name == "--seed" || name == "--players";
+        bool takesValue = name == "--seed" || name == "--players" || name == "--rounds" ||
+                          name == "--max-frames" || name == "--input";
         if (!takesValue && hasValue) {
             *error = name + " takes no value";
             return false;
@@ -240,11 +245,30 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
         } else if (name == "--headless") {
             options->headless = true;
         } else if (name == "--seed") {
-            if (!readSeed(value, &options->seed)) {
+            if (!readUnsigned(value, &options->seed)) {
                 *error = "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"";
                 return false;
             }
             options->hasSeed = true;
+        } else if (name == "--rounds") {
+            uint32_t count = 0;
+            if (!readUnsigned(value, &count) || count < 1 || count > maxRounds) {
+                *error = "--rounds needs a whole number from 1 to 10, not \"" + value + "\"";
+                return false;
+            }
+            options->rounds = static_cast<int32_t>(count);
+        } else if (name == "--max-frames") {
+            if (!readUnsigned(value, &options->maxFrames) || options->maxFrames == 0) {
+                *error = "--max-frames needs a whole number from 1 to 4294967295, not \"" +
+                         value + "\"";
+                return false;
+            }
+        } else if (name == "--input") {
+            if (value.empty()) {
+                *error = "--input needs a file name";
+                return false;
+            }
+            options->inputScript = value;
         } else if (name == "--players") {
             if (!parseSeatList(value, &options->seats, error)) {
                 *error = "--players: " + *error;
@@ -274,6 +298,33 @@ const char* usageText()
            "                   dumb, average, smart, killer (2 to 10 seats, names up to 30\n"
            "                   characters; a computer seat without a name draws one)\n"
            "                   e.g. --players human:Ann,killer,dumb\n"
+           "  --rounds N       play N rounds (1 to 10) in this run's match, whatever the\n"
+           "                   settings say; the settings file keeps its own number\n"
+           "  --max-frames N   end the program with status 3 after N frames; under --headless\n"
+           "                   the limit is 540000 frames (three hours of play) unless given\n"
+           "  --input FILE     play the humans' turns from a script of a person's input,\n"
+           "                   one step a line (# starts a comment):\n"
+           "                     wait idle|weapons|defenses|angle|power|explore|quit|any\n"
+           "                         until the match waits for that from a local human\n"
+           "                         (idle: the panel's buttons; quit: the quit question)\n"
+           "                     wait frames N     let N frames pass\n"
+           "                     move X Y          put the mouse at X 0..640, Y 0..480 of\n"
+           "                                       the view (the game's mouse is relative:\n"
+           "                                       the dials and lists read the movement)\n"
+           "                     move button N     ... on panel button N (1 defense, 2 weapon,\n"
+           "                                       3 angle, 4 power, 5 jump, 6 fire, 7 list,\n"
+           "                                       8 angle handle, 9 outside the panel)\n"
+           "                     click [X Y | button N]   press, and release a frame later\n"
+           "                     press, release    the left button alone\n"
+           "                     key NAME          escape, return, backspace, tab, space, or\n"
+           "                                       a letter or digit\n"
+           "                     type TEXT         the characters of TEXT, one a frame\n"
+           "                     print             each seat's money and points on stdout\n"
+           "                     loop ... again    repeat the lines between (one pass a frame\n"
+           "                                       at most), until the match ends\n"
+           "                     if WAIT STEP      the step only when the match waits for WAIT\n"
+           "                     and STEP          the step only when the one before it ran\n"
+           "                   A script that runs out leaves the match waiting for a person.\n"
            "\n"
            "The lobby starts Internet games with its own options (-pn, -ip, -po, -gn, -pi, -pp,\n"
            "-fs, -mu, -so).\n";
@@ -298,4 +349,5 @@ void resetCommandLine()
     basePort = defaultBasePort;
     creatorFlag = 0;
     internetStart = 0;
+    roundsOption = 0;
 }

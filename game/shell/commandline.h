@@ -49,6 +49,9 @@ struct LongOptions {
     bool headless = false;
     bool hasSeed = false;
     uint32_t seed = 0;
+    int32_t rounds = 0;              // --rounds 1..10; 0 when not given
+    uint32_t maxFrames = 0;          // --max-frames; 0 when not given
+    std::string inputScript;         // --input FILE; empty when not given
     std::vector<SeatRequest> seats;  // empty unless --players was given
     std::string lobbyLine;           // everything else, as one line for the lobby options' scan
 };
@@ -62,6 +65,10 @@ bool parseSeatList(const std::string& list, std::vector<SeatRequest>* seats, std
 
 // What `sb --help` prints.
 const char* usageText();
+
+// The rounds of --rounds for this run's matches, over the settings file (which keeps its own
+// value); 0 when not given.
+extern int32_t roundsOption;
 
 // Fills the seats as the setup dialog would, one after another.
 void fillRequestedSeats(const std::vector<SeatRequest>& seats);

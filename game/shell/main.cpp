@@ -1,4 +1,5 @@
 // The game's entry: start-up in its fixed order, then the main window's message loop.
+#include "game/match/match.h"
 #include "game/match/records.h"
 #include "game/shell/commandline.h"
 #include "game/shell/mainwindow.h"
@@ -15,6 +16,12 @@ int main(int argc, char** argv)
         return status;
     if (options.headless)
         setHeadlessMode(true);
+    // Nothing may wait forever without a person: a headless run has a limit of its own.
+    constexpr uint32_t headlessFrameLimit = 540000;
+    frameLimit = options.maxFrames != 0 ? options.maxFrames
+                 : options.headless      ? headlessFrameLimit
+                                         : 0;
+    roundsOption = options.rounds;
     // Qt sees only the program name: the lobby's options are ours to read.
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
@@ -37,6 +44,6 @@ int main(int argc, char** argv)
     }
 
     application.exec();
-    // The control panel's buttons are freed here once the panel exists.
+    freeControlPanel();
     return 0;
 }

@@ -20,6 +20,7 @@ char serverHistory[serverHistorySize][serverAddressSize];
 int32_t portSpread = defaultPortSpread;
 char playerName[64];
 int32_t standardView = defaultStandardView;
+int32_t roundsToSave = 0;
 
 namespace {
 
@@ -132,7 +133,7 @@ void replaceFile(const std::string& path, const std::string& contents)
 std::string settingsBytes()
 {
     std::string out;
-    writeInt(&out, rounds);
+    writeInt(&out, roundsToSave > 0 ? roundsToSave : rounds);
     writeInt(&out, soundOn);
     writeInt(&out, musicOn);
     writeInt(&out, detailLevel);
@@ -170,6 +171,7 @@ void setDefaultAddresses()
 void resetSettings()
 {
     rounds = defaultRounds;
+    roundsToSave = 0;
     soundOn = defaultSoundOn;
     musicOn = defaultMusicOn;
     detailLevel = defaultDetailLevel;

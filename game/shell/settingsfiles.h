@@ -21,6 +21,8 @@ extern int32_t portSpread;
 extern char playerName[64];
 // When set on reading, the view starts at its standard geometry.
 extern int32_t standardView;
+// While a match plays the rounds of --rounds, the number the settings file keeps; 0 otherwise.
+extern int32_t roundsToSave;
 
 // Puts the match settings the file holds (rounds, sound, music, detail) and every field above
 // back to their values before the files are read.

@@ -1,5 +1,6 @@
 #include "game/shell/startup.h"
 
+#include "game/match/match.h"
 #include "game/shell/fatal.h"
 #include "game/shell/mainwindow.h"
 #include "game/shell/setupdialog.h"
@@ -34,6 +35,11 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
     // A headless run has nobody to pick "&Play a Game"; without a match it would never end.
     if (options->headless && !lobbyStart && options->seats.empty()) {
         std::fprintf(stderr, "sb: --headless needs --players (or the lobby's -pn)\n");
+        *status = 2;
+        return false;
+    }
+    if (!options->inputScript.empty() && !loadInputScript(options->inputScript.c_str(), &error)) {
+        std::fprintf(stderr, "sb: %s\n", error.c_str());
         *status = 2;
         return false;
     }

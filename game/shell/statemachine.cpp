@@ -2,10 +2,18 @@
 
 #include "game/match/matchloop.h"
 #include "game/match/records.h"
+#include "game/shell/commandline.h"
+#include "game/shell/settingsfiles.h"
 #include "game/shell/title.h"
 
 void runGame()
 {
+    // --rounds holds for this run only; the settings files keep the number they had, even
+    // when the program ends in the middle of the match.
+    if (roundsOption > 0) {
+        roundsToSave = rounds;
+        rounds = roundsOption;
+    }
     gameState = gameTitle;
     roundState = roundSetUp;
     panelState = panelIdle;
@@ -21,6 +29,10 @@ void runGame()
         case gameLeaving:
             // The scan header shares the ship nodes; only `ships` may free them at exit.
             shipScan.forget();
+            if (roundsToSave > 0) {
+                rounds = roundsToSave;
+                roundsToSave = 0;
+            }
             return;
         default:
             // No other state is ever set; leaving beats spinning forever.

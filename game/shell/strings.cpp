@@ -20,6 +20,9 @@ constexpr TextEntry textTable[] = {
     {6, " ^8is ^4EXPLORING ^8the playfield.", 0},
     {7, " ^8is ^4EXPLORING ^8the playfield.", 0},
     {8, " IS TYPING IN A QUOTE.", 0},
+    // The relay's announcements of a newer release, kept out of the chat at start-up.
+    {9, "A newer release of Skyburns SE is out.", 0},
+    {10, "Get the newer release of Skyburns SE before your next match.", 0},
     // A carried defense's own name line and description, by kind.
     {11, "Bounce    80", 0},
     {12, "^8When a Skyburn hits this defense, it ^2BOUNCES ^8off of it.", 0},
@@ -91,6 +94,8 @@ constexpr TextEntry textTable[] = {
     {94, "Socket busy or server down.  Retrying...", 0},
     {96, "Here we go!", 0},
     {97, "You were disconnected!", 0},
+    // The lists' answer to a click on what the player cannot pay for.
+    {98, "^3NOT ENOUGH MONEY ^8for that one.", 20},
 };
 
 constexpr size_t textBufferSize = 512;

@@ -3,7 +3,9 @@
 #include "game/gfx/display.h"
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
+#include "game/gfx/sprites.h"
 #include "game/gfx/text.h"
+#include "game/match/match.h"
 #include "game/match/records.h"
 #include "game/shell/fatal.h"
 #include "game/shell/pump.h"
@@ -31,12 +33,14 @@ void loadForRun()
     gamePalette = loadPalette6("combined.pal");
     menuPalette = loadPalette6("menu.pal");
     menuPalette8 = loadPalette8("menu.pal");
+    loadSprites();
     world = newShape(worldWidth, worldHeight);
     // Empty space everywhere until a playfield is made; stars show through it.
     std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
     setDrawTarget(world);
     setClip(0, 0, worldWidth - 1, worldHeight - 1);
     setScreenClip(0, 0, displayWidth - 1, displayHeight - 1);
+    prepareMatchForRun();
     createStarfield();
     loadedForRun = true;
 }

@@ -65,6 +65,12 @@ bool updateCoin(CoinNode* coin);
 // Empties every list a shot fills (projectiles, sparks, debris, animations, stamps, lights).
 void clearShotLists();
 
+// A computer player's turn (types 1 to 4): its defense, aim and weapon, then the fire command
+// through issueCommand.
+void computerTurn();
+// A computer player's defense choice for the current ship (the defense round).
+void computerDefense();
+
 // Moves the view toward the action of the shot; reset zeroes the pan and zoom speeds first.
 bool trackAction(bool reset);
 

@@ -5,11 +5,18 @@
 
 namespace {
 
+// A person who quits at the match's first frame.
+std::string quitScript(const ScratchDir& dir)
+{
+    writeWholeFile(dir.file("quit.txt"), "key escape\nwait quit\ntype y\n");
+    return dir.file("quit.txt");
+}
+
 TEST(ShellIntegration, HeadlessLocalMatchRunsAndSavesTheSettings)
 {
     ScratchDir config;
     ProgramRun run = runProgram(SB_EXE, {"--headless", "--players", "human:Ann,human:Bob",
-                                         "--seed", "7"},
+                                         "--seed", "7", "--input", quitScript(config)},
                                 {"SKYBURNS_CONFIG=" + config.path(), "SKYBURNS_DATA=" SB_DATA_DIR});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -27,12 +34,14 @@ TEST(ShellIntegration, OnlyUnnamedComputerSeatsNeedTheNamesFile)
     const std::vector<std::string> environment = {"SKYBURNS_DATA=" + data.path()};
 
     ScratchDir named;
-    ProgramRun run = runProgram(SB_EXE, {"--headless", "--players", "human,killer:Kim"},
+    ProgramRun run = runProgram(SB_EXE, {"--headless", "--players", "human,killer:Kim", "--input",
+                                         quitScript(named)},
                                 {environment[0], "SKYBURNS_CONFIG=" + named.path()});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 
     ScratchDir unnamed;
-    run = runProgram(SB_EXE, {"--headless", "--players", "human,killer"},
+    run = runProgram(SB_EXE, {"--headless", "--players", "human,killer", "--input",
+                              quitScript(unnamed)},
                      {environment[0], "SKYBURNS_CONFIG=" + unnamed.path()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("Could Not Open Names.Cfg: the file is missing"), std::string::npos)
@@ -75,7 +84,8 @@ TEST(ShellIntegration, HelpListsTheOptions)
 {
     ProgramRun run = runProgram(SB_EXE, {"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--headless", "--seed", "--players", "--help"})
+    for (const char* option : {"--headless", "--seed", "--players", "--help", "--rounds",
+                               "--max-frames", "--input", "wait idle"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 
@@ -90,6 +100,12 @@ TEST(ShellIntegration, BadOptionsExitWithStatusTwo)
         {"--headless", "--players", "human:" + std::string(31, 'x') + ",dumb"},
         {"--headless"},
         {"--players", "human,human", "-pnAnn"},
+        {"--headless", "--players", "human,human", "--rounds", "0"},
+        {"--headless", "--players", "human,human", "--rounds", "11"},
+        {"--headless", "--players", "human,human", "--rounds", "2x"},
+        {"--headless", "--players", "human,human", "--rounds=-1"},
+        {"--headless", "--players", "human,human", "--max-frames", "0"},
+        {"--headless", "--players", "human,human", "--input", "/nonexistent/script.txt"},
     };
     for (const auto& args : badRuns) {
         ScratchDir config;

@@ -70,7 +70,7 @@ TEST(TextTable, DefenseNameLinesShowTheirPrices)
 TEST(TextTable, UnknownIdsGiveAnEmptyTextInTheSharedBuffer)
 {
     const char* first = loadText(1);
-    for (int id : {0, 9, 13, 23, 95, 103, -1, 1 << 30})
+    for (int id : {0, 13, 23, 95, 99, 103, -1, 1 << 30})
         EXPECT_STREQ(loadText(id), "") << id;
     EXPECT_EQ(loadText(88), first);
     EXPECT_STREQ(first, "PLAYER");

@@ -1,0 +1,175 @@
+// Choosing the turn's weapon and the round's defense from the panel's list box: the two loops of
+// the list state and what a click on a row buys.
+#include "game/match/match.h"
+#include "game/match/matchlocal.h"
+
+#include <cstdio>
+
+#include "game/gfx/draw.h"
+#include "game/gfx/text.h"
+#include "game/shell/pump.h"
+#include "game/shell/strings.h"
+#include "game/sound/effects.h"
+#include "game/weapons/weapons.h"
+#include "game/weapons/weapontable.h"
+#include "platform/clock.h"
+
+namespace {
+
+enum : int32_t {
+    weaponRowsPerPixel = 2,   // mouse pixels per pixel of list movement
+    defenseRowsPerPixel = 4,
+    descriptionGap = 80,      // blanks after a weapon's description before it comes round again
+};
+
+constexpr uint32_t defensePromptMs = 5000;
+const char* const defensePrompt = "PLEASE SELECT A DEFENSE";
+
+bool isSeat(int32_t seat)
+{
+    return seat >= 0 && seat < maxPlayers;
+}
+
+// Moves a list by the mouse's vertical distance from the view centre, at least one pixel either
+// way, and parks the mouse at the centre again.
+void scrollByMouse(int32_t* scroll, int32_t divisor, int32_t last)
+{
+    int32_t x = viewCentreX;
+    int32_t y = viewCentreY;
+    readMouse(&x, &y);
+    int32_t distance = y - viewCentreY;
+    if (distance == 0)
+        return;
+    int32_t step = distance / divisor;
+    if (step == 0)
+        step = distance > 0 ? 1 : -1;
+    int32_t moved = *scroll + step;
+    *scroll = moved < 0 ? 0 : moved > last ? last : moved;
+    setMouse(viewCentreX, viewCentreY);
+}
+
+// A click while the player may act.
+bool clicked()
+{
+    return clickState == 2 && turnDeadline != 0;
+}
+
+void drawDefensePrompt()
+{
+    const Font* font = &textFonts[0];
+    int32_t x = scrollX + viewCentreX;
+    int32_t y = scrollY + viewCentreY - glyphHeight(font) / 2;
+    drawTextSavedCentred(overlayLayer, font, defensePrompt, x + 1, y + 1, 1, shadowColour);
+    drawTextSavedCentred(overlayLayer, font, defensePrompt, x, y, 1, textColour);
+}
+
+} // namespace
+
+bool buyWeapon(int32_t weapon, int32_t earlierChoice)
+{
+    if (!isSeat(currentPlayer) || weapon < 0 || weapon >= weaponCount)
+        return false;
+    PlayerRecord& player = players[currentPlayer];
+    int32_t price = weaponEntry(currentPlayer, weapon)->price;
+    if (player.money - price < 0)
+        return false;
+    // Only a weapon bought earlier in this turn (it sits in the spare slot) was paid for.
+    int32_t refund = earlierChoice == remoteWeaponIndex
+                         ? weaponEntry(currentPlayer, remoteWeaponIndex)->price
+                         : 0;
+    player.money = player.money - price + refund;
+    sendWeaponData(weapon);
+    panelState = panelIdle;
+    return true;
+}
+
+bool chooseDefense(const DefenseRow* row, int32_t entryScroll)
+{
+    if (!row || !isSeat(currentPlayer))
+        return false;
+    bool cancel = row->type == defenseKeep;
+    if (!cancel && players[currentPlayer].money <= row->price)
+        return false;
+    if (!networkActive)
+        panelState = panelIdle;
+    if (cancel) {
+        defenseScroll[currentPlayer] = entryScroll;
+        drawListBox(1);
+    }
+    char command[16];
+    std::snprintf(command, sizeof command, "DEF%d", row->type);
+    issueCommand(command, 1);
+    return true;
+}
+
+void runWeaponList()
+{
+    if (!isSeat(currentPlayer)) {
+        panelState = panelIdle;
+        return;
+    }
+    listMode = listWeapons;
+    setMouse(viewCentreX, viewCentreY);
+    clickState = 0;
+    const int32_t earlierChoice = selectedWeapon;
+    showPanel();
+    int32_t described = -1;
+    while (panelState == panelList) {
+        if (clicked())
+            playEffect(sampleMouseClick);
+        scrollByMouse(&weaponScroll[currentPlayer], weaponRowsPerPixel, lastWeaponScroll);
+        drawListBox(1);
+        if (highlightedWeapon != described) {
+            described = highlightedWeapon;
+            char status[sizeof WeaponEntry::description + descriptionGap + 1];
+            const WeaponEntry* entry = weaponEntry(currentPlayer, described);
+            std::snprintf(status, sizeof status, "%.*s%*s", int(sizeof entry->description - 1),
+                          entry->description, int(descriptionGap), "");
+            setPanelStatus(status);
+        }
+        // The refusal stays on the status line until another weapon is highlighted.
+        if (clicked() && !buyWeapon(highlightedWeapon, earlierChoice))
+            setPanelStatus(loadText(textNotEnoughMoney));
+        stepPanelScroller();
+        panelFrame(1, nullptr);
+    }
+    drawListBox(1);
+    paintMoneyField();
+}
+
+void runDefenseList(int defenseRound)
+{
+    if (!isSeat(currentPlayer)) {
+        panelState = panelIdle;
+        return;
+    }
+    listMode = listDefenses;
+    const int32_t entryScroll = defenseScroll[currentPlayer];
+    const uint32_t entered = elapsedMs();
+    setMouse(viewCentreX, viewCentreY);
+    showPanel();
+    bool chosen = false;
+    const DefenseRow* described = nullptr;
+    while (panelState == panelList) {
+        if (!chosen && clicked())
+            playEffect(sampleMouseClick);
+        scrollByMouse(&defenseScroll[currentPlayer], defenseRowsPerPixel, lastDefenseScroll);
+        DefenseRow* row = drawListBox(1);
+        if (row && row != described) {
+            described = row;
+            setPanelStatus(row->description);
+        }
+        if (!chosen && clicked() && row) {
+            chosen = chooseDefense(row, entryScroll);
+            if (!chosen)
+                setPanelStatus(loadText(textNotEnoughMoney));
+        }
+        if (defenseRound && elapsedMs() - entered < defensePromptMs)
+            drawDefensePrompt();
+        panelFrame(1, nullptr);
+        stepPanelScroller();
+    }
+    paintMoneyField();
+    redrawShipLabels();
+    drawPanelStrip();
+}

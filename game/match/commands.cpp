@@ -1,0 +1,438 @@
+// Player commands: the one entry point that every player action goes through, what each command
+// text does to the match, and the on-screen chat and status lines. Command texts will come from
+// other machines, so each is checked before it touches a record; a text that does not fit its
+// command is refused whole and changes nothing.
+#include "game/match/match.h"
+#include "game/match/matchlocal.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "game/match/records.h"
+#include "game/shell/strings.h"
+#include "game/sound/effects.h"
+#include "game/weapons/weapons.h"
+#include "game/weapons/weapontable.h"
+#include "platform/clock.h"
+
+constinit ObjectList<ChatLine> chatLines;
+
+namespace {
+
+enum : int32_t {
+    commandLength = 511,       // the longest message a connection carries
+    tagLength = 3,
+    chatLifetime = 8000,
+    statusLifetime = 3000,
+    shownChatLines = 6,
+    // Lines added between two expiries: only a burst before the match (the start-up thread
+    // applies what the relay sent) comes near it.
+    chatLineBound = 64,
+    lastAngle = 359,
+    lastPower = 359,
+};
+
+// Anything longer is out of every range below, so the digits stop counting there.
+constexpr int64_t numberCeiling = int64_t(1) << 40;
+
+bool isSeat(int64_t seat)
+{
+    return seat >= 0 && seat < maxPlayers;
+}
+
+// The decimal number at text: blanks skipped, an optional sign, digits up to the first other
+// character. False when there is no digit or the number lies outside low..high.
+bool readNumber(const char* text, int64_t low, int64_t high, int64_t* value,
+                const char** end = nullptr)
+{
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    if (!std::isdigit(static_cast<unsigned char>(*text)))
+        return false;
+    int64_t number = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+        if (number < numberCeiling)
+            number = number * 10 + (*text - '0');
+    }
+    if (negative)
+        number = -number;
+    if (end)
+        *end = text;
+    if (number < low || number > high)
+        return false;
+    *value = number;
+    return true;
+}
+
+void applyAngle(const char* argument)
+{
+    int64_t angle;
+    if (!currentShip || !readNumber(argument, 0, lastAngle, &angle))
+        return;
+    currentShip->angle = static_cast<int32_t>(angle);
+    panelState = panelIdle;
+}
+
+void applyPower(const char* argument)
+{
+    int64_t power;
+    if (!currentShip || !readNumber(argument, 0, lastPower, &power))
+        return;
+    currentShip->power = static_cast<int32_t>(power);
+    panelState = panelIdle;
+}
+
+void applyDefense(const char* argument)
+{
+    int64_t kind;
+    if (!readNumber(argument, defenseBounce, defenseKeep, &kind))
+        return;
+    if (kind != defenseKeep) {
+        if (!currentShip)
+            return;
+        buyDefense(static_cast<int32_t>(kind));
+    }
+    panelState = panelIdle;
+}
+
+void applyJump(const char*)
+{
+    panelState = panelJump;
+}
+
+void applySkip(const char*)
+{
+    panelState = panelTooSlow;
+}
+
+void applyFire(const char*)
+{
+    bool takesPart = isSeat(currentPlayer) && players[currentPlayer].inGame == 1;
+    panelState = takesPart ? panelFire : panelTooSlow;
+}
+
+void applyQuote(const char* argument)
+{
+    setQuote(argument);
+}
+
+// Tokens of the weapon data are separated by blanks; several blanks in a row make no token.
+const char* nextToken(const char* text, char* token, size_t size)
+{
+    while (*text == ' ')
+        ++text;
+    size_t length = 0;
+    while (text[length] && text[length] != ' ')
+        ++length;
+    size_t kept = length < size - 1 ? length : size - 1;
+    std::memcpy(token, text, kept);
+    token[kept] = '\0';
+    // A token longer than any valid one must not pass as its cut-short start.
+    if (kept < length)
+        token[0] = '?';
+    return text + length;
+}
+
+// Fills the current player's spare slot and makes it the weapon of the shot. The text is read
+// whole before anything is written: a code outside 0..255, a code before the first row, an
+// unknown token or a missing "T" (a text cut short) refuses it; rows past the tenth and codes
+// past the eighth of a row are dropped, as the slot has no room for them.
+void applyWeaponData(const char* argument)
+{
+    if (!isSeat(currentPlayer))
+        return;
+    uint8_t rows[weaponRowCount][weaponRowLength];
+    std::memset(rows, stepTerminate, sizeof rows);
+    int64_t launchType = 0;
+    bool hasLaunchType = false;
+    int32_t row = -1;
+    int32_t step = 0;
+    char token[16];
+    const char* text = argument;
+    for (;;) {
+        text = nextToken(text, token, sizeof token);
+        if (token[0] == '\0')
+            return;
+        if (std::strcmp(token, "T") == 0)
+            break;
+        if (std::strcmp(token, "P") == 0) {
+            text = nextToken(text, token, sizeof token);
+            const char* end;
+            if (!readNumber(token, INT32_MIN, INT32_MAX, &launchType, &end) || *end)
+                return;
+            hasLaunchType = true;
+        } else if (std::strcmp(token, "W") == 0) {
+            ++row;
+            step = 0;
+        } else {
+            int64_t code;
+            const char* end;
+            if (row < 0 || !readNumber(token, 0, 255, &code, &end) || *end)
+                return;
+            if (row < weaponRowCount && step < weaponRowLength)
+                rows[row][step] = static_cast<uint8_t>(code);
+            ++step;
+        }
+    }
+    if (!hasLaunchType)
+        return;
+    WeaponEntry* spare = weaponEntry(currentPlayer, remoteWeaponIndex);
+    spare->launchType = static_cast<int32_t>(launchType);
+    std::memcpy(spare->rows, rows, sizeof rows);
+    // The price is never sent. Worked out here as a load works it out, it is what the buyer
+    // paid, so a refund of this weapon later in the turn pays back the right amount.
+    spare->price = weaponPrice(*spare);
+    selectedWeapon = remoteWeaponIndex;
+}
+
+// PHR and DEA: the message starts after the blank that follows the tag.
+const char* messageAfterBlank(const char* argument)
+{
+    return argument[0] ? argument + 1 : argument;
+}
+
+void applyPhrase(const char* argument)
+{
+    addPhrase(messageAfterBlank(argument));
+}
+
+void applyDeathLine(const char* argument)
+{
+    addDeathLine(messageAfterBlank(argument));
+}
+
+void applySeed(const char* argument)
+{
+    int64_t seed;
+    if (readNumber(argument, 0, UINT32_MAX, &seed))
+        seedRandom(static_cast<uint32_t>(seed));
+}
+
+void applyLocalPlayer(const char* argument)
+{
+    int64_t seat;
+    if (!readNumber(argument, 0, maxPlayers - 1, &seat))
+        return;
+    localPlayer = static_cast<int32_t>(seat);
+    if (seat != 0)
+        players[seat] = players[0];
+    players[seat].inGame = 1;
+}
+
+void applyPlayerLeft(const char* argument)
+{
+    int64_t seat;
+    if (readNumber(argument, 0, maxPlayers - 1, &seat))
+        players[seat].hasLeft = 1;
+}
+
+// "PNA" seat, blanks, name: the name is what follows the run of blanks after the seat.
+void applyPlayerName(const char* argument)
+{
+    int64_t seat;
+    const char* name;
+    if (!readNumber(argument, 0, maxPlayers - 1, &seat, &name))
+        return;
+    while (*name == ' ')
+        ++name;
+    std::snprintf(players[seat].name, sizeof players[seat].name, "%s", name);
+}
+
+void applyChat(const char* argument)
+{
+    if (!std::isdigit(static_cast<unsigned char>(argument[0])))
+        return;
+    const PlayerRecord& sender = players[argument[0] - '0'];
+    const char* message = argument + 1;  // the blank after the seat belongs to the message
+    std::fprintf(stderr, "\nfrom commands\n%s\n", message);
+    const char* said = message[0] == ' ' ? message + 1 : message;
+    bool announcement = std::strcmp(said, loadText(textNewReleaseNotice)) == 0 ||
+                        std::strcmp(said, loadText(textUpdateNotice)) == 0;
+    if (!announcement) {
+        char line[sizeof ChatLine::text];
+        std::snprintf(line, sizeof line, "%s^8: %s", sender.name, message);
+        addChatLine(line, chatLifetime);
+    }
+    playEffect(sampleChatBeep);
+}
+
+// The relay's match settings; a value outside its range keeps the setting.
+struct SettingTag {
+    const char* tag;
+    int32_t* setting;
+    int32_t lowest;
+    int32_t highest;
+};
+
+const SettingTag settingTags[] = {
+    {"TPT", &turnSeconds, 1000, 3600000},  // milliseconds
+    {"ROU", &rounds, 1, 20},
+    {"HEL", &startingHealth, 1, 100000},
+    {"MON", &startingMoney, 0, 10000000},
+    {"INT", &interestPercent, 0, 100},
+};
+
+// What a panel action looks like on the other machines, as a status line.
+struct StatusTag {
+    const char* tag;
+    int textId;
+};
+
+const StatusTag statusTags[] = {
+    {"WSL", textSelectingWeapon}, {"DSL", textSelectingDefense}, {"PSL", textChangingPower},
+    {"ASL", textChangingAngle},   {"ZSL", textZooming},          {"SSL", textExploring},
+    {"QSL", textTypingQuote},
+};
+
+void showStatus(int textId)
+{
+    // This machine's own player sees his panel; a line would only repeat it.
+    if (!isSeat(currentPlayer) || players[currentPlayer].type == playerHuman)
+        return;
+    char line[sizeof ChatLine::text];
+    std::snprintf(line, sizeof line, "%s%s", players[currentPlayer].name, loadText(textId));
+    addChatLine(line, statusLifetime);
+}
+
+// The relay's last word before the match: the seats it assembled.
+void applyPlayersUp(const char* argument)
+{
+    int64_t count;
+    if (!readNumber(argument, 1, maxPlayers, &count))
+        return;
+    for (int32_t seat = 0; seat < count; ++seat) {
+        PlayerRecord& player = players[seat];
+        player.hasLeft = 0;
+        player.totalScore = 0;
+        player.inGame = 1;
+        player.money = startingMoney;
+        player.type = seat == localPlayer ? playerHuman : playerRemote;
+        if (player.type == playerRemote)
+            std::snprintf(player.name, sizeof player.name, "%s", loadText(textRemote));
+        if (seat > 0) {
+            std::memcpy(player.weaponImage, players[0].weaponImage, sizeof player.weaponImage);
+            player.smokeWeapon = players[0].smokeWeapon;
+        }
+    }
+    playerCount = static_cast<int32_t>(count);
+    networkActive = 1;
+    char nameCommand[64];
+    std::snprintf(nameCommand, sizeof nameCommand, "PNA%d  %s", localPlayer,
+                  players[localPlayer].name);
+    issueCommand(nameCommand, 1);
+}
+
+void ignore(const char*) {}
+
+struct CommandTag {
+    const char* tag;
+    void (*apply)(const char* argument);
+};
+
+const CommandTag commandTags[] = {
+    {"ANG", applyAngle},       {"POW", applyPower},        {"DEF", applyDefense},
+    {"BLA", applyJump},        {"SKI", applySkip},         {"FIR", applyFire},
+    {"QUO", applyQuote},       {"WPD", applyWeaponData},   {"PHR", applyPhrase},
+    {"DEA", applyDeathLine},   {"RND", applySeed},         {"PLR", applyLocalPlayer},
+    {"KIL", applyPlayerLeft},  {"PNA", applyPlayerName},   {"CHA", applyChat},
+    {"NUP", applyPlayersUp},   {"URW", ignore},            {"CUW", ignore},
+    {"NUL", ignore},
+};
+
+void applyCommand(const char* text)
+{
+    char command[commandLength + 1];
+    size_t length = strnlen(text, commandLength);
+    std::memcpy(command, text, length);
+    command[length] = '\0';
+    if (length < size_t(tagLength))
+        return;
+    const char* argument = command + tagLength;
+    for (const CommandTag& tag : commandTags) {
+        if (std::strncmp(command, tag.tag, tagLength) == 0) {
+            tag.apply(argument);
+            return;
+        }
+    }
+    for (const SettingTag& tag : settingTags) {
+        int64_t value;
+        if (std::strncmp(command, tag.tag, tagLength) == 0) {
+            if (readNumber(argument, tag.lowest, tag.highest, &value))
+                *tag.setting = static_cast<int32_t>(value);
+            return;
+        }
+    }
+    for (const StatusTag& tag : statusTags) {
+        if (std::strncmp(command, tag.tag, tagLength) == 0) {
+            showStatus(tag.textId);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int issueCommand(const char* text, int /* fromLocal */)
+{
+    // Every command of a local match takes effect at once, wherever it was made.
+    if (text)
+        applyCommand(text);
+    return 1;
+}
+
+std::string weaponDataText(const WeaponEntry& entry)
+{
+    std::string text = "WPD P " + std::to_string(entry.launchType);
+    for (int32_t row = 0; row < weaponRowCount && entry.rows[row][0] != stepTerminate; ++row) {
+        text += " W ";
+        for (int32_t step = 0; step < weaponRowLength && entry.rows[row][step] != stepTerminate;
+             ++step)
+            text += std::to_string(entry.rows[row][step]) + " ";
+    }
+    return text + " T";
+}
+
+void sendWeaponData(int32_t weapon)
+{
+    if (!isSeat(currentPlayer) || weapon < 0 || weapon >= weaponCount)
+        return;
+    issueCommand(weaponDataText(*weaponEntry(currentPlayer, weapon)).c_str(), 1);
+}
+
+void addChatLine(const char* text, uint32_t lifetime)
+{
+    if (chatLines.count >= chatLineBound) {
+        chatLines.current = chatLines.head;
+        chatLines.removeCurrent();
+    }
+    ChatLine* line = chatLines.addTail();
+    std::snprintf(line->text, sizeof line->text, "%s", text);
+    line->created = elapsedMs();
+    line->lifetime = lifetime;
+}
+
+void expireChatLines()
+{
+    uint32_t now = elapsedMs();
+    for (ChatLine* line = chatLines.head; line;) {
+        ChatLine* next = line->next;
+        if (now - line->created > line->lifetime) {
+            chatLines.current = line;
+            chatLines.removeCurrent();
+        }
+        line = next;
+    }
+    while (chatLines.count > shownChatLines) {
+        chatLines.current = chatLines.head;
+        chatLines.removeCurrent();
+    }
+}
+
+void resetCommands()
+{
+    chatLines.clear();
+}

@@ -1,0 +1,298 @@
+// The frame tick every loop of the match turns: input with chat typing and the quit question,
+// coins, the view with its overlays and texts, presentation, the frame skip and the pacing.
+#include "game/gfx/display.h"
+#include "game/gfx/draw.h"
+#include "game/gfx/shape.h"
+#include "game/gfx/text.h"
+#include "game/match/match.h"
+#include "game/match/matchlocal.h"
+#include "game/shell/fatal.h"
+#include "game/shell/pump.h"
+#include "game/shell/strings.h"
+#include "game/sound/effects.h"
+#include "game/weapons/weapons.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/headless.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+int32_t clickState = 0;
+uint32_t turnDeadline = 0;
+int32_t inputEnabled = 1;
+char chatInput[256];
+int32_t localPlayer = 0;
+int32_t questionOpen = 0;
+uint32_t frameCount = 0;
+uint32_t frameLimit = 0;
+
+namespace {
+
+enum : int32_t {
+    frameMs = 20,             // the nominal frame
+    skipLimit = 10,           // frames left undrawn at most when the machine falls behind
+    chatLineLimit = 67,       // visible characters of the name and the typed line together
+    chatLineSpacing = 16,
+    chatTopY = 10,
+    countdownX = 2,
+    countdownY = 10,
+};
+
+constexpr int32_t keyCodeS = 'S';
+
+int32_t skipCounter = 0;
+bool firstFrame = true;
+uint32_t lastFrameEnd = 0;
+
+const Font* screenFont()
+{
+    return &textFonts[0];
+}
+
+// Every text on the screen: a shadow one pixel down and right, then the text.
+void drawShadowed(const char* text, int32_t x, int32_t y, uint8_t colour)
+{
+    drawTextDirect(screenFont(), text, x + 1, y + 1, 1, shadowColour);
+    drawTextDirect(screenFont(), text, x, y, 1, colour);
+}
+
+void drawShadowedCentred(const char* text, int32_t x, int32_t y)
+{
+    drawTextCentredDirect(screenFont(), text, x + 1, y + 1, 1, shadowColour);
+    drawTextCentredDirect(screenFont(), text, x, y, 1, textColour);
+}
+
+bool localHumanTurn()
+{
+    return currentPlayer >= 0 && currentPlayer < maxPlayers &&
+           players[currentPlayer].type == playerHuman;
+}
+
+bool currentShipLow()
+{
+    return currentShip != nullptr && currentShip->y >= lowShipY;
+}
+
+void typeCharacter(int32_t character)
+{
+    switch (character) {
+    case keyReturn: {
+        if (chatInput[0] != '\0' && networkActive) {
+            char command[sizeof chatInput + 16];
+            std::snprintf(command, sizeof command, "CHA%d %s", localPlayer, chatInput);
+            issueCommand(command, 1);
+        }
+        chatInput[0] = '\0';
+        return;
+    }
+    case keyBackspace: {
+        const size_t length = std::strlen(chatInput);
+        if (length > 0)
+            chatInput[length - 1] = '\0';
+        return;
+    }
+    case keyEscape:
+        askQuitQuestion();
+        return;
+    default:
+        break;
+    }
+    // Carets count as colour codes, so a line of carets measures short: the buffer's own
+    // size bounds it as well.
+    const size_t length = std::strlen(chatInput);
+    const int32_t seat = std::clamp(localPlayer, 0, maxPlayers - 1);
+    if (visibleLength(players[seat].name) + visibleLength(chatInput) < chatLineLimit &&
+        length + 1 < sizeof chatInput && character > 0 && character < 256) {
+        chatInput[length] = static_cast<char>(character);
+        chatInput[length + 1] = '\0';
+    }
+}
+
+void inputStep()
+{
+    if (inputEnabled != 1)
+        return;
+    clickState = 0;
+    while (roundState != roundMatchEnd && pumpMessage()) {
+        switch (gameMessage.kind) {
+        case messageButtonUp:
+            clickState = 2;
+            break;
+        case messageButtonDown:
+            playEffect(sampleMouseClick);
+            clickState = 1;
+            break;
+        case messageKeyUp:
+            if (gameMessage.key == keyCodeS)
+                snapshotRequested = 1;
+            break;
+        case messageCharacter:
+            typeCharacter(gameMessage.key);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void updateCoins()
+{
+    if (!coins.moveFirst())
+        return;
+    do {
+        if (!updateCoin(coins.current))
+            coins.removeCurrent();
+    } while (coins.current != nullptr && coins.moveNext());
+}
+
+void drawChatLines()
+{
+    if (!networkActive || !chatLines.moveFirst())
+        return;
+    int32_t y = chatTopY;
+    if (localPlayer == currentPlayer && currentShipLow())
+        y = displayHeight - 60 - glyphHeight(screenFont());
+    for (const ChatLine* line = chatLines.head; line != nullptr; line = line->next) {
+        drawShadowedCentred(line->text, displayWidth / 2, y + glyphHeight(screenFont()) / 2);
+        y += chatLineSpacing;
+    }
+}
+
+void drawStatusText(const char* statusText)
+{
+    if (statusText == nullptr)
+        return;
+    int32_t centreY = displayHeight - glyphHeight(screenFont());
+    if (infoPanel != nullptr) {
+        drawShapeToDisplay(infoPanel, 0, displayHeight - infoPanel->height);
+        centreY = displayHeight - infoPanel->height / 2;
+    }
+    drawShadowedCentred(statusText, displayWidth / 2, centreY);
+}
+
+void drawChatInput()
+{
+    if (chatInput[0] == '\0')
+        return;
+    char line[sizeof chatInput + 4];
+    std::snprintf(line, sizeof line, "%s^8_", chatInput);
+    drawShadowed(line, 12, displayHeight / 2, textColour);
+}
+
+// The seconds a local human has left in a network game.
+void drawCountdown()
+{
+    if (!networkActive || !localHumanTurn() || turnDeadline <= 1)
+        return;
+    const uint32_t now = elapsedMs();
+    const uint32_t left = turnDeadline > now ? (turnDeadline - now) / 1000 : 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", left);
+    const int32_t y = currentShipLow() ? displayHeight - glyphHeight(screenFont()) - countdownY
+                                       : countdownY;
+    drawShadowed(text, countdownX, y, static_cast<uint8_t>(pulseColour));
+}
+
+void drawFrame(const char* statusText)
+{
+    if (roundState != roundEnd && roundState != roundMatchEnd)
+        drawShipLabels();
+    drawShipText();
+    drawPanelOverlay();
+    composeView(world, scrollX, scrollY, viewWidth);
+    drawChatLines();
+    drawStatusText(statusText);
+    drawChatInput();
+    drawCountdown();
+    presentFrame();
+}
+
+// Twenty milliseconds a frame: headless runs move the virtual clock instead of waiting.
+void paceFrame()
+{
+    if (headlessMode()) {
+        advanceVirtualClock(frameMs);
+    } else {
+        const uint32_t due = lastFrameEnd + frameMs;
+        const uint32_t now = elapsedMs();
+        if (!firstFrame && static_cast<int32_t>(due - now) > 0)
+            waitMs(due - now);
+    }
+    lastFrameEnd = elapsedMs();
+    firstFrame = false;
+}
+
+[[noreturn]] void stopAtFrameLimit()
+{
+    std::fprintf(stderr, "sb: stopped after %u frames (--max-frames); the match was still "
+                         "waiting or running\n", frameLimit);
+    fatalExit(3);
+}
+
+}
+
+void askQuitQuestion()
+{
+    questionOpen = 1;
+    const int32_t answer = waitForCharacter(loadText(textQuitQuestion));
+    questionOpen = 0;
+    if (answer == 'Y' || answer == 'y') {
+        roundState = roundMatchEnd;
+        panelState = panelDisconnected;
+    }
+}
+
+int32_t waitForCharacter(const char* statusText)
+{
+    const int32_t wasEnabled = inputEnabled;
+    inputEnabled = 0;
+    int32_t answer = 0;
+    while (answer == 0 && roundState != roundMatchEnd) {
+        frameTick(statusText);
+        while (answer == 0 && pumpMessage()) {
+            if (gameMessage.kind == messageCharacter)
+                answer = gameMessage.key;
+        }
+    }
+    inputEnabled = wasEnabled;
+    return answer;
+}
+
+void frameTick(const char* statusText)
+{
+    if (frameLimit != 0 && frameCount >= frameLimit)
+        stopAtFrameLimit();
+    ++frameCount;
+    feedInputScript();
+    inputStep();
+    updateCoins();
+    expireChatLines();
+    if (skipCounter < 0) {
+        const uint32_t behind = firstFrame ? 0 : (elapsedMs() - lastFrameEnd) / frameMs;
+        skipCounter = static_cast<int32_t>(std::min<uint32_t>(behind, skipLimit));
+    }
+    if (skipCounter <= 0)
+        drawFrame(statusText);
+    --skipCounter;
+    if (snapshotRequested)
+        saveSnapshot();
+    restoreLayer(overlayLayer);
+    paceFrame();
+}
+
+void resetFrameTick()
+{
+    clickState = 0;
+    turnDeadline = 0;
+    inputEnabled = 1;
+    chatInput[0] = '\0';
+    localPlayer = 0;
+    questionOpen = 0;
+    frameCount = 0;
+    frameLimit = 0;
+    skipCounter = 0;
+    firstFrame = true;
+    lastFrameEnd = 0;
+}

@@ -1,0 +1,362 @@
+// What the files of the match folder share: the control panel and the turn's input state, the
+// list box with the weapon and defense lists, the results screen, the message files, quotes and
+// death lines, and the on-screen chat lines.
+#pragma once
+
+#include <cstdint>
+
+#include "game/gfx/text.h"
+#include "game/match/records.h"
+#include "game/shell/objectlist.h"
+
+struct Shape;
+
+// ---- The control panel (owned by the panel files) ----
+
+enum : int32_t {
+    listBoxX = 94,          // the list box inside the strip
+    listBoxY = 47,
+    listBoxWidth = 207,
+    listBoxHeight = 115,
+    panelScrollerX = 94,    // the status scroller inside the strip
+    panelScrollerY = 17,
+    panelScrollerWidth = 207,
+    panelScrollerHeight = 10,
+    panelBackground = 70,   // the colour of the list box, scroller and money field
+    viewCentreX = 320,      // where the lists and dials park the mouse
+    viewCentreY = 240,
+};
+
+// The strip "spanel.shp" (the list box and money field are drawn into it) and the information
+// panel "infopan.shp": loaded at round set-up, freed at clean-up; null in between.
+extern Shape* panelStrip;
+extern Shape* infoPanel;
+
+// Playfield position of the strip while shown.
+extern int32_t panelX;
+extern int32_t panelY;
+extern int32_t panelShown;     // 0/1
+// What the list box shows: listDefenses, listWeapons, listPower, listAngle.
+extern int32_t listMode;
+extern int32_t turnSkipped;    // 0/1: the turn timer ran out, button clicks are ignored
+extern int32_t inputEnabled;   // 0/1: off only while the quit question is open
+extern char chatInput[256];    // the chat line being typed
+extern int32_t localPlayer;    // this machine's own seat in a network game
+// Set when a turn goes straight to resolution without a shot of its own (after a death).
+extern int32_t autoResolve;
+// 1 from round set-up until the defense round has run.
+extern int32_t firstTurnOfRound;
+
+enum ListMode : int32_t {
+    listDefenses = 0,
+    listWeapons = 1,
+    listPower = 2,
+    listAngle = 3,
+};
+
+// How a panel button is hit.
+enum ButtonHit : int32_t {
+    hitRectangle = 0,
+    hitCircle = 1,
+    hitHandle = 2,   // the angle handle on the current ship
+    hitOutside = 3,  // anywhere the strip is not
+};
+
+// One hot spot of the panel, a node of panelButtons. Positions are relative to the strip.
+struct PanelButton {
+    PanelButton* next;
+    PanelButton* prev;
+    Shape* hotPicture;      // shown while the mouse is over it; null for none (not owned)
+    Shape* pressedPicture;  // shown while the button is held; null for none (not owned)
+    int32_t hotX, hotY;
+    int32_t pressedX, pressedY;
+    char label[32];         // shown next to the mouse
+    char command[8];        // issued on a click
+    int32_t x, y, width, height;
+    int32_t resultCode;     // the panelState a click selects
+    int32_t hitKind;        // ButtonHit
+};
+
+extern constinit ObjectList<PanelButton> panelButtons;
+// The list-box button: its command and label follow the list in use.
+extern PanelButton* listBoxButton;
+void setListBoxButton(const char* command, int textId);
+
+// The panel's status line, 207 x 10 at (94, 17) of the strip, background colour 70: the
+// game's message scroller.
+extern Scroller& panelScroller;
+// Copies text (cut to fit) and starts the scroller over with it.
+void setPanelStatus(const char* text);
+// Moves the status line one pixel and draws it into the strip (and the view while shown).
+void stepPanelScroller();
+
+// One frame of the panel around a frame tick: turn pointer and angle marker, the countdown
+// and, when takeCommand is 1, one queued command; statusText may be null.
+void panelFrame(int takeCommand, const char* statusText);
+// Slide the strip into or out of the view (nothing when it already is / is not shown).
+void showPanel();
+void hidePanel();
+// Draws the whole strip at the panel position when it is shown.
+void drawPanelStrip();
+// A 71 x 12 box at (16, 16) of the strip in colour 70 with "$" and the current player's money.
+void paintMoneyField();
+// Every ship's label (name, health, defense strength). Leaves the ships cursor on the current
+// player's ship.
+void redrawShipLabels();
+
+// Pictures the panel build loads once per run (not owned by callers).
+extern Shape* angleHubPicture;     // "ANGHIDE.SHP", the angle dial's hub
+extern Shape* angleDialPicture;    // "ANGLEME.SHP"
+extern Shape* powerBarPicture;     // "SPOWBAR.SHP"
+
+// ---- The match's own files: view, frame tick, panel states, turns and rounds ----
+
+// Texts of the game's text table (loadText) that the match shows.
+enum MatchText : int {
+    textRoundBanner = 22,
+    textQuitQuestion = 28,
+    textStatusMoney = 37,
+    textStatusDefense = 38,
+    textStatusHealth = 39,
+    textStatusPower = 40,
+    textStatusAngle = 41,
+    textPanelHint = 42,
+    textAngleHint = 45,
+    textPowerHint = 47,
+    textExploreLabel = 62,
+    textDefenseButton = 64,
+    textWeaponButton = 65,
+    textAngleButton = 66,
+    textPowerButton = 68,
+    textJumpButton = 69,
+    textFireButton = 70,
+    textListButton = 71,
+    textHandleLabel = 72,
+    textDisconnected = 74,
+    textSelectWeapon = 77,
+    textSelectDefense = 78,
+};
+
+// A current ship this far down the playfield has the panel and the texts at the view's top.
+constexpr float lowShipY = 768.0f;
+
+// The view: one step of the view toward its scroll target (and back to the screen's size);
+// false when it did not move.
+bool stepView();
+// The point 20 pixels from the ship in the direction of its angle.
+void shipMuzzle(const ShipNode* ship, int32_t* x, int32_t* y);
+// Scrolls the view to the ship's muzzle, a frame tick per step, with the planet check.
+void scrollToShip(const ShipNode* ship);
+void resetView();
+
+// What the frame tick draws over the view while the panel is shown: the strip, the hot or
+// pressed picture of a button, the mouse pointer with its label, the turn pointer and the
+// angle marker. Set by the panel loops, drawn and forgotten by the next drawn frame.
+struct PanelOverlay {
+    const PanelButton* hotButton;  // null: none
+    int32_t pressed;               // 0/1: draw the pressed picture instead of the hot one
+    int32_t cursorShown;           // 0/1: the pointer at the mouse with the hot button's label
+    int32_t labelSway;             // index into cosTable for the label's swing
+    int32_t markerAngle;           // the angle the marker shows
+    int32_t markerShown;           // 0/1: the angle marker this frame
+    int32_t turnPointer;           // 0/1: the arrows beside the current ship this frame
+};
+extern PanelOverlay panelOverlay;
+// Panel frames of the current local human's turn; the turn pointer shows for the first 200.
+extern int32_t turnPointerFrames;
+// Once per run, from prepareMatchForRun.
+void buildControlPanel();
+// Strip position for the current view (the panel follows the view while it slides).
+void placePanel();
+// The button the mouse at view position (x, y) is over, or null.
+PanelButton* buttonAt(int32_t x, int32_t y);
+// Where a button is aimed at, in view coordinates (its centre; the handle's centre).
+void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y);
+// Draws the strip and what the panel overlay asks for into overlayLayer.
+void drawPanelOverlay();
+void resetPanel();
+
+// A text shown beside a ship by every drawn frame until cleared (null: none).
+void setShipText(const ShipNode* ship, const char* text);
+void drawShipText();
+// Draws every ship's label (cached by redrawShipLabels) into overlayLayer.
+void drawShipLabels();
+void resetShipLabels();
+
+void resetFrameTick();
+// Runs frame ticks with the status text until a character is typed; returns it (0 when the
+// match ended while waiting). Input processing is off meanwhile.
+int32_t waitForCharacter(const char* statusText);
+// What input the match is waiting for from a person right now, for the input script.
+enum InputWait : int32_t {
+    waitNothing = 0,
+    waitIdle,
+    waitWeapons,
+    waitDefenses,
+    waitAngle,
+    waitPower,
+    waitExplore,
+    waitQuestion,
+};
+InputWait currentInputWait();
+// Feeds the input script's lines that are due this frame into the input queue.
+void feedInputScript();
+void resetInputScript();
+// The input loop that is running (set once it is ready for input, waitNothing between loops);
+// 1 while the quit question is open.
+extern InputWait openInputLoop;
+extern int32_t questionOpen;
+
+// The panel state machine of one turn: runs until roundState leaves roundTurn.
+void runTurnPanel();
+void resetPanelStates();
+// The weapon or defense list by listMode, open to the input script while it runs.
+void runList(int defenseRound);
+// Turn entry: damage, deaths, passing the turn, the defense round, computer turns.
+void enterTurn();
+void resetTurnEntry();
+// A ship whose health fell below 1: death line, death effect, bonus; the ship is deleted.
+void destroyShip(ShipNode* ship);
+// One of the five death effects, ending with the death blast.
+void playDeathEffect(ShipNode* ship, int32_t effect);
+void setUpRound();
+// Round end and match end: the view closing, and the clean-up between rounds.
+void closeView();
+void cleanUpRound();
+// Returns the match folder's own globals to their start-up values, for tests.
+void resetMatchState();
+
+// ---- Implemented by the list, results, quote and command files ----
+
+// A row of the defense menu, a node of defenseMenu (6 rows, built once with the panel).
+struct DefenseRow {
+    DefenseRow* next;
+    DefenseRow* prev;
+    int32_t y;              // row position in pixels, 14 apart
+    int32_t type;           // DefenseKind; defenseKeep for Cancel
+    int32_t price;
+    char name[32];
+    char description[256];
+};
+
+extern constinit ObjectList<DefenseRow> defenseMenu;
+// Per seat: the weapon list position (0..686) and the defense menu position (0..70).
+extern int32_t weaponScroll[maxPlayers];
+extern int32_t defenseScroll[maxPlayers];
+
+// Builds the defense menu (the panel build calls it once per run).
+void buildDefenseMenu();
+// Draws the list box into the strip by listMode; with copyToView 1 also copies it onto the
+// playfield at the panel position. Returns the highlighted row in defense mode, else null.
+// While the panel is shown the frame tick draws the whole strip over the view every frame
+// (saved in overlayLayer, match.h), so a copy onto the playfield must go into overlayLayer
+// too, or be left out: nothing of the panel may stay in the playfield, which is terrain.
+DefenseRow* drawListBox(int copyToView);
+// The two loops of panelState panelList; both return when panelState has changed.
+void runWeaponList();
+void runDefenseList(int defenseRound);
+
+// The results screen of round end: adds 1 to roundsPlayed, pays interest, shows the round's
+// points and the standings until a click, a key or its time.
+void showResults();
+
+// Reads "phrases.cfg" and "death.cfg" (once per run) and empties the pending quote.
+void loadMessageFiles();
+void addPhrase(const char* text);
+void addDeathLine(const char* text);
+void setQuote(const char* text);
+// The text shown next to a destroyed ship of the given seat; never null.
+const char* deathMessage(int32_t player);
+// After the death message has been shown.
+void resetDeathLine();
+
+// On-screen chat and status lines (at most 6, each for its lifetime in milliseconds).
+struct ChatLine {
+    ChatLine* next;
+    ChatLine* prev;
+    char text[256];
+    uint32_t created;   // elapsedMs
+    uint32_t lifetime;
+};
+
+extern constinit ObjectList<ChatLine> chatLines;
+void addChatLine(const char* text, uint32_t lifetime);
+void expireChatLines();
+
+// ---- Added by the list, results, quote and command files ----
+
+#include <cstdio>
+
+// The texts these files load by id.
+enum MatchTextId : int {
+    textRemote = 1,                // a remote seat's name until it sends its own
+    textSelectingWeapon = 2,       // the status lines of another player's panel actions
+    textSelectingDefense = 3,
+    textChangingPower = 4,
+    textChangingAngle = 5,
+    textZooming = 6,
+    textExploring = 7,
+    textTypingQuote = 8,
+    textNewReleaseNotice = 9,      // the relay's two announcements, kept out of start-up chat
+    textUpdateNotice = 10,
+    textRoundResults = 24,         // "ROUND " of the results header
+    textResults = 25,              // " RESULTS"
+    textCurrentStandings = 26,
+    textFinalStandings = 27,
+    textHasLeftTheGame = 36,
+    textRepelRow = 49,             // the defense menu: name line, then description, by kind
+    textCancelRow = 59,
+    textNotEnoughMoney = 98,
+};
+
+// The lists scroll by pixels, one row every listRowHeight: the weapon list from the first to
+// the fiftieth weapon, the defense menu from Repel down to Cancel. The menu first opens just
+// above Cancel, which is highlighted there.
+enum : int32_t {
+    listRowHeight = 14,
+    lastWeaponScroll = 686,
+    lastDefenseScroll = 70,
+    defenseScrollStart = 68,
+};
+
+// The weapon row the list box highlighted when it last drew the weapon list. The list itself
+// tracks it; only a bought weapon (through its WPD command) becomes selectedWeapon.
+extern int32_t highlightedWeapon;
+
+// The buying rules of the two lists, for a click on a row. buyWeapon charges the weapon's price,
+// pays back what was paid earlier in the turn (earlierChoice is selectedWeapon as the list
+// opened) and issues its WPD; false, with nothing changed, when the player cannot afford it.
+bool buyWeapon(int32_t weapon, int32_t earlierChoice);
+// Issues "DEF" with the row's kind; Cancel puts the menu back to entryScroll. False when the
+// player's money is not above the price (Cancel is always taken).
+bool chooseDefense(const DefenseRow* row, int32_t entryScroll);
+
+// Issues the WPD command that carries weapon `weapon` of the current player.
+void sendWeaponData(int32_t weapon);
+
+// Phrases and death lines, each at most 63 characters; the files give theirs in reverse order.
+struct MessageLine {
+    MessageLine* next;
+    MessageLine* prev;
+    char text[64];
+};
+
+extern constinit ObjectList<MessageLine> phrases;
+extern constinit ObjectList<MessageLine> deathLines;
+
+// The part of the results screen that decides what it shows: roundsPlayed grows, the entries are
+// laid out in the order shown (header, then the players by round points), the standings line is
+// built and interest is paid. showResults begins with it.
+void tallyResults();
+// One frame's drawing of the results screen, for one frame (the overlay layer): the entries at
+// fly-in position s (0 to 200, their final place) in colour, and the standings line moved on by
+// a pixel along the bottom of the view.
+void drawResultsScreen(int32_t s, uint8_t colour);
+// The lines the results screen shows, one per line, colour codes removed and trailing blanks
+// trimmed: the header, a line per seat, then the standings title and a line per rank.
+void writeResultLines(FILE* to);
+
+// Start-up values of each file's globals, for tests (the message lists are emptied).
+void resetListBox();
+void resetQuotes();
+void resetCommands();

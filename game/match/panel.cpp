@@ -1,0 +1,491 @@
+// The control panel: the strip with its nine buttons, where it sits in the view, its sliding,
+// the status line and money field drawn into it, and the panel frame around each frame tick.
+#include "game/gfx/display.h"
+#include "game/gfx/draw.h"
+#include "game/gfx/playfield.h"
+#include "game/gfx/shape.h"
+#include "game/gfx/sprites.h"
+#include "game/gfx/text.h"
+#include "game/match/match.h"
+#include "game/match/matchlocal.h"
+#include "game/shell/pump.h"
+#include "game/shell/strings.h"
+#include "game/sound/effects.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+Shape* panelStrip = nullptr;
+Shape* infoPanel = nullptr;
+int32_t panelX = 0;
+int32_t panelY = 0;
+int32_t panelShown = 0;
+int32_t listMode = listWeapons;
+int32_t turnSkipped = 0;
+constinit ObjectList<PanelButton> panelButtons;
+PanelButton* listBoxButton = nullptr;
+Scroller& panelScroller = messageScroller;
+Shape* angleHubPicture = nullptr;
+Shape* angleDialPicture = nullptr;
+Shape* powerBarPicture = nullptr;
+PanelOverlay panelOverlay;
+int32_t turnPointerFrames = 0;
+
+namespace {
+
+enum : int32_t {
+    slideStep = 9,
+    turnPointerLength = 200,   // panel frames the arrows point at the ship of a new turn
+    pointerFrameTicks = 3,
+    pointerPhaseStep = 4,
+    pointerPhaseWrap = 180,
+    pointerSwing = 24,
+    pointerGap = 6,
+    markerDistance = 45,
+    handleDistance = 30,
+    handleRadius = 4,
+    labelOffsetX = 14,
+    labelSwing = 12,
+    moneyFieldX = 16,
+    moneyFieldY = 16,
+    moneyFieldWidth = 71,
+    moneyFieldHeight = 12,
+    statusTextSize = 768,
+};
+
+// One row of the button table, in hit order.
+struct ButtonSpec {
+    int32_t x, y, width, height;  // a circle: centre x, y and radius in width
+    int32_t hitKind;
+    int32_t labelText;
+    const char* command;
+    int32_t resultCode;
+    const char* hotName;          // null: no pictures
+    const char* pressedName;
+};
+
+constexpr ButtonSpec buttonTable[] = {
+    {51, 88, 32, 32, hitRectangle, textDefenseButton, "NUL0", panelSelectDefenseList,
+     "DEFHOT.SHP", "DEFDEP.SHP"},
+    {11, 88, 32, 32, hitRectangle, textWeaponButton, "NUL0", panelSelectWeaponList,
+     "WEPHOT.SHP", "WEPDEP.SHP"},
+    {11, 41, 43, 43, hitCircle, textAngleButton, "ASL0", panelAngle, "ANGHOT.SHP", "ANGDEP.SHP"},
+    {51, 41, 32, 32, hitRectangle, textPowerButton, "PSL0", panelPower, "POWHOT.SHP",
+     "POWDEP.SHP"},
+    {51, 137, 32, 32, hitRectangle, textJumpButton, "BLA0", panelJumpRequested, "LAUHOT.SHP",
+     "LAUDEP.SHP"},
+    {11, 137, 32, 32, hitRectangle, textFireButton, "FIR0", panelFireRequested, "FIRHOT.SHP",
+     "FIRDEP.SHP"},
+    {listBoxX, listBoxY, listBoxWidth, listBoxHeight - 1, hitRectangle, textListButton, "DSL0",
+     panelList, nullptr, nullptr},
+    {0, 0, 0, 0, hitHandle, textHandleLabel, "ASL0", panelAngle, nullptr, nullptr},
+    {0, 0, 0, 0, hitOutside, textExploreLabel, "SSL0", panelExplore, nullptr, nullptr},
+};
+constexpr size_t listBoxButtonIndex = 6;
+
+Shape* cursorPicture = nullptr;
+Shape* anglePicture = nullptr;
+Shape* buttonPictures[std::size(buttonTable)][2];
+bool panelBuilt = false;
+
+char statusText[statusTextSize];
+int32_t panelHidden = 0;   // rows of the strip outside the view while it slides
+int32_t pointerPhase = 0;
+int32_t pointerFrame = 0;
+int32_t pointerTicks = 0;
+
+int32_t stripWidth()
+{
+    return panelStrip != nullptr ? panelStrip->width : 0;
+}
+
+int32_t stripHeight()
+{
+    return panelStrip != nullptr ? panelStrip->height : 0;
+}
+
+bool panelAtTop()
+{
+    return currentShip != nullptr && currentShip->y > lowShipY;
+}
+
+bool overStrip(int32_t worldX, int32_t worldY)
+{
+    return panelShown && worldX >= panelX && worldX < panelX + stripWidth() && worldY >= panelY &&
+           worldY < panelY + stripHeight();
+}
+
+void pointAt(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y)
+{
+    angle = std::clamp(angle, 0, 359);
+    *x = static_cast<int32_t>(ship->x) + cosTable[angle] * distance / 256;
+    *y = static_cast<int32_t>(ship->y) + sinTable[angle] * distance / 256;
+}
+
+bool hits(const PanelButton* button, float x, float y)
+{
+    switch (button->hitKind) {
+    case hitRectangle:
+        return rectsOverlap(x, y, 1, 1, static_cast<float>(panelX + button->x),
+                            static_cast<float>(panelY + button->y),
+                            static_cast<float>(button->width),
+                            static_cast<float>(button->height));
+    case hitCircle:
+        return circlesOverlap(x, y, 1, static_cast<float>(panelX + button->x),
+                              static_cast<float>(panelY + button->y),
+                              static_cast<float>(button->width));
+    case hitHandle: {
+        if (currentShip == nullptr)
+            return false;
+        int32_t handleX = 0;
+        int32_t handleY = 0;
+        pointAt(currentShip, currentShip->angle, handleDistance, &handleX, &handleY);
+        return circlesOverlap(x, y, 1, static_cast<float>(handleX), static_cast<float>(handleY),
+                              handleRadius);
+    }
+    case hitOutside:
+        return !overStrip(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    default:
+        return false;
+    }
+}
+
+Shape* loadCentred(const char* name)
+{
+    Shape* shape = loadShape(name);
+    centreHotSpot(shape);
+    return shape;
+}
+
+void addButton(const ButtonSpec& spec, size_t index)
+{
+    PanelButton* button = panelButtons.addTail();
+    *button = PanelButton{button->next, button->prev};
+    button->x = spec.x;
+    button->y = spec.y;
+    button->width = spec.width;
+    button->height = spec.height;
+    button->hitKind = spec.hitKind;
+    button->resultCode = spec.resultCode;
+    std::snprintf(button->label, sizeof button->label, "%s", loadText(spec.labelText));
+    std::snprintf(button->command, sizeof button->command, "%s", spec.command);
+    if (spec.hotName != nullptr) {
+        buttonPictures[index][0] = loadShape(spec.hotName);
+        buttonPictures[index][1] = loadShape(spec.pressedName);
+        // A circle's pictures sit at the corner its centre is given by, as the strip shows.
+        button->hotPicture = buttonPictures[index][0];
+        button->pressedPicture = buttonPictures[index][1];
+        button->hotX = button->pressedX = spec.x;
+        button->hotY = button->pressedY = spec.y;
+    }
+}
+
+void drawTurnPointer()
+{
+    if (!panelOverlay.turnPointer || currentShip == nullptr)
+        return;
+    const int32_t halfWidth = currentShip->frames[0] != nullptr ? currentShip->frames[0]->width / 2
+                                                                : 0;
+    const int32_t swing = sinTable[pointerPhase] * pointerSwing / 256;
+    const int32_t x = static_cast<int32_t>(currentShip->x);
+    const int32_t y = static_cast<int32_t>(currentShip->y);
+    const Shape* fromLeft = arrowSprites[pointerFrame];
+    const Shape* fromRight = secondArrowSprites[pointerFrame];
+    const int32_t leftReach = halfWidth + pointerGap + swing + (fromLeft ? fromLeft->width / 2 : 0);
+    const int32_t rightReach =
+        halfWidth + pointerGap + swing + (fromRight ? fromRight->width / 2 : 0);
+    drawShapeSaved(overlayLayer, fromLeft, x - leftReach, y);
+    drawShapeSaved(overlayLayer, fromRight, x + rightReach, y);
+}
+
+void drawAngleMarker()
+{
+    if (!panelOverlay.markerShown || currentShip == nullptr || anglePicture == nullptr)
+        return;
+    int32_t x = 0;
+    int32_t y = 0;
+    pointAt(currentShip, panelOverlay.markerAngle, markerDistance, &x, &y);
+    const int32_t left = x - anglePicture->hotX;
+    const int32_t top = y - anglePicture->hotY;
+    if (panelShown && rectsOverlap(static_cast<float>(left), static_cast<float>(top),
+                                   static_cast<float>(anglePicture->width),
+                                   static_cast<float>(anglePicture->height),
+                                   static_cast<float>(panelX), static_cast<float>(panelY),
+                                   static_cast<float>(stripWidth()),
+                                   static_cast<float>(stripHeight())))
+        return;
+    drawShapeSaved(overlayLayer, anglePicture, x, y);
+}
+
+void drawCursor()
+{
+    if (!panelOverlay.cursorShown || cursorPicture == nullptr)
+        return;
+    const int32_t x = scrollX + mouseX;
+    const int32_t y = scrollY + mouseY;
+    drawShapeBlendSaved(overlayLayer, cursorPicture, x, y, 0);
+    const PanelButton* hot = panelOverlay.hotButton;
+    if (hot == nullptr)
+        return;
+    const int32_t sway = cosTable[panelOverlay.labelSway % 360] * labelSwing / 256;
+    const Font* font = &textFonts[0];
+    // Beside the pointer, or to its left near the view's right edge.
+    const int32_t width = textWidth(font, hot->label, 1);
+    int32_t labelX = x + labelOffsetX + sway;
+    if (mouseX + labelOffsetX + width > static_cast<int32_t>(displayWidth))
+        labelX = x - labelOffsetX - width + sway;
+    drawTextSaved(overlayLayer, font, hot->label, labelX + 1, y + 1, 1, shadowColour);
+    drawTextSaved(overlayLayer, font, hot->label, labelX, y, 1, textColour);
+}
+
+}
+
+void buildControlPanel()
+{
+    if (panelBuilt)
+        return;
+    for (size_t i = 0; i < std::size(buttonTable); ++i)
+        addButton(buttonTable[i], i);
+    listBoxButton = panelButtons.head;
+    for (size_t i = 0; i < listBoxButtonIndex; ++i)
+        listBoxButton = listBoxButton->next;
+    cursorPicture = loadShape("cursor.shp");
+    anglePicture = loadCentred("angle.SHP");
+    angleHubPicture = loadCentred("ANGHIDE.SHP");
+    angleDialPicture = loadCentred("ANGLEME.SHP");
+    powerBarPicture = loadShape("SPOWBAR.SHP");
+    buildDefenseMenu();
+    panelBuilt = true;
+}
+
+void prepareMatchForRun()
+{
+    loadMessageFiles();
+    buildControlPanel();
+}
+
+void freeControlPanel()
+{
+    panelButtons.clear();
+    listBoxButton = nullptr;
+    for (auto& pictures : buttonPictures) {
+        for (Shape*& picture : pictures) {
+            freeShape(picture);
+            picture = nullptr;
+        }
+    }
+    for (Shape** picture : {&cursorPicture, &anglePicture, &angleHubPicture, &angleDialPicture,
+                            &powerBarPicture}) {
+        freeShape(*picture);
+        *picture = nullptr;
+    }
+    panelBuilt = false;
+}
+
+void setListBoxButton(const char* command, int textId)
+{
+    if (listBoxButton == nullptr)
+        return;
+    std::snprintf(listBoxButton->command, sizeof listBoxButton->command, "%s", command);
+    std::snprintf(listBoxButton->label, sizeof listBoxButton->label, "%s", loadText(textId));
+}
+
+void setPanelStatus(const char* text)
+{
+    std::snprintf(statusText, sizeof statusText, "%s", text);
+    setScrollerText(&panelScroller, statusText, panelScrollerWidth, panelScrollerHeight,
+                    panelBackground);
+}
+
+void stepPanelScroller()
+{
+    if (panelStrip == nullptr || panelScroller.text == nullptr)
+        return;
+    Shape* previous = drawTarget;
+    setDrawTarget(panelStrip);
+    eraseScroller(&panelScroller, panelScrollerX, panelScrollerY);
+    stepScrollerListed(&panelScroller, panelScrollerX, panelScrollerY);
+    setDrawTarget(previous);
+}
+
+void paintMoneyField()
+{
+    if (panelStrip == nullptr || currentPlayer < 0 || currentPlayer >= maxPlayers)
+        return;
+    char money[24];
+    std::snprintf(money, sizeof money, "$%d", players[currentPlayer].money);
+    Shape* previous = drawTarget;
+    setDrawTarget(panelStrip);
+    fillRect(moneyFieldX, moneyFieldY, moneyFieldWidth, moneyFieldHeight, panelBackground);
+    drawText(&textFonts[0], money, moneyFieldX + 1, moneyFieldY + 2, 1, shadowColour);
+    drawText(&textFonts[0], money, moneyFieldX, moneyFieldY + 1, 1, textColour);
+    setDrawTarget(previous);
+}
+
+void drawPanelStrip()
+{
+    drawListBox(0);
+    paintMoneyField();
+}
+
+void placePanel()
+{
+    const int32_t height = stripHeight();
+    if (panelAtTop()) {
+        panelX = scrollX;
+        panelY = scrollY - panelHidden;
+    } else {
+        panelX = scrollX + displayWidth - stripWidth();
+        panelY = scrollY + displayHeight - height + panelHidden;
+    }
+}
+
+void showPanel()
+{
+    if (panelShown || panelStrip == nullptr)
+        return;
+    playEffect(samplePanel);
+    drawPanelStrip();
+    panelShown = 1;
+    panelHidden = stripHeight();
+    while (panelHidden > 0) {
+        panelHidden = std::max(0, panelHidden - slideStep);
+        placePanel();
+        panelFrame(0, nullptr);
+    }
+}
+
+void hidePanel()
+{
+    if (!panelShown)
+        return;
+    playEffect(samplePanel);
+    while (panelHidden < stripHeight()) {
+        panelHidden = std::min(stripHeight(), panelHidden + slideStep);
+        placePanel();
+        panelFrame(0, nullptr);
+    }
+    panelShown = 0;
+}
+
+PanelButton* buttonAt(int32_t x, int32_t y)
+{
+    placePanel();
+    const float worldX = static_cast<float>(scrollX + x);
+    const float worldY = static_cast<float>(scrollY + y);
+    for (PanelButton* button = panelButtons.head; button != nullptr; button = button->next) {
+        if (hits(button, worldX, worldY))
+            return button;
+    }
+    return nullptr;
+}
+
+void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y)
+{
+    placePanel();
+    switch (button->hitKind) {
+    case hitRectangle:
+        *x = panelX + button->x + button->width / 2 - scrollX;
+        *y = panelY + button->y + button->height / 2 - scrollY;
+        return;
+    case hitCircle: {
+        // The middle of its picture, well inside the circle.
+        const Shape* picture = button->hotPicture;
+        *x = panelX + button->hotX + (picture ? picture->width / 2 : 0) - scrollX;
+        *y = panelY + button->hotY + (picture ? picture->height / 2 : 0) - scrollY;
+        return;
+    }
+    case hitHandle:
+        if (currentShip != nullptr) {
+            pointAt(currentShip, currentShip->angle, handleDistance, x, y);
+            *x -= scrollX;
+            *y -= scrollY;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // The quarter of the view farthest from the strip.
+    *x = panelAtTop() ? displayWidth * 3 / 4 : displayWidth / 4;
+    *y = panelAtTop() ? displayHeight * 3 / 4 : displayHeight / 4;
+}
+
+void drawPanelOverlay()
+{
+    drawTurnPointer();
+    drawAngleMarker();
+    if (panelShown && panelStrip != nullptr) {
+        placePanel();
+        drawShapeOpaqueSaved(overlayLayer, panelStrip, panelX + panelStrip->hotX,
+                             panelY + panelStrip->hotY);
+        const PanelButton* hot = panelOverlay.hotButton;
+        if (hot != nullptr) {
+            const Shape* picture = panelOverlay.pressed ? hot->pressedPicture : hot->hotPicture;
+            const int32_t x = panelOverlay.pressed ? hot->pressedX : hot->hotX;
+            const int32_t y = panelOverlay.pressed ? hot->pressedY : hot->hotY;
+            if (picture != nullptr)
+                drawShapeSaved(overlayLayer, picture, panelX + x + picture->hotX,
+                               panelY + y + picture->hotY);
+        }
+    }
+    drawCursor();
+    panelOverlay.turnPointer = 0;
+    panelOverlay.markerShown = 0;
+}
+
+void panelFrame([[maybe_unused]] int takeCommand, const char* statusTextShown)
+{
+    const bool localHuman = currentPlayer >= 0 && currentPlayer < maxPlayers &&
+                            players[currentPlayer].type == playerHuman && turnDeadline != 0;
+    if (localHuman && turnPointerFrames < turnPointerLength) {
+        ++turnPointerFrames;
+        panelOverlay.turnPointer = 1;
+        pointerPhase = (pointerPhase + pointerPhaseStep) % pointerPhaseWrap;
+        if (++pointerTicks >= pointerFrameTicks) {
+            pointerTicks = 0;
+            pointerFrame = (pointerFrame + 1) % static_cast<int32_t>(arrowFrames);
+        }
+    }
+    panelOverlay.markerShown = localHuman ? 1 : 0;
+    // Angle mode shows the angle being dialled.
+    if (panelState != panelAngle && currentShip != nullptr)
+        panelOverlay.markerAngle = currentShip->angle;
+    if (networkActive && localHuman && turnDeadline > 1 &&
+        static_cast<int32_t>(elapsedMs() - turnDeadline) >= 0) {
+        switch (panelState) {
+        case panelIdle:
+        case panelAngle:
+        case panelPower:
+        case panelExplore:
+        case panelList:
+        case panelSelectDefenseList:
+        case panelSelectWeaponList:
+            issueCommand("SKI0", 1);
+            turnDeadline = 0;
+            turnSkipped = 1;
+            break;
+        default:
+            break;
+        }
+    }
+    frameTick(statusTextShown);
+}
+
+void resetPanel()
+{
+    panelX = 0;
+    panelY = 0;
+    panelShown = 0;
+    listMode = listWeapons;
+    turnSkipped = 0;
+    panelOverlay = PanelOverlay{};
+    turnPointerFrames = 0;
+    statusText[0] = '\0';
+    panelHidden = 0;
+    pointerPhase = 0;
+    pointerFrame = 0;
+    pointerTicks = 0;
+}

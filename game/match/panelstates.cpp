@@ -1,0 +1,361 @@
+// The panel's states during a turn: the idle panel with its buttons, the angle and power dials,
+// exploring the playfield, and the ways a turn ends (fire, jump, too slow, disconnection).
+#include "game/gfx/display.h"
+#include "game/match/match.h"
+#include "game/match/matchlocal.h"
+#include "game/shell/pump.h"
+#include "game/shell/strings.h"
+#include "game/sound/effects.h"
+#include "game/weapons/weapons.h"
+#include "platform/headless.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+InputWait openInputLoop = waitNothing;
+
+namespace {
+
+enum : int32_t {
+    settleFrames = 3,      // frames between hiding the panel and the shot
+    idleStatusSize = 512,
+};
+
+constexpr int32_t maxPower = 359;
+
+int32_t idleMouseX = viewCentreX;
+int32_t idleMouseY = viewCentreY;
+char idleStatus[idleStatusSize];
+
+bool inTurn(int32_t state)
+{
+    return panelState == state && roundState == roundTurn;
+}
+
+// Appends to the status line, cutting it at the end of the buffer.
+void appendStatus(const char* text)
+{
+    const size_t used = std::strlen(idleStatus);
+    std::snprintf(idleStatus + used, sizeof idleStatus - used, "%s", text);
+}
+
+// A labelled number and the blanks that keep it apart from the next.
+void appendValue(int textId, int32_t value, int blanks)
+{
+    char part[96];
+    std::snprintf(part, sizeof part, "%s%d%*s", loadText(textId), value, blanks, "");
+    appendStatus(part);
+}
+
+const char* idleStatusLine()
+{
+    const ShipNode* ship = currentShip;
+    std::snprintf(idleStatus, sizeof idleStatus, "%s^8:     ", players[currentPlayer].name);
+    appendValue(textStatusMoney, players[currentPlayer].money, 6);
+    if (ship != nullptr) {
+        if (ship->defense != nullptr)
+            appendValue(textStatusDefense, ship->defense->strength, 6);
+        appendValue(textStatusHealth, ship->health, 6);
+        appendValue(textStatusPower, ship->power * 100 / 360, 6);
+        appendValue(textStatusAngle, (360 - ship->angle) % 360, 17);
+    }
+    appendStatus(loadText(textPanelHint));
+    return idleStatus;
+}
+
+void pressButton(const PanelButton* button)
+{
+    if (std::strcmp(button->command, "FIR0") == 0) {
+        char quote[80];
+        std::snprintf(quote, sizeof quote, "QUO%s", shotQuote());
+        issueCommand(quote, 1);
+        turnDeadline = 0;
+    }
+    issueCommand(button->command, 1);
+    panelState = button->resultCode;
+}
+
+void runIdlePanel()
+{
+    setMouse(idleMouseX, idleMouseY);
+    showPanel();
+    setPanelStatus(idleStatusLine());
+    // A click that ended the mode before this one is not a click on a button.
+    clickState = 0;
+    bool held = false;
+    openInputLoop = waitIdle;
+    while (inTurn(panelIdle)) {
+        stepPanelScroller();
+        int32_t x = mouseX;
+        int32_t y = mouseY;
+        readMouse(&x, &y);
+        const PanelButton* hit = buttonAt(x, y);
+        if (clickState == 1)
+            held = true;
+        panelOverlay.hotButton = hit;
+        panelOverlay.pressed = held && clickState != 2 ? 1 : 0;
+        if (clickState == 2) {
+            held = false;
+            if (hit != nullptr && turnSkipped == 0)
+                pressButton(hit);
+        }
+        panelOverlay.cursorShown = 1;
+        panelOverlay.labelSway = (panelOverlay.labelSway + 6) % 360;
+        panelFrame(1, nullptr);
+    }
+    openInputLoop = waitNothing;
+    panelOverlay.hotButton = nullptr;
+    panelOverlay.pressed = 0;
+    panelOverlay.cursorShown = 0;
+    idleMouseX = mouseX;
+    idleMouseY = mouseY;
+}
+
+// Mouse movement since the last frame, with the mouse put back at the view's centre.
+int32_t horizontalMove()
+{
+    int32_t x = viewCentreX;
+    int32_t y = viewCentreY;
+    readMouse(&x, &y);
+    setMouse(viewCentreX, viewCentreY);
+    return x - viewCentreX;
+}
+
+// The angle and power dials: the working value changes with the mouse until a click issues it.
+void runDial(int32_t state)
+{
+    ShipNode* ship = currentShip;
+    if (ship == nullptr) {
+        panelState = panelIdle;
+        return;
+    }
+    const bool angle = state == panelAngle;
+    setPanelStatus(loadText(angle ? textAngleHint : textPowerHint));
+    setListBoxButton(angle ? "ASL0" : "PSL0", angle ? textAngleButton : textPowerButton);
+    listMode = angle ? listAngle : listPower;
+    setMouse(viewCentreX, viewCentreY);
+    clickState = 0;
+    int32_t& stored = angle ? ship->angle : ship->power;
+    const int32_t kept = stored;
+    int32_t working = kept;
+    openInputLoop = angle ? waitAngle : waitPower;
+    while (inTurn(state)) {
+        if (clickState == 2 && turnDeadline != 0) {
+            playEffect(sampleMouseClick);
+            if (!networkActive)
+                panelState = panelIdle;
+            char command[16];
+            std::snprintf(command, sizeof command, "%s%d", angle ? "ANG" : "POW", working);
+            issueCommand(command, 1);
+        } else {
+            working += horizontalMove();
+            if (angle) {
+                // No wrap by the excess: past either end the dial jumps to the other end.
+                if (working >= 360)
+                    working = 0;
+                else if (working < 0)
+                    working = 359;
+            } else {
+                working = std::clamp(working, 0, maxPower);
+            }
+        }
+        const int32_t applied = stored;
+        stored = working;
+        drawListBox(1);
+        stored = applied;
+        panelOverlay.markerAngle = angle ? working : ship->angle;
+        stepPanelScroller();
+        panelFrame(1, nullptr);
+    }
+    openInputLoop = waitNothing;
+    stored = panelState == panelTooSlow ? kept : working;
+}
+
+void runExplore()
+{
+    hidePanel();
+    setMouse(scrollX, scrollY);
+    clickState = 0;
+    openInputLoop = waitExplore;
+    while (inTurn(panelExplore)) {
+        if (clickState == 2 && turnDeadline != 0) {
+            playEffect(sampleMouseClick);
+            panelState = panelIdle;
+        } else {
+            int32_t x = mouseX;
+            int32_t y = mouseY;
+            readMouse(&x, &y);
+            scrollTargetX = x + viewCentreX;
+            scrollTargetY = y + viewCentreY;
+        }
+        stepView();
+        panelFrame(1, nullptr);
+    }
+    openInputLoop = waitNothing;
+}
+
+// False when the match ended meanwhile (a quit), and nothing may fly.
+bool settleBeforeShot()
+{
+    for (int32_t i = 0; i < settleFrames; ++i)
+        frameTick(nullptr);
+    showPalette(gamePalette);
+    return roundState == roundTurn;
+}
+
+void runFire()
+{
+    if (!autoResolve) {
+        hidePanel();
+        scrollToShip(currentShip);
+        if (roundState != roundTurn)
+            return;
+        panelState = panelIdle;
+    }
+    if (!settleBeforeShot())
+        return;
+    // A death's resolution is owed once; the turns after it fire again.
+    const int32_t noShot = autoResolve;
+    autoResolve = 0;
+    launchWeapon(noShot);
+}
+
+void runDisconnected()
+{
+    hidePanel();
+    // Nobody is there to press a key in a run without a person.
+    if (!headlessMode())
+        waitForCharacter(loadText(textDisconnected));
+    roundState = roundMatchEnd;
+    panelState = panelMatchEnding;
+    networkActive = 0;
+}
+
+void selectList(const char* command, int textId, int32_t mode)
+{
+    setListBoxButton(command, textId);
+    listMode = mode;
+    drawListBox(1);
+    issueCommand(command, 1);
+    panelState = panelList;
+}
+
+}
+
+void runList(int defenseRound)
+{
+    openInputLoop = listMode == listDefenses ? waitDefenses : waitWeapons;
+    if (listMode == listDefenses)
+        runDefenseList(defenseRound);
+    else
+        runWeaponList();
+    openInputLoop = waitNothing;
+}
+
+InputWait currentInputWait()
+{
+    if (questionOpen)
+        return waitQuestion;
+    const bool localHuman = roundState == roundTurn && currentPlayer >= 0 &&
+                            currentPlayer < maxPlayers &&
+                            players[currentPlayer].type == playerHuman && turnDeadline != 0;
+    if (!localHuman)
+        return waitNothing;
+    // A loop that has taken its input already and is on its way out waits for nothing.
+    switch (openInputLoop) {
+    case waitIdle:
+        return panelState == panelIdle ? waitIdle : waitNothing;
+    case waitAngle:
+        return panelState == panelAngle ? waitAngle : waitNothing;
+    case waitPower:
+        return panelState == panelPower ? waitPower : waitNothing;
+    case waitExplore:
+        return panelState == panelExplore ? waitExplore : waitNothing;
+    case waitWeapons:
+    case waitDefenses:
+        return panelState == panelList ? openInputLoop : waitNothing;
+    default:
+        return waitNothing;
+    }
+}
+
+void runTurnPanel()
+{
+    while (roundState == roundTurn && gameState == gameMatch) {
+        switch (panelState) {
+        case panelIdle:
+            runIdlePanel();
+            break;
+        case panelAngle:
+        case panelPower:
+            runDial(panelState);
+            break;
+        case panelExplore:
+            runExplore();
+            break;
+        case panelFire:
+            runFire();
+            break;
+        case panelCentre:
+            scrollToShip(currentShip);
+            if (panelState == panelCentre)
+                panelState = panelIdle;
+            break;
+        case panelDisconnected:
+            runDisconnected();
+            break;
+        case panelJump:
+            hidePanel();
+            if (settleBeforeShot())
+                shipJump();
+            break;
+        case panelList:
+            runList(0);
+            break;
+        case panelSelectDefenseList:
+            selectList("DSL0", textSelectDefense, listDefenses);
+            break;
+        case panelSelectWeaponList:
+            selectList("WSL0", textSelectWeapon, listWeapons);
+            break;
+        case panelTooSlow:
+            hidePanel();
+            loseTurn();
+            break;
+        case panelFireRequested:
+            // A network game waits for its fire command to come back from the server.
+            if (!networkActive)
+                panelState = panelFire;
+            else
+                panelFrame(1, nullptr);
+            break;
+        case panelJumpRequested:
+            if (!networkActive)
+                panelState = panelJump;
+            else
+                panelFrame(1, nullptr);
+            break;
+        case panelPlayerTakenOut:
+            hidePanel();
+            if (settleBeforeShot())
+                launchWeapon(0);
+            break;
+        case panelMatchEnding:
+            roundState = roundMatchEnd;
+            break;
+        default:
+            // No other state is ever set; the idle panel is the safe place to be.
+            panelState = panelIdle;
+            break;
+        }
+    }
+}
+
+void resetPanelStates()
+{
+    openInputLoop = waitNothing;
+    idleMouseX = viewCentreX;
+    idleMouseY = viewCentreY;
+    idleStatus[0] = '\0';
+}

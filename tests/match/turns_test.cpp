@@ -1,0 +1,145 @@
+// The turn entry and the frame tick's typing, on hand-made seats and ships: who moves first,
+// deaths and the bonus for outliving them, and the chat line's limits.
+#include "match/matchfixture.h"
+#include "platform/events.h"
+
+#include <string>
+
+namespace {
+
+using MatchTurns = MatchFixture;
+
+TEST_F(MatchTurns, TheFirstTurnGoesToTheNextTakingPartSeatAfterThePick)
+{
+    struct Case {
+        int32_t picked;
+        uint32_t outOfGame;
+        uint32_t withoutShip;
+        int32_t mover;
+    };
+    const Case cases[] = {
+        {2, 0, 0, 3},
+        {3, 0, 0, 0},       // wraps from the last seat to the first
+        {1, 1u << 2, 0, 3}, // a seat that left the game is skipped
+        {0, 0, 1u << 1, 2}, // as is a seat whose ship is gone
+        {3, 1u << 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        resetMatchRecords();
+        resetMatchState();
+        fillTrigTables();
+        roundState = roundTurn;
+        fillSeats(4, c.outOfGame, c.withoutShip);
+        currentPlayer = c.picked;
+        enterTurn();
+        EXPECT_EQ(currentPlayer, c.mover) << "picked " << c.picked;
+        EXPECT_EQ(currentShip, players[c.mover].ship) << "picked " << c.picked;
+        EXPECT_EQ(panelState, panelCentre);
+        EXPECT_NE(turnDeadline, 0u) << "a local human may act";
+    }
+}
+
+TEST_F(MatchTurns, TwoDeathsFromOneShotEachPayTheShipsThatOutliveThem)
+{
+    fillSeats(1);  // seat 0 fired
+    playerCount = 4;
+    for (int32_t seat = 1; seat < 4; ++seat) {
+        std::snprintf(players[seat].name, sizeof players[seat].name, "P%d", seat);
+        players[seat].inGame = 1;
+    }
+    addShip(1, 10, 10);
+    addShip(2, 5, 30);   // dies too: no bonus for the first death
+    addShip(3, 100, 3);  // outlives both
+    currentPlayer = 0;
+
+    // The first death takes the turn straight to a resolution of its own.
+    enterTurn();
+    EXPECT_EQ(players[1].shipAlive, 0);
+    EXPECT_EQ(shipsAlive, 3);
+    EXPECT_EQ(currentPlayer, 0) << "the turn does not pass";
+    EXPECT_EQ(panelState, panelFire);
+    EXPECT_EQ(autoResolve, 1);
+    runTurnPanel();
+    EXPECT_EQ(roundState, roundResolve);
+    EXPECT_EQ(autoResolve, 0) << "the resolution is owed once";
+
+    // The second ship's damage comes off before any turn passes.
+    roundState = roundTurn;
+    enterTurn();
+    EXPECT_EQ(players[2].shipAlive, 0);
+    EXPECT_EQ(shipsAlive, 2);
+    EXPECT_EQ(currentPlayer, 0);
+
+    roundState = roundTurn;
+    runTurnPanel();
+    roundState = roundTurn;
+    enterTurn();
+    EXPECT_EQ(players[3].ship->health, 97);
+    EXPECT_EQ(currentPlayer, 3) << "then the turn passes over the dead seats";
+
+    const int32_t expected[] = {100, 0, 0, 100};
+    for (int32_t seat = 0; seat < 4; ++seat) {
+        EXPECT_EQ(players[seat].roundScore, expected[seat]) << "seat " << seat;
+        EXPECT_EQ(players[seat].totalScore, expected[seat]) << "seat " << seat;
+    }
+    EXPECT_EQ(ships.count, 2);
+    EXPECT_EQ(shipScan.count, 2) << "the scan header follows the list";
+    EXPECT_EQ(currentShip, players[3].ship);
+}
+
+TEST_F(MatchTurns, AShipThatKillsItselfLeavesALiveCurrentShip)
+{
+    fillSeats(3);
+    ships.head->pendingDamage = 100;  // seat 0 fired at itself
+    currentPlayer = 0;
+    enterTurn();
+    EXPECT_EQ(players[0].shipAlive, 0);
+    ASSERT_NE(currentShip, nullptr);
+    EXPECT_NE(currentShip->owner, 0);
+    EXPECT_EQ(players[0].ship, nullptr);
+}
+
+class MatchTyping : public MatchTurns {
+protected:
+    void typeText(const std::string& text)
+    {
+        for (char c : text)
+            injectCharacter(static_cast<unsigned char>(c));
+        frameTick(nullptr);
+    }
+};
+
+TEST_F(MatchTyping, TheNameAndTheChatLineStopAt67VisibleCharacters)
+{
+    fillSeats(2);
+    std::strcpy(players[0].name, "^2Ann");  // three visible characters
+    typeText(std::string(70, 'x'));
+    EXPECT_EQ(std::strlen(chatInput), 64u);
+
+    // Full, yet backspace, return and escape still work.
+    injectCharacter(keyBackspace);
+    typeText("y");
+    EXPECT_EQ(std::strlen(chatInput), 64u) << "one out, one in";
+    typeText("\r");
+    EXPECT_EQ(chatInput[0], '\0');
+}
+
+TEST_F(MatchTyping, CaretsCannotTypePastTheLine)
+{
+    fillSeats(2);
+    typeText(std::string(600, '^'));
+    EXPECT_EQ(std::strlen(chatInput), sizeof chatInput - 1);
+}
+
+TEST_F(MatchTyping, EscapeAsksTheQuitQuestion)
+{
+    fillSeats(2);
+    typeText("\x1bn");
+    EXPECT_EQ(roundState, roundTurn) << "any answer but Y plays on";
+    EXPECT_EQ(inputEnabled, 1);
+    typeText("\x1bY");
+    EXPECT_EQ(roundState, roundMatchEnd);
+    EXPECT_EQ(panelState, panelDisconnected);
+}
+
+} // namespace
