@@ -30,9 +30,6 @@ extern uint32_t turnDeadline;
 // One frame: input, coins, the view with its overlays and status text (may be null),
 // presentation and frame pacing.
 void frameTick(const char* statusText);
-// The save-under layer of the frame tick's sprites (coins, the pointer): drawn during a frame
-// tick and restored before it ends.
-enum : int32_t { overlayLayer = 19 };
 // The quit question of the frame tick: frame ticks with "DO YOU REALLY WANT TO QUIT?" until a
 // character comes; "Y" or "y" ends the match. For loops that take the messages themselves
 // and have seen Escape pressed.

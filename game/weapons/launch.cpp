@@ -60,14 +60,11 @@ struct LaunchState {
     float vx, vy;
 };
 
-LaunchState launchState(const ShipNode* ship, int32_t direction)
+// The ship's launch state in direction, at its own power.
+LaunchState shipLaunch(const ShipNode* ship, int32_t direction)
 {
-    const int32_t d = wrapDegrees(direction);
     LaunchState state;
-    state.x = ship->x + static_cast<float>(cosTable[d] * muzzleDistance / 256);
-    state.y = ship->y + static_cast<float>(sinTable[d] * muzzleDistance / 256);
-    state.vx = static_cast<float>(cosTable[d] * ship->power / 256) / 256.0f;
-    state.vy = static_cast<float>(sinTable[d] * ship->power / 256) / 256.0f;
+    launchState(ship, direction, ship->power, &state.x, &state.y, &state.vx, &state.vy);
     return state;
 }
 
@@ -126,7 +123,7 @@ void launchSpreadShot(const ShipNode* ship, const WeaponEntry& weapon, int32_t r
     static constexpr int32_t offsets[weaponRowCount] = {0, 1, -2, 3, -4, 5, -6, 7, -8, 9};
     for (int32_t i = 0; i < rows; i++) {
         Skyburn* burn = newSkyburn();
-        place(burn, launchState(ship, ship->angle + offsets[i]));
+        place(burn, shipLaunch(ship, ship->angle + offsets[i]));
         writeRow(burn, 0, weapon.rows[i]);
         finish(burn);
     }
@@ -178,7 +175,7 @@ void launchTimedCarrier(const ShipNode* ship, const WeaponEntry& weapon, int32_t
         {7, 8, stepReleaseHalfKick},
     };
     const Timing& timing = timings[type - launchTurned];
-    const LaunchState state = launchState(ship, ship->angle);
+    const LaunchState state = shipLaunch(ship, ship->angle);
     const int32_t predicted = predictFlightSteps(state.x, state.y, state.vx, state.vy);
     addCarrier(state, {stepFlyAndRecord, stepReleaseAll, stepTerminate},
                timing.part * predicted / timing.whole);
@@ -192,7 +189,7 @@ void launchTimedCarrier(const ShipNode* ship, const WeaponEntry& weapon, int32_t
 
 void launchImpactCarrier(const ShipNode* ship, const WeaponEntry& weapon, int32_t rows, int32_t type)
 {
-    addCarrier(launchState(ship, ship->angle),
+    addCarrier(shipLaunch(ship, ship->angle),
                {stepFlyAndRecord, stepReleaseAll, stepWait, stepWait, stepTerminate}, releaseSteps);
     for (int32_t i = 0; i < rows; i++) {
         if (type == launchFan)
@@ -206,7 +203,7 @@ void launchImpactCarrier(const ShipNode* ship, const WeaponEntry& weapon, int32_
 
 void fireSalvo(const ShipNode* ship, const WeaponEntry& weapon, int32_t rows)
 {
-    const LaunchState state = launchState(ship, ship->angle);
+    const LaunchState state = shipLaunch(ship, ship->angle);
     for (int32_t i = 0; i < rows; i++) {
         Skyburn* burn = newSkyburn();
         place(burn, state);
@@ -219,7 +216,7 @@ void fireSalvo(const ShipNode* ship, const WeaponEntry& weapon, int32_t rows)
 // Each Skyburn but the last hands on after its first step; each but the first waits for it.
 void launchChain(const ShipNode* ship, const WeaponEntry& weapon, int32_t rows, int32_t handOnCode)
 {
-    const LaunchState state = launchState(ship, ship->angle);
+    const LaunchState state = shipLaunch(ship, ship->angle);
     for (int32_t i = 0; i < rows; i++) {
         Skyburn* burn = newSkyburn();
         place(burn, state);
@@ -390,7 +387,7 @@ void shipJump()
     handOverToResolution();
     if (!ship)
         return;
-    const LaunchState state = launchState(ship, ship->angle);
+    const LaunchState state = shipLaunch(ship, ship->angle);
     liftShip(ship);
     ship->vx = state.vx;
     ship->vy = state.vy;
@@ -409,4 +406,14 @@ void loseTurn()
         currentShip->vx = 0;
         currentShip->vy = 0;
     }
+}
+
+void launchState(const ShipNode* ship, int32_t direction, int32_t power, float* x, float* y,
+                 float* vx, float* vy)
+{
+    const int32_t d = wrapDegrees(direction);
+    *x = ship->x + static_cast<float>(cosTable[d] * muzzleDistance / 256);
+    *y = ship->y + static_cast<float>(sinTable[d] * muzzleDistance / 256);
+    *vx = static_cast<float>(cosTable[d] * power / 256) / 256.0f;
+    *vy = static_cast<float>(sinTable[d] * power / 256) / 256.0f;
 }
