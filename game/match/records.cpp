@@ -35,6 +35,7 @@ int32_t roundState = 0;
 int32_t panelState = 0;
 
 uint32_t randomState = 0;
+uint32_t randomSeed = 0;
 
 int32_t sinTable[360];
 int32_t cosTable[360];
@@ -63,6 +64,7 @@ uint32_t advanceRandomState()
 void seedRandom(uint32_t seed)
 {
     randomState = seed;
+    randomSeed = seed;
     std::srand(seed);
     std::fprintf(stderr, "%u\n", seed);
 }
@@ -105,6 +107,7 @@ void resetMatchRecords()
     panelState = 0;
 
     randomState = 0;
+    randomSeed = 0;
     std::memset(sinTable, 0, sizeof sinTable);
     std::memset(cosTable, 0, sizeof cosTable);
 }

@@ -50,6 +50,10 @@ struct LongOptions {
     bool hasSeed = false;
     uint32_t seed = 0;
     std::vector<SeatRequest> seats;  // empty unless --players was given
+    std::string recordPath;          // --record: write the match record there
+    std::string replayPath;          // --replay: play the match of that record back
+    std::string statsPath;           // --stats: write the per-shot statistics there
+    std::string weaponFile;          // --wep: every seat's weapon file instead of default.wep
     std::string lobbyLine;           // everything else, as one line for the lobby options' scan
 };
 

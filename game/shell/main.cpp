@@ -1,4 +1,5 @@
 // The game's entry: start-up in its fixed order, then the main window's message loop.
+#include "game/match/match.h"
 #include "game/match/records.h"
 #include "game/shell/commandline.h"
 #include "game/shell/mainwindow.h"
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
 {
     LongOptions options;
     int status = 0;
-    if (!readProgramOptions(argc, argv, &options, &status))
+    if (!readProgramOptions(argc, argv, &options, &status) || !openMatchFiles(options, &status))
         return status;
     if (options.headless)
         setHeadlessMode(true);
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     QApplication application(qtArgc, argv);
 
     openGameArchive();
-    seedRandom(options.hasSeed ? options.seed : clockSeed());
+    seedRandom(matchSeed(options));
     fillTrigTables();
     // Held in milliseconds from here on.
     turnSeconds *= 1000;
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     if (lobby.internetStart) {
         applyLobbyOptions(lobby);
         // The Internet status dialog opens here once network play exists.
-    } else if (!options.seats.empty()) {
+    } else if (!options.seats.empty() || replaying()) {
         queueRequestedMatch(options.seats);
     }
 
