@@ -27,6 +27,10 @@ const Command commands[] = {
     {"playfield", runPlayfieldCommand,
      "playfield --seed N [--png FILE] [--raw FILE]\n"
      "                                     generate one round's planets and print them"},
+    {"tournament", runTournamentCommand,
+     "tournament --matches N --players LIST [--rounds R] [--wep FILE] [--jobs J]\n"
+     "                                     play many headless computer matches; tables per\n"
+     "                                     seat and per weapon"},
 };
 
 void printUsage(FILE* to)

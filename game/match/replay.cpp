@@ -113,10 +113,12 @@ bool readInt(const std::string& text, int64_t lowest, int64_t highest, int64_t* 
 {
     const bool negative = !text.empty() && text[0] == '-';
     uint64_t magnitude = 0;
-    const uint64_t limit = negative ? static_cast<uint64_t>(-lowest) : static_cast<uint64_t>(highest);
-    if ((negative && lowest >= 0) || !readWhole(negative ? text.substr(1) : text, limit, &magnitude))
+    if (!readWhole(negative ? text.substr(1) : text, uint64_t(1) << 62, &magnitude))
         return false;
-    *value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    const int64_t number = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (number < lowest || number > highest)
+        return false;
+    *value = number;
     return true;
 }
 
