@@ -104,7 +104,7 @@ const ReplayHeader& replayHeader();
 // Sets the match settings from the record; call before the seats are filled.
 void applyReplaySettings();
 // With the seats filled from the record and their weapon files loaded: false with error (naming
-// the line) when a seat or its weapons differ from the record; otherwise sets gameRandom to the
+// the file and line) when a seat or its weapons differ from the record; otherwise sets gameRandom to the
 // state the recorded match started from.
 bool finishReplaySetUp(std::string* error);
 // The next command or charge recorded at or before frame, taken off the queue; null when the

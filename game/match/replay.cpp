@@ -29,6 +29,7 @@ struct StoredEntry {
 };
 
 bool active = false;
+std::string replayPath;
 ReplayHeader header;
 int32_t settingLines[recordSettingCount];
 int32_t seatLines[maxPlayers];
@@ -372,6 +373,7 @@ bool openReplay(const std::string& path, std::string* error)
         return false;
     }
     header = head;
+    replayPath = path;
     active = true;
     return true;
 }
@@ -410,14 +412,14 @@ bool finishReplaySetUp(std::string* error)
     };
     for (int32_t i = 0; i < recordSettingCount; ++i) {
         if (values[i] != recorded[i]) {
-            *error = "line " + std::to_string(settingLines[i]) + ": the record's "
+            *error = replayPath + " line " + std::to_string(settingLines[i]) + ": the record's "
                      + recordSettingNames[i] + " " + std::to_string(recorded[i])
                      + " cannot be used here (it is " + std::to_string(values[i]) + ")";
             return false;
         }
     }
     if (playerCount != header.seatCount) {
-        *error = "line " + std::to_string(seatLines[0]) + ": the record has "
+        *error = replayPath + " line " + std::to_string(seatLines[0]) + ": the record has "
                  + std::to_string(header.seatCount) + " seats, the replay "
                  + std::to_string(playerCount);
         return false;
@@ -425,7 +427,7 @@ bool finishReplaySetUp(std::string* error)
     for (int32_t index = 0; index < header.seatCount; ++index) {
         const ReplaySeat& seat = header.seats[index];
         const PlayerRecord& player = players[index];
-        const std::string where = "line " + std::to_string(seatLines[index]) + ": seat "
+        const std::string where = replayPath + " line " + std::to_string(seatLines[index]) + ": seat "
                                   + std::to_string(index + 1);
         if (player.type != seat.type || std::strncmp(player.name, seat.name, sizeof seat.name) != 0) {
             *error = where + " is not " + playerTypeName(seat.type) + " \"" + seat.name + "\"";
@@ -497,6 +499,7 @@ void checkReplayEnd()
 void resetReplay()
 {
     active = false;
+    replayPath.clear();
     header = ReplayHeader{};
     std::memset(settingLines, 0, sizeof settingLines);
     std::memset(seatLines, 0, sizeof seatLines);

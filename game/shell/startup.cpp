@@ -62,7 +62,7 @@ bool openMatchFiles(const LongOptions& options, int* status)
     if (opened && !options.replayPath.empty()) {
         opened = openReplay(options.replayPath, &error);
         if (!opened) {
-            error = "cannot replay " + error;
+            error = "--replay: " + error;
         } else if (options.hasSeed && options.seed != replayHeader().seed) {
             error = "--seed " + std::to_string(options.seed) + " is not the seed of "
                     + options.replayPath + ", " + std::to_string(replayHeader().seed);
@@ -119,7 +119,7 @@ void fillReplaySeats()
     }
     std::string error;
     if (!finishReplaySetUp(&error)) {
-        std::fprintf(stderr, "sb: cannot replay this record: %s\n", error.c_str());
+        std::fprintf(stderr, "sb: --replay: %s\n", error.c_str());
         fatalExit(2);
     }
 }

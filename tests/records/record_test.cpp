@@ -212,7 +212,7 @@ TEST_F(MatchRecord, ReplaySetUpChecksTheWeaponsAndRestoresTheGenerator)
     randomState = 5;
     players[1].weaponImage[weaponFileSize - 1] ^= 1;
     EXPECT_FALSE(finishReplaySetUp(&error));
-    EXPECT_NE(error.find("line 10: seat 2 played with other weapons"), std::string::npos) << error;
+    EXPECT_NE(error.find(path + " line 10: seat 2 played with other weapons"), std::string::npos) << error;
     EXPECT_NE(error.find("--wep"), std::string::npos) << error;
     EXPECT_EQ(randomState, 5u);
 
