@@ -53,7 +53,8 @@ uint64_t weaponDigest(int32_t seat);
 uint64_t worldHash();
 
 // --record FILE. openRecord creates the file; beginMatchRecords (when the match starts, the
-// seats filled) writes its head; each line is flushed as it is written.
+// seats filled) writes its head, and only what happens after it is recorded: a network match's
+// set-up is in the head. Each line is flushed as it is written.
 bool openRecord(const std::string& path, std::string* error);
 void beginMatchRecords();
 // Every command applied, whoever made it, with the match's frame number.

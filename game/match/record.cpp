@@ -240,9 +240,8 @@ void writeRecordHead()
 
 void recordCommand(uint32_t frame, const char* text)
 {
-    if (!recordFile)
+    if (!recordHeadWritten)
         return;
-    writeRecordHead();
     // The game's command buffers hold no more than this, so a replay applies the same text.
     const size_t length = strnlen(text, replayTextLimit);
     writeRecordLine("command " + std::to_string(frame) + " " + escapeRecordText(text, length));
@@ -250,28 +249,24 @@ void recordCommand(uint32_t frame, const char* text)
 
 void recordCharge(uint32_t frame, int32_t seat, int32_t amount)
 {
-    if (!recordFile || seat < 0 || seat >= maxPlayers)
+    if (!recordHeadWritten || seat < 0 || seat >= maxPlayers)
         return;
-    writeRecordHead();
     writeRecordLine("charge " + std::to_string(frame) + " " + std::to_string(seat + 1) + " "
                     + std::to_string(amount));
 }
 
 void recordShotEnd(int32_t shotNumber)
 {
-    if (!recordFile)
+    if (!recordHeadWritten)
         return;
-    writeRecordHead();
     recordedShots = shotNumber;
     writeRecordLine("shot " + std::to_string(shotNumber) + " " + hex64(worldHash()));
 }
 
 void closeRecord()
 {
-    if (!recordFile)
-        return;
-    writeRecordHead();
-    writeRecordLine("end " + std::to_string(recordedShots));
+    if (recordHeadWritten)
+        writeRecordLine("end " + std::to_string(recordedShots));
     stopRecording();
 }
 

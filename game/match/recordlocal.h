@@ -25,7 +25,7 @@ std::string hex64(uint64_t value);
 // The value of one hex digit, or -1.
 int hexDigit(char c);
 
-// The record's head, written once, when the match starts or before its first entry.
+// The record's head, written once, when the match starts.
 void writeRecordHead();
 
 // Each file's part of resetMatchRecording.

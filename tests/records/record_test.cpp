@@ -148,6 +148,8 @@ TEST_F(MatchRecord, CommandsAreCutToTheLengthTheGameApplies)
 {
     std::string error;
     ASSERT_TRUE(openRecord(path, &error));
+    recordCommand(0, "before the match: not recorded");
+    beginMatchRecords();
     recordCommand(1, std::string(600, 'x').c_str());
     closeRecord();
     ASSERT_TRUE(openReplay(path, &error)) << error;
