@@ -265,6 +265,8 @@ bool readBodyLine(RecordReader& reader, const ReplayHeader& head, bool* ended)
     if (word == "command") {
         std::vector<std::string> fields = splitFields(line, 2);
         StoredEntry entry{replayCommand, 0, 0, 0, {}};
+        if (fields.size() < 2)
+            return reader.fail("a command line is \"command FRAME TEXT\"");
         if (!readFrame(reader, fields[1], &entry.frame))
             return false;
         if (fields.size() > 2 && !unescapeRecordText(fields[2], &entry.text))

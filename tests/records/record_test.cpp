@@ -318,6 +318,7 @@ TEST_F(MatchRecord, RefusesDamagedRecordsNamingTheLine)
         {head + "seat 3 dumb 0123456789abcdef nul\\x00\n", "line 11: the name holds"},
         {head + "command 5 A\ncommand 4 B\nend 0\n", "line 12: frame 4 comes after frame 5"},
         {head + "command x FIR0\nend 0\n", "line 11: the frame must be"},
+        {head + "command\nend 0\n", "line 11: a command line is"},
         {head + "command 1 tab\there\nend 0\n", "line 11: the command holds"},
         {head + "command 1 " + std::string(512, 'x') + "\nend 0\n", "line 11: the command is longer"},
         {head + "command 1 " + std::string(5000, 'x') + "\nend 0\n", "line 11: the line is longer"},
