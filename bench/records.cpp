@@ -45,6 +45,7 @@ void readALongRecord(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
+    beginMatchRecords();
     const char* commands[] = {"ANG135", "POW300", "QUO Eat this!", "FIR0"};
     for (int64_t i = 0; i < state.range(0); ++i) {
         recordCommand(static_cast<uint32_t>(i * 50), commands[i % 4]);
