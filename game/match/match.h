@@ -148,8 +148,7 @@ std::string weaponListName(int32_t seat, int32_t weaponIndex);
 // The end of a match: closes the record and the statistics, checks that a replay used its
 // whole record (a difference ends the program with replayDifferenceStatus), and prints one line
 // per seat, "seat K NAME: money M, points P", and the summary line
-// "match: R rounds, T turns, S shots, F frames, W ms" (W the wall-clock time since
-// beginMatchRecords).
+// "match: R rounds, T turns, S shots, F frames, W ms" (W the wall-clock time of the run).
 struct MatchTally {
     int32_t turns;
     int32_t shots;

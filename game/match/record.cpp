@@ -221,7 +221,7 @@ bool openRecord(const std::string& path, std::string* error)
     return true;
 }
 
-void writeRecordHead()
+void beginMatchRecords()
 {
     if (!recordFile || recordHeadWritten)
         return;

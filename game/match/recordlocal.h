@@ -25,9 +25,6 @@ std::string hex64(uint64_t value);
 // The value of one hex digit, or -1.
 int hexDigit(char c);
 
-// The record's head, written once, when the match starts.
-void writeRecordHead();
-
 // Each file's part of resetMatchRecording.
 void resetRecordWriter();
 void resetReplay();

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Wall-clock time only measures the run; nothing of the match reads it.
-std::chrono::steady_clock::time_point matchStart = std::chrono::steady_clock::now();
+// Wall-clock time only measures the run, from the program's start; nothing of the match reads it.
+std::chrono::steady_clock::time_point runStart = std::chrono::steady_clock::now();
 
 constexpr const char* seatLinePrefix = "seat ";
 constexpr const char* moneyMark = ": money ";
@@ -35,12 +35,6 @@ bool readNumber(const std::string& text, int64_t* value)
 
 } // namespace
 
-void beginMatchRecords()
-{
-    matchStart = std::chrono::steady_clock::now();
-    writeRecordHead();
-}
-
 void reportMatchEnd(const MatchTally& tally)
 {
     closeRecord();
@@ -58,7 +52,7 @@ void reportMatchEnd(const MatchTally& tally)
                     player.money, pointsMark, player.totalScore);
     }
     const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - matchStart);
+        std::chrono::steady_clock::now() - runStart);
     std::printf("match: %d rounds, %d turns, %d shots, %u frames, %lld ms\n", roundsPlayed,
                 tally.turns, tally.shots, tally.frames, static_cast<long long>(wallMs.count()));
     std::fflush(stdout);
@@ -93,5 +87,5 @@ void resetMatchRecording()
     resetRecordWriter();
     resetReplay();
     resetStats();
-    matchStart = std::chrono::steady_clock::now();
+    runStart = std::chrono::steady_clock::now();
 }
