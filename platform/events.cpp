@@ -101,7 +101,7 @@ void queueText(const char* utf8)
 
 InputEvent pointEvent(InputKind kind, const SDL_MouseButtonEvent& button)
 {
-    InputEvent event{kind, 0, button.x, button.y, 640, 480};
+    InputEvent event{kind, 0, button.x, button.y};
     if (SDL_Window* window = SDL_GetWindowFromID(button.windowID)) {
         SDL_GetWindowSize(window, &event.width, &event.height);
     }
@@ -225,7 +225,7 @@ void injectCharacter(int32_t characterCode)
 
 void injectMouseButton(bool down, int32_t x, int32_t y)
 {
-    injectMessage({down ? InputKind::buttonDown : InputKind::buttonUp, 0, x, y, 640, 480});
+    injectMessage({down ? InputKind::buttonDown : InputKind::buttonUp, 0, x, y});
 }
 
 void injectMouseMove(int32_t dx, int32_t dy)

@@ -2,6 +2,8 @@
 // closing, and events that tests and demos inject so they drive the game as a person does.
 #pragma once
 
+#include "platform/screen.h"
+
 #include <cstdint>
 
 enum class InputKind {
@@ -20,8 +22,8 @@ struct InputEvent {
     int32_t code = 0;
     int32_t x = 0;
     int32_t y = 0;
-    int32_t width = 640;
-    int32_t height = 480;
+    int32_t width = displayWidth;
+    int32_t height = displayHeight;
 };
 
 // Key codes: letters are their upper-case letter, digits their digit, the rest below.
@@ -57,7 +59,7 @@ void injectMessage(const InputEvent& event);
 void injectKeyDown(int32_t keyCode);
 void injectKeyUp(int32_t keyCode);
 void injectCharacter(int32_t characterCode);
-// x, y in game pixels (640 x 480).
+// x, y in game pixels.
 void injectMouseButton(bool down, int32_t x, int32_t y);
 void injectMouseMove(int32_t dx, int32_t dy);
 

@@ -99,7 +99,7 @@ bool dataIsComplete()
             return false;
         }
     }
-    for (int number = 1; number <= 109; number++) {
+    for (int number = 1; number <= surfacePictureCount; number++) {
         const std::string path = dataFilePath("newgfx\\t" + std::to_string(number) + ".jpg");
         FILE* file = std::fopen(path.c_str(), "rb");
         if (file == nullptr) {

@@ -68,14 +68,30 @@ int packArchive(const std::string& folder, const std::string& ndxPath, const std
     return 0;
 }
 
+// An index that is not a whole number of entries still works in the game, which ignores the
+// rest; the tools do the same but say so, since such an index was not written by `wad pack`.
+bool readIndex(const char* command, const std::string& ndxPath, std::vector<ArchiveEntry>* entries)
+{
+    size_t leftover = 0;
+    std::string error;
+    if (!readArchiveIndex(ndxPath, entries, &leftover, &error)) {
+        std::fprintf(stderr, "sbtool wad %s: %s\n", command, error.c_str());
+        return false;
+    }
+    if (leftover != 0) {
+        std::fprintf(stderr,
+                     "sbtool wad %s: warning: %s ends with %zu bytes that are not a whole "
+                     "%zu-byte entry; they are ignored, as the game ignores them\n",
+                     command, ndxPath.c_str(), leftover, sizeof(ArchiveEntry));
+    }
+    return true;
+}
+
 int listArchive(const std::string& ndxPath)
 {
     std::vector<ArchiveEntry> entries;
-    std::string error;
-    if (!readArchiveIndex(ndxPath, &entries, &error)) {
-        std::fprintf(stderr, "sbtool wad list: %s\n", error.c_str());
+    if (!readIndex("list", ndxPath, &entries))
         return 1;
-    }
     std::printf("%-16s %10s %10s\n", "NAME", "OFFSET", "SIZE");
     for (const ArchiveEntry& entry : entries) {
         std::printf("%-16s %10d %10d\n", printableName(archiveEntryName(entry)).c_str(),
@@ -109,11 +125,8 @@ std::string extractRefusal(const ArchiveEntry& entry, int64_t wadSize)
 int extractArchive(const std::string& ndxPath, const std::string& wadPath, const std::string& folder)
 {
     std::vector<ArchiveEntry> entries;
-    std::string error;
-    if (!readArchiveIndex(ndxPath, &entries, &error)) {
-        std::fprintf(stderr, "sbtool wad extract: %s\n", error.c_str());
+    if (!readIndex("extract", ndxPath, &entries))
         return 1;
-    }
     std::vector<uint8_t> wad;
     if (!readFileBytes(wadPath, &wad)) {
         std::fprintf(stderr, "sbtool wad extract: cannot read %s\n", wadPath.c_str());

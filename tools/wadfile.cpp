@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/byteorder.h"
+
 namespace {
 
 std::string upperCased(const std::string& name)
@@ -15,13 +17,6 @@ std::string upperCased(const std::string& name)
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
-}
-
-void putLittle32(uint8_t* to, int32_t value)
-{
-    uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        to[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 } // namespace
@@ -55,8 +50,8 @@ bool writeArchive(const std::map<std::string, std::vector<uint8_t>>& entries,
         }
         uint8_t entry[sizeof(ArchiveEntry)] = {};
         std::memcpy(entry, stored.data(), stored.size());
-        putLittle32(entry + 16, static_cast<int32_t>(data.size()));
-        putLittle32(entry + 20, static_cast<int32_t>(bytes->size()));
+        writeLittle32(entry + 16, static_cast<int32_t>(data.size()));
+        writeLittle32(entry + 20, static_cast<int32_t>(bytes->size()));
         index.insert(index.end(), entry, entry + sizeof entry);
         data.insert(data.end(), bytes->begin(), bytes->end());
     }
@@ -113,7 +108,7 @@ bool readFileBytes(const std::string& path, std::vector<uint8_t>* bytes)
 }
 
 bool readArchiveIndex(const std::string& ndxPath, std::vector<ArchiveEntry>* entries,
-                      std::string* error)
+                      size_t* leftoverBytes, std::string* error)
 {
     std::vector<uint8_t> bytes;
     if (!readFileBytes(ndxPath, &bytes)) {
@@ -124,5 +119,6 @@ bool readArchiveIndex(const std::string& ndxPath, std::vector<ArchiveEntry>* ent
     entries->clear();
     for (int32_t i = 0; i < count; ++i)
         entries->push_back(archiveEntryAt(bytes.data(), i));
+    *leftoverBytes = bytes.size() - size_t(count) * sizeof(ArchiveEntry);
     return true;
 }

@@ -15,9 +15,10 @@
 bool writeArchive(const std::map<std::string, std::vector<uint8_t>>& entries,
                   const std::string& ndxPath, const std::string& wadPath, std::string* error);
 
-// Every entry of an index file, in file order.
+// Every entry of an index file, in file order. leftoverBytes receives how many bytes follow the
+// last whole entry (the game ignores them).
 bool readArchiveIndex(const std::string& ndxPath, std::vector<ArchiveEntry>* entries,
-                      std::string* error);
+                      size_t* leftoverBytes, std::string* error);
 
 // Whole files, for the tools that read and write archives, weapon files and pictures. A write
 // that fails removes what it had begun.

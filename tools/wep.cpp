@@ -39,18 +39,29 @@ int compileWeapons(const std::string& textPath, const std::string& outPath)
     return 0;
 }
 
+// A whole weapon file, or false after saying why: the game would leave the weapons an empty
+// or cut-short file lacks as they were, which no tool can show.
+bool readWholeWeaponFile(const char* command, const std::string& path,
+                         std::vector<uint8_t>* fileBytes)
+{
+    if (!readFileBytes(path, fileBytes)) {
+        std::fprintf(stderr, "sbtool wep %s: cannot read %s\n", command, path.c_str());
+        return false;
+    }
+    if (fileBytes->size() < size_t(weaponFileSize) || fileBytes->size() > size_t(weaponImageSize)) {
+        std::fprintf(stderr, "sbtool wep %s: %s has %zu bytes; a weapon file has %d (at most %d)\n",
+                     command, path.c_str(), fileBytes->size(), int(weaponFileSize),
+                     int(weaponImageSize));
+        return false;
+    }
+    return true;
+}
+
 int decompileWeapons(const std::string& path)
 {
     std::vector<uint8_t> fileBytes;
-    if (!readFileBytes(path, &fileBytes)) {
-        std::fprintf(stderr, "sbtool wep decompile: cannot read %s\n", path.c_str());
+    if (!readWholeWeaponFile("decompile", path, &fileBytes))
         return 1;
-    }
-    if (fileBytes.size() < size_t(weaponFileSize) || fileBytes.size() > size_t(weaponImageSize)) {
-        std::fprintf(stderr, "sbtool wep decompile: %s has %zu bytes; a weapon file has %d (at most %d)\n",
-                     path.c_str(), fileBytes.size(), int(weaponFileSize), int(weaponImageSize));
-        return 1;
-    }
     std::fputs(decompileWeaponFile(fileBytes).c_str(), stdout);
     return 0;
 }
@@ -58,6 +69,9 @@ int decompileWeapons(const std::string& path)
 // Loads the file into a seat exactly as the game's setup dialog does and prints the list lines.
 int listWeapons(const std::string& path)
 {
+    std::vector<uint8_t> fileBytes;
+    if (!readWholeWeaponFile("list", path, &fileBytes))
+        return 1;
     std::string error;
     if (!loadWeaponFileFromDisk(0, path, &error)) {
         std::fprintf(stderr, "sbtool wep list: %s\n", error.c_str());

@@ -3,9 +3,9 @@
 #include "game/gfx/display.h"
 
 #include "game/gfx/displaylocal.h"
-#include "game/shell/pump.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "platform/screen.h"
 
 #include <SDL.h>
 #include <cstring>

@@ -3,15 +3,13 @@
 // and the playfield snapshot.
 #pragma once
 
+#include "platform/screen.h"
+
 #include <cstdint>
 
 struct Shape;
 
-enum : int32_t {
-    displayWidth = 640,
-    displayHeight = 480,
-    starCount = 120,
-};
+enum : int32_t { starCount = 120 };
 
 // What a lock hands out; copied to every locker. bits is row 0, pitch the bytes between rows.
 struct SurfaceLock {
@@ -73,7 +71,8 @@ void drawShapeToDisplay(const Shape* shape, int32_t x, int32_t y);
 // Every pixel a 2 x 2 block, opaque, with the top-left at (x / 2, y / 2).
 void drawShapeDoubledToDisplay(const Shape* shape, int32_t x, int32_t y);
 
-// Swings between 233 and 253 one step per presented frame; blinking marks are drawn in it.
+// Blinking marks are drawn in it. One step per presented frame, starting at 234 going up; the
+// step turns at 254 and at 232, each shown for one frame, so it swings over 232..254.
 extern int32_t pulseColour;
 // Advances pulseColour and presents stretched.
 bool presentFrame();
@@ -83,7 +82,8 @@ void waitFrame();
 // The title's pacing: the vertical blank in the window too.
 void waitFrameIntro();
 
-// Made once at start-up with the C library's generator (rand), as designed.
+// Made once at start-up with the C library's generator (rand): the stars are each player's own
+// and need not agree between machines.
 void createStarfield();
 
 // Set by the frame tick's caller to ask for the world in "snapshot.raw".

@@ -5,7 +5,7 @@
 #include "game/gfx/displaylocal.h"
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
-#include "game/shell/pump.h"
+#include "platform/screen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -224,7 +224,8 @@ void drawShapeDoubledToDisplay(const Shape* shape, int32_t x, int32_t y)
     int32_t toX = x / 2;
     int32_t toY = y / 2;
     uint8_t* to = nullptr;
-    if (toX < lock.width && toY < lock.height)
+    // A screen clip set wider than the surface lets positions through that lie off it.
+    if (toX >= 0 && toY >= 0 && toX < lock.width && toY < lock.height)
         to = lock.bits + static_cast<size_t>(toY) * lock.pitch + toX;
     if (to != nullptr && toX + width <= lock.width && toY + height <= lock.height) {
         scalePixels(shape, to, lock.pitch, width, height);

@@ -31,7 +31,7 @@ struct ClipRect {
 extern Shape* world;         // the 1280 x 960 playfield picture; null until start-up makes it
 extern Shape* drawTarget;    // where every operation below draws
 extern ClipRect targetClip;  // start-up value (0, 0)-(1280, 960)
-extern ClipRect screenClip;  // the display surface's, start-up value (0, 0)-(640, 480)
+extern ClipRect screenClip;  // the display surface's, start-up value the whole screen
 
 void setDrawTarget(Shape* shape);
 // Corners inclusive, as callers think of them; stored with right + 1 and bottom + 1.

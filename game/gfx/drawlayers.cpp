@@ -1,6 +1,8 @@
 // Undoing drawings: save-under layers, draw lists erased by silhouette, and pixel lists.
 #include "game/gfx/drawlocal.h"
 
+#include "platform/screen.h"
+
 namespace {
 
 struct SavedPatch {
@@ -173,5 +175,5 @@ void resetDrawing()
     }
     drawTarget = world;
     targetClip = {0, 0, worldWidth, worldHeight};
-    screenClip = {0, 0, 640, 480};
+    screenClip = {0, 0, displayWidth, displayHeight};
 }

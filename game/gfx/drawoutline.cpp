@@ -16,7 +16,7 @@ void buildOutline(Shape* shape)
     int32_t* outline =
         static_cast<int32_t*>(std::malloc(static_cast<size_t>(capacity) * sizeof(int32_t)));
     if (outline == nullptr)
-        fatalError("new shape", "Could Not Allocate Memory", 1);
+        fatalError("new shape", "Could Not Allocate Memory", fatalStatus);
     int32_t count = 1;
     auto add = [&](int32_t x, int32_t y) {
         outline[count++] = x;

@@ -56,7 +56,7 @@ void drawShapeScaledSaved(int layer, const Shape* shape, int32_t x, int32_t y, i
         return;
     const int32_t left = x - shape->hotX * width / shape->width;
     const int32_t top = y - shape->hotY * height / shape->height;
-    // Left unclipped by design, but a target's pixels end where they end.
+    // Scaled drawing ignores the clip rectangle, but a target's pixels end where they end.
     const ClipRect bounds = targetBounds();
     if (layer > 0) {
         int32_t saveX = left;

@@ -1,10 +1,12 @@
 // The drawing target, its clip rectangle and the screen's, and rectangle clipping.
 #include "game/gfx/drawlocal.h"
 
+#include "platform/screen.h"
+
 Shape* world = nullptr;
 Shape* drawTarget = nullptr;
 ClipRect targetClip = {0, 0, worldWidth, worldHeight};
-ClipRect screenClip = {0, 0, 640, 480};
+ClipRect screenClip = {0, 0, displayWidth, displayHeight};
 
 void setDrawTarget(Shape* shape)
 {

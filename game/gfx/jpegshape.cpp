@@ -112,6 +112,6 @@ Shape* loadJpegShape(const char* firstFile, const char* secondFile, const uint8_
                             palette8);
         return shape;
     } catch (const std::bad_alloc&) {
-        fatalError("new shape", "Could Not Allocate Memory", 1);
+        fatalError("new shape", "Could Not Allocate Memory", fatalStatus);
     }
 }

@@ -59,12 +59,13 @@ uint8_t* loadPalette(const char* name, int divisor)
 {
     const int32_t entryBytes = archiveFind(name);
     if (entryBytes <= 0)
-        fatalError(name, "Could LoadPal2", 1);
+        fatalFileError(name, "Could LoadPal2",
+                       archiveLists(name) ? FileFault::damaged : FileFault::missing);
     TokenReader reader{archiveDataFile(), entryBytes};
     // Zero-filled, so a short file leaves the components it lacks at 0.
     auto* palette = static_cast<uint8_t*>(std::calloc(paletteBytes, 1));
     if (palette == nullptr)
-        fatalError(name, "Could Not Allocate Memory", 1);
+        fatalError(name, "Could Not Allocate Memory", fatalStatus);
     char token[longestToken + 1];
     for (int i = 0; i < headerTokens; i++) {
         if (!reader.next(token))

@@ -13,6 +13,7 @@ enum : int32_t {
     shadowRows = 96,
     shadowCellSize = 10,
     firstTerrainColour = 64,   // palette indices 64..255 are planet pixels
+    surfacePictureCount = 109, // newgfx\t1.jpg ... newgfx\t109.jpg
 };
 
 // One planet. Appended records (made by terraforming) copy the pictures of the planet they grew
@@ -32,7 +33,7 @@ struct Planet {
 extern Planet planets[planetCapacity];
 extern int32_t planetCount;      // records in use, including appended ones
 extern int32_t generatedCount;   // records the generator made this round
-// The two surface pictures (1..109, newgfx\tN.jpg) each generated planet was blended from.
+// The two surface pictures (1..surfacePictureCount) each generated planet was blended from.
 extern int32_t planetPictures[planetCapacity][2];
 // Darkness 0..11 per cell, light coming from the upper left.
 extern int32_t shadowGrid[shadowRows][shadowColumns];
@@ -50,9 +51,10 @@ void generatePlanets();
 void smoothWorld();
 void buildShadowGrid();
 
-// Sets every ship of `ships` down on a planet's surface, in list order. A ship that finds no
-// room after many steps restarts on another planet; after many restarts it is put at the best
-// place found, so placement always ends.
+// Sets every ship of `ships` down on a planet's surface, in list order: each walks out from a
+// random planet's centre with a random step. A walk that reaches the world's edge or crowds
+// another ship restarts on another planet; after 100 restarts the ship is put at the best place
+// found, so placement always ends.
 void placeShips();
 
 // Index of the planet among the first generatedCount whose surface is nearest (dx² + dy² -

@@ -12,12 +12,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
 enum : int32_t {
-    surfacePictureCount = 109,     // newgfx\t1.jpg ... newgfx\t109.jpg
     // Pairs of random names tried before giving up: even with only a tenth of the pictures
     // readable a pair is found long before this, so running out means the folder is missing.
     surfacePictureTries = 1000,
@@ -48,9 +49,18 @@ Shape* loadSurfacePicture(int32_t* pictures)
             return picture;
         }
     }
-    const std::string text = "The planet pictures (t1.jpg to t109.jpg) cannot be read in " +
-                             dataFilePath("newgfx");
-    fatalError(text.c_str(), "Could Not Open", 0);
+    // Pictures to put back, or broken copies to replace: the message says which.
+    bool everyPictureThere = true;
+    for (int32_t number = 1; number <= surfacePictureCount && everyPictureThere; number++) {
+        std::error_code failure;
+        everyPictureThere = std::filesystem::exists(
+            dataFilePath("newgfx\\t" + std::to_string(number) + ".jpg"), failure);
+    }
+    const std::string text = "The planet pictures (t1.jpg to t" +
+                             std::to_string(surfacePictureCount) + ".jpg) cannot be read in " +
+                             dataFilePath("newgfx") +
+                             (everyPictureThere ? ": they are damaged" : ": pictures are missing");
+    fatalError(text.c_str(), "Could Not Open", fatalStatus);
 }
 
 // Loads a random blended picture, fills the planet's thumbnails from it and returns it cut to
@@ -184,7 +194,7 @@ void generatePlanets()
 {
     clearPlanets();
     if (world == nullptr || world->width != worldWidth || world->height != worldHeight)
-        fatalError("The playfield picture has not been made", "Playfield", 1);
+        fatalError("The playfield picture has not been made", "Playfield", fatalStatus);
     if (planetPalette8 == nullptr)
         planetPalette8 = loadPalette8("planet.pal");
     Shape* const previousTarget = drawTarget;

@@ -63,8 +63,11 @@ void buildShadowGrid()
             if (angle < 0)
                 angle += 360;
             const int32_t offDiagonal = std::abs(angle - 45);
-            const int32_t distance = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy)) -
-                                     static_cast<int32_t>(planet.radius);
+            // The whole distance less the radius as it stands: a ringed planet's body has half
+            // a pixel more or less than a whole number, and the shade keeps it.
+            const int32_t distance = static_cast<int32_t>(
+                static_cast<float>(static_cast<int32_t>(std::sqrt(dx * dx + dy * dy))) -
+                planet.radius);
             if (distance < 1)
                 shadowGrid[j][i] = (495 - offDiagonal * 11) / 45;
             else if (distance < 128)

@@ -12,9 +12,11 @@
 namespace {
 
 enum : int32_t {
-    // Far more than the slowest walk needs to leave the largest planet; a walk that long has a
-    // step too small to get anywhere (or none at all).
-    fruitlessStepLimit = 10000,
+    // A step moves the ship at least a hundredth of a pixel along one axis, so every walk that
+    // moves at all meets the surface or the world's edge within 128,000 steps. Only a step of
+    // (0, 0) could walk for ever; two draws in a row never give it (the generator's successive
+    // states differ by 3 modulo 4), but should one, the walk restarts here.
+    walkStepLimit = 200000,
     // Restarts before the ship takes the best place seen: every planet may be crowded out.
     restartLimit = 100,
 };
@@ -66,13 +68,15 @@ float shipWidth(const ShipNode* ship)
     return known ? static_cast<float>(ship->frames[ship->frame]->width) : 0.0f;
 }
 
-// Whether the ship crowds a ship set down before it; clearance receives the smallest gap
-// between their circles (negative while they overlap).
-bool crowdsPlacedShip(const Walk& walk, float* clearance)
+// Whether the ship crowds any other ship, set down or not: those still to come stand where
+// they were made, at (0, 0). clearance receives the smallest gap between their circles
+// (negative while they overlap).
+bool crowdsAnotherShip(const Walk& walk, float* clearance)
 {
     bool crowded = false;
-    for (const ShipNode* other = ships.head; other != nullptr && other != walk.ship;
-         other = other->next) {
+    for (const ShipNode* other = ships.head; other != nullptr; other = other->next) {
+        if (other == walk.ship)
+            continue;
         const float otherWidth = shipWidth(other);
         const float dx = walk.ship->x - other->x;
         const float dy = walk.ship->y - other->y;
@@ -144,36 +148,38 @@ void placeShip(ShipNode* ship)
     float bestX = 0;
     float bestY = 0;
     float bestClearance = 0;
+    // Each check looks at where the ship stands now, even when the one before has just moved it
+    // to another planet.
     for (;;) {
         pumpMessage();
         ship->x += walk.stepX;
         ship->y += walk.stepY;
-        steps++;
-        bool stuck = reachesWorldEdge(walk);
+        if (reachesWorldEdge(walk) || ++steps > walkStepLimit) {
+            if (++restarts > restartLimit)
+                break;
+            restartWalk(&walk);
+            steps = 0;
+        }
         float clearance = 0;
-        if (!stuck && crowdsPlacedShip(walk, &clearance)) {
-            stuck = true;
+        if (crowdsAnotherShip(walk, &clearance)) {
             if (leftThePlanet(walk) && (!haveBest || clearance > bestClearance)) {
                 haveBest = true;
                 bestX = ship->x - walk.stepX;
                 bestY = ship->y - walk.stepY;
                 bestClearance = clearance;
             }
+            if (++restarts > restartLimit)
+                break;
+            restartWalk(&walk);
+            steps = 0;
         }
-        if (!stuck && leftThePlanet(walk)) {
+        if (leftThePlanet(walk)) {
             ship->x -= walk.stepX;
             ship->y -= walk.stepY;
             return;
         }
-        if (stuck || steps >= fruitlessStepLimit) {
-            if (++restarts > restartLimit) {
-                settleAtBestPlace(walk, haveBest, bestX, bestY);
-                return;
-            }
-            restartWalk(&walk);
-            steps = 0;
-        }
     }
+    settleAtBestPlace(walk, haveBest, bestX, bestY);
 }
 
 } // namespace

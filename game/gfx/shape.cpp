@@ -3,6 +3,7 @@
 
 #include "game/shell/fatal.h"
 #include "game/sound/archive.h"
+#include "platform/byteorder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,20 +16,17 @@ const char* const allocateCaption = "Could Not Allocate Memory";
 const char* const openCaption = "Could Not Open";
 const int32_t shapeHeaderBytes = 8;
 
+[[noreturn]] void unusableShapeFile(const char* name)
+{
+    fatalFileError(name, openCaption, archiveLists(name) ? FileFault::damaged : FileFault::missing);
+}
+
 // The pixel buffer of a width x height shape, or null when there is no memory.
 // A 0-pixel shape still gets one byte so that every loaded shape owns a buffer.
 uint8_t* allocatePixels(int32_t width, int32_t height)
 {
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height);
     return static_cast<uint8_t*>(std::malloc(bytes > 0 ? bytes : 1));
-}
-
-int32_t littleEndianInt32(const uint8_t* bytes)
-{
-    const uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                           static_cast<uint32_t>(bytes[2]) << 16 |
-                           static_cast<uint32_t>(bytes[3]) << 24;
-    return static_cast<int32_t>(value);
 }
 
 // Only the title artwork may use index 255; everywhere else it is reserved for the display.
@@ -43,29 +41,29 @@ Shape* loadShape(const char* name)
 {
     const int32_t entryBytes = archiveFind(name);
     if (entryBytes < shapeHeaderBytes)
-        fatalError(name, openCaption, 0);
+        unusableShapeFile(name);
     std::FILE* data = archiveDataFile();
     uint8_t header[shapeHeaderBytes];
     if (std::fread(header, 1, sizeof header, data) != sizeof header)
-        fatalError(name, openCaption, 0);
-    const int32_t width = littleEndianInt32(header);
-    const int32_t height = littleEndianInt32(header + 4);
+        unusableShapeFile(name);
+    const int32_t width = readLittle32(header);
+    const int32_t height = readLittle32(header + 4);
     // A size the entry cannot hold is a damaged file, not a request for gigabytes.
     if (width < 0 || height < 0 ||
         static_cast<int64_t>(width) * height > entryBytes - shapeHeaderBytes)
-        fatalError(name, openCaption, 0);
+        unusableShapeFile(name);
 
     Shape* shape = new (std::nothrow) Shape;
     if (shape == nullptr)
-        fatalError(name, allocateCaption, 1);
+        fatalError(name, allocateCaption, fatalStatus);
     shape->width = width;
     shape->height = height;
     shape->pixels = allocatePixels(width, height);
     if (shape->pixels == nullptr)
-        fatalError(name, allocateCaption, 1);
+        fatalError(name, allocateCaption, fatalStatus);
     const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (std::fread(shape->pixels, 1, pixelCount, data) != pixelCount)
-        fatalError(name, openCaption, 0);
+        unusableShapeFile(name);
     if (!keepsIndex255(name)) {
         for (size_t i = 0; i < pixelCount; i++) {
             if (shape->pixels[i] == 255)
@@ -78,15 +76,15 @@ Shape* loadShape(const char* name)
 Shape* newShape(int32_t width, int32_t height)
 {
     if (width < 0 || height < 0)
-        fatalError("new shape", allocateCaption, 1);
+        fatalError("new shape", allocateCaption, fatalStatus);
     Shape* shape = new (std::nothrow) Shape;
     if (shape == nullptr)
-        fatalError("new shape", allocateCaption, 1);
+        fatalError("new shape", allocateCaption, fatalStatus);
     shape->width = width;
     shape->height = height;
     shape->pixels = allocatePixels(width, height);
     if (shape->pixels == nullptr)
-        fatalError("new shape", allocateCaption, 1);
+        fatalError("new shape", allocateCaption, fatalStatus);
     return shape;
 }
 

@@ -20,7 +20,7 @@ struct Shape {
 
 // A shape file from the resource archive. Index 255 becomes 254 except in "logo.shp" and
 // "crest.shp" (exactly those names), which may use 255. A missing, short or malformed entry
-// ends the program ("Could Not Open", status 0); no memory ends it too (status 1).
+// ends the program ("Could Not Open", the message saying missing or damaged); so does no memory.
 Shape* loadShape(const char* name);
 
 // A blank shape; its pixels are undefined until the caller draws into them. No memory, or a
@@ -36,7 +36,7 @@ void freeShape(Shape* shape);
 
 // Palettes are 768-byte arrays of red, green, blue for 256 entries, allocated with std::malloc:
 // the caller releases them with std::free. Values the file lacks stay 0. A palette missing from
-// the archive ends the program ("Could LoadPal2", status 1).
+// the archive, or listed with nothing to read, ends the program ("Could LoadPal2").
 uint8_t* loadPalette6(const char* name);  // components 0..63, for the display and fades
 uint8_t* loadPalette8(const char* name);  // components 0..255, for colour matching
 

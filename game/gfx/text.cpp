@@ -5,7 +5,7 @@
 #include "game/gfx/display.h"
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
-#include "game/shell/pump.h"
+#include "platform/screen.h"
 
 #include <cstring>
 

@@ -30,14 +30,17 @@ int32_t glyphAdvance(const Font* font, int32_t spacing);
 int32_t glyphHeight(const Font* font);
 int32_t textWidth(const Font* font, const char* text, int32_t spacing);
 
-// Straight onto the display surface, only while the application is active; a glyph not wholly
-// inside the screen clip is skipped. (x, y) is the top-left of the first glyph.
+// Straight onto the display surface, only while the application is active. A glyph is drawn only
+// when it lies inside the screen clip without touching its left, top or bottom edge (its right
+// edge may reach the clip's right); any other glyph is skipped whole. (x, y) is the top-left of
+// the first glyph.
 void drawTextDirect(const Font* font, const char* text, int32_t x, int32_t y, int32_t spacing,
                     uint8_t colour);
 // Centred on (x, y).
 void drawTextCentredDirect(const Font* font, const char* text, int32_t x, int32_t y,
                            int32_t spacing, uint8_t colour);
-// Centred on (x, y), glyphs in their own colours, carets drawn as characters.
+// Centred on (x, y), glyphs in their own colours, carets drawn as characters. Here a glyph wholly
+// inside the screen clip is drawn even where it touches an edge.
 void drawTextOwnColoursDirect(const Font* font, const char* text, int32_t x, int32_t y,
                               int32_t spacing);
 

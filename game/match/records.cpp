@@ -13,15 +13,15 @@ constinit ObjectList<ShipNode> ships;
 constinit ObjectScan<ShipNode> shipScan;
 constinit ObjectList<CoinNode> coins;
 
-int32_t rounds = 3;
-int32_t startingMoney = 5000;
-int32_t interestPercent = 20;
-int32_t startingHealth = 100;
-int32_t turnSeconds = 60;
-int32_t soundOn = 1;
-int32_t musicOn = 1;
-int32_t fullScreen = 0;
-int32_t detailLevel = 3;
+int32_t rounds = defaultRounds;
+int32_t startingMoney = defaultStartingMoney;
+int32_t interestPercent = defaultInterestPercent;
+int32_t startingHealth = defaultStartingHealth;
+int32_t turnSeconds = defaultTurnSeconds;
+int32_t soundOn = defaultSoundOn;
+int32_t musicOn = defaultMusicOn;
+int32_t fullScreen = defaultFullScreen;
+int32_t detailLevel = defaultDetailLevel;
 
 int32_t playerCount = 0;
 int32_t currentPlayer = 0;
@@ -30,9 +30,9 @@ int32_t roundsPlayed = 0;
 int32_t shipsAlive = 0;
 int32_t networkActive = 0;
 int32_t selectedWeapon = 0;
-int32_t gameState = 0;
-int32_t roundState = 0;
-int32_t panelState = 0;
+int32_t gameState = gameLeaving;
+int32_t roundState = roundSetUp;
+int32_t panelState = panelIdle;
 
 uint32_t randomState = 0;
 uint32_t randomSeed = 0;
@@ -71,7 +71,9 @@ void seedRandom(uint32_t seed)
 
 void fillTrigTables()
 {
-    const double radiansPerDegree = 3.14159265358979323846 / 180.0;
+    // Not pi / 180: this rounded constant is what the tables have always been built from, and
+    // every flight and aim goes through them. It makes sin 30 = 128, sin 90 = 255, cos 180 = -255.
+    const double radiansPerDegree = 0.0174533;
     for (int degree = 0; degree < 360; ++degree) {
         sinTable[degree] = static_cast<int32_t>(std::sin(degree * radiansPerDegree) * 256.0);
         cosTable[degree] = static_cast<int32_t>(std::cos(degree * radiansPerDegree) * 256.0);
@@ -85,15 +87,15 @@ void resetMatchRecords()
     coins.clear();
     std::memset(players, 0, sizeof players);
 
-    rounds = 3;
-    startingMoney = 5000;
-    interestPercent = 20;
-    startingHealth = 100;
-    turnSeconds = 60;
-    soundOn = 1;
-    musicOn = 1;
-    fullScreen = 0;
-    detailLevel = 3;
+    rounds = defaultRounds;
+    startingMoney = defaultStartingMoney;
+    interestPercent = defaultInterestPercent;
+    startingHealth = defaultStartingHealth;
+    turnSeconds = defaultTurnSeconds;
+    soundOn = defaultSoundOn;
+    musicOn = defaultMusicOn;
+    fullScreen = defaultFullScreen;
+    detailLevel = defaultDetailLevel;
 
     playerCount = 0;
     currentPlayer = 0;
@@ -102,9 +104,9 @@ void resetMatchRecords()
     shipsAlive = 0;
     networkActive = 0;
     selectedWeapon = 0;
-    gameState = 0;
-    roundState = 0;
-    panelState = 0;
+    gameState = gameLeaving;
+    roundState = roundSetUp;
+    panelState = panelIdle;
 
     randomState = 0;
     randomSeed = 0;

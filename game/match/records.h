@@ -11,6 +11,7 @@ struct Defense;
 
 enum : int32_t {
     maxPlayers = 10,
+    playerNameLength = 30,    // characters a player may give; the field holds one more and a zero
     weaponImageSize = 12272,  // 32-byte head, 50 weapons, one spare entry for a remote shot
     shipFrameCount = 30,
     shipHistoryLength = 12,
@@ -88,16 +89,30 @@ extern constinit ObjectList<ShipNode> ships;
 extern constinit ObjectScan<ShipNode> shipScan;  // second header over `ships` for nested walks
 extern constinit ObjectList<CoinNode> coins;
 
+// The match settings' start-up values, before the settings file, the menus or the network
+// change them.
+enum : int32_t {
+    defaultRounds = 3,
+    defaultStartingMoney = 5000,
+    defaultInterestPercent = 20,
+    defaultStartingHealth = 100,
+    defaultTurnSeconds = 60,
+    defaultSoundOn = 1,
+    defaultMusicOn = 1,
+    defaultFullScreen = 0,
+    defaultDetailLevel = 3,
+};
+
 // Match settings.
-extern int32_t rounds;           // 3
-extern int32_t startingMoney;    // 5000
-extern int32_t interestPercent;  // 20
-extern int32_t startingHealth;   // 100
-extern int32_t turnSeconds;      // 60; held in milliseconds once start-up has scaled it
-extern int32_t soundOn;          // 1
-extern int32_t musicOn;          // 1
-extern int32_t fullScreen;       // 0
-extern int32_t detailLevel;      // 3, 0..3
+extern int32_t rounds;
+extern int32_t startingMoney;
+extern int32_t interestPercent;
+extern int32_t startingHealth;
+extern int32_t turnSeconds;      // held in milliseconds once start-up has scaled it
+extern int32_t soundOn;          // 0/1
+extern int32_t musicOn;          // 0/1
+extern int32_t fullScreen;       // 0/1
+extern int32_t detailLevel;      // 0..3
 
 // Global match state.
 extern int32_t playerCount;
@@ -160,7 +175,8 @@ uint32_t advanceRandomState();
 // Sets the state and the C runtime's generator, and logs the seed to standard error.
 void seedRandom(uint32_t seed);
 
-// sin and cos of every whole degree x 256, truncated toward zero. Angle 0 points right, 90 down.
+// sin and cos of every whole degree x 256, truncated toward zero, with 0.0174533 radians to the
+// degree. Angle 0 points right, 90 down.
 extern int32_t sinTable[360];
 extern int32_t cosTable[360];
 void fillTrigTables();

@@ -4,7 +4,6 @@
 #include "game/match/records.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"
-#include "game/shell/strings.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,7 +18,6 @@ int32_t internetStart = 0;
 namespace {
 
 constexpr int32_t defaultBasePort = 8001;
-constexpr size_t maxSeatNameLength = 30;
 
 // The text after the option up to (not including) a terminator, cut to fit the field.
 template <size_t size>
@@ -184,8 +182,9 @@ bool parseSeatList(const std::string& list, std::vector<SeatRequest>* seats, std
                 *error = "empty player name after \"" + typeName + ":\"";
                 return false;
             }
-            if (seat.name.size() > maxSeatNameLength) {
-                *error = "player name \"" + seat.name + "\" is longer than 30 characters";
+            if (seat.name.size() > size_t(playerNameLength)) {
+                *error = "player name \"" + seat.name + "\" is longer than " +
+                         std::to_string(playerNameLength) + " characters";
                 return false;
             }
         }
@@ -272,6 +271,7 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
 
 const char* usageText()
 {
+    static_assert(playerNameLength == 30, "the text below names the limit");
     return "Usage: sb [options]\n"
            "Skyburns SE, turn-based artillery in space.\n"
            "\n"
@@ -296,13 +296,8 @@ void fillRequestedSeats(const std::vector<SeatRequest>& seats)
     playerCount = 0;
     for (const SeatRequest& seat : seats) {
         prepareSeat(currentPlayer);
-        std::string name = seat.name;
-        if (name.empty()) {
-            name = seat.type == playerHuman
-                       ? loadText(88) + std::to_string(currentPlayer + 1)
-                       : computerPlayerName();
-        }
-        storeSeat(seat.type, name);
+        storeSeat(seat.type,
+                  seat.name.empty() ? defaultSeatName(seat.type, currentPlayer) : seat.name);
         ++currentPlayer;
     }
 }

@@ -5,6 +5,8 @@
 #include "platform/dialogs.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 [[noreturn]] void fatalError(const char* text, const char* caption, int exitCode)
 {
@@ -18,4 +20,18 @@
     closeDisplay();
     destroyMainWindow();
     std::exit(exitCode);
+}
+
+FileFault unopenedFileFault(const std::string& path)
+{
+    std::error_code failure;
+    return std::filesystem::exists(path, failure) ? FileFault::unreadable : FileFault::missing;
+}
+
+[[noreturn]] void fatalFileError(const std::string& text, const char* caption, FileFault fault)
+{
+    const char* what = fault == FileFault::missing   ? ": the file is missing"
+                       : fault == FileFault::damaged ? ": the file is damaged"
+                                                     : ": the file cannot be read";
+    fatalError((text + what).c_str(), caption, fatalStatus);
 }

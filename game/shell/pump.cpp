@@ -4,6 +4,7 @@
 #include "game/match/records.h"
 #include "game/sound/sound.h"
 #include "platform/events.h"
+#include "platform/screen.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -11,12 +12,8 @@
 GameMessage gameMessage;
 int32_t mouseX = 0;
 int32_t mouseY = 0;
-int32_t appActive = 1;
 
 namespace {
-
-constexpr int32_t gameWidth = 640;
-constexpr int32_t gameHeight = 480;
 
 // Surfaces of zero size (a minimised window) leave the point as it came.
 int32_t rescale(int32_t value, int32_t gameSize, int32_t surfaceSize)
@@ -46,8 +43,8 @@ bool dispatch(const InputEvent& event)
         return false;
     }
     gameMessage.key = event.code;
-    gameMessage.x = rescale(event.x, gameWidth, event.width);
-    gameMessage.y = rescale(event.y, gameHeight, event.height);
+    gameMessage.x = rescale(event.x, displayWidth, event.width);
+    gameMessage.y = rescale(event.y, displayHeight, event.height);
     return true;
 }
 
@@ -85,8 +82,8 @@ int readMouse(int32_t* x, int32_t* y)
     int32_t dx = 0;
     int32_t dy = 0;
     takeMouseMotion(&dx, &dy);
-    mouseX = std::clamp(mouseX + dx, 0, gameWidth);
-    mouseY = std::clamp(mouseY + dy, 0, gameHeight);
+    mouseX = std::clamp<int32_t>(mouseX + dx, 0, displayWidth);
+    mouseY = std::clamp<int32_t>(mouseY + dy, 0, displayHeight);
     *x = mouseX;
     *y = mouseY;
     return 1;
@@ -131,6 +128,5 @@ void resetPump()
     gameMessage = GameMessage();
     mouseX = 0;
     mouseY = 0;
-    appActive = 1;
     resetInputEvents();
 }

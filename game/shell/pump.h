@@ -21,7 +21,6 @@ struct GameMessage {
 extern GameMessage gameMessage;
 extern int32_t mouseX;
 extern int32_t mouseY;
-extern int32_t appActive;
 
 // Takes one waiting message into gameMessage and returns 1; with none waiting sets its kind
 // to 0 and returns 0. Also lets Qt's event loop run once without blocking.
@@ -38,5 +37,6 @@ void setMouse(int32_t x, int32_t y);
 void gameWindowClosed();
 void gameWindowActivated(bool active);
 
-// Start-up values of the pump's globals, for tests.
+// Start-up values of the pump's globals and of the input queue, for tests. The activation flag
+// is platform/screen.h's.
 void resetPump();

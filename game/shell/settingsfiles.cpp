@@ -1,17 +1,25 @@
 #include "game/shell/settingsfiles.h"
 
 #include "game/match/records.h"
+#include "platform/byteorder.h"
 #include "platform/paths.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+namespace {
+
+constexpr int32_t defaultPortSpread = 100;
+constexpr int32_t defaultStandardView = 1;
+
+} // namespace
+
 char serverAddress[serverAddressSize];
 char serverHistory[serverHistorySize][serverAddressSize];
-int32_t portSpread = 100;
+int32_t portSpread = defaultPortSpread;
 char playerName[64];
-int32_t standardView = 1;
+int32_t standardView = defaultStandardView;
 
 namespace {
 
@@ -27,11 +35,10 @@ void setAddress(char* field, const char* address)
 // value from before for the field it cuts.
 bool readInt(FILE* file, int32_t* value)
 {
-    unsigned char bytes[4];
+    uint8_t bytes[4];
     if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
         return false;
-    *value = static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 |
-                                  uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+    *value = readLittle32(bytes);
     return true;
 }
 
@@ -48,9 +55,9 @@ bool readText(FILE* file, char* field, size_t size)
 
 void writeInt(std::string* out, int32_t value)
 {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out->push_back(static_cast<char>((bits >> shift) & 0xff));
+    uint8_t bytes[4];
+    writeLittle32(bytes, value);
+    out->append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 // Everything after the terminating zero is written as zeros, so the files never carry stale
@@ -162,14 +169,14 @@ void setDefaultAddresses()
 
 void resetSettings()
 {
-    rounds = 3;
-    soundOn = 1;
-    musicOn = 1;
-    detailLevel = 3;
+    rounds = defaultRounds;
+    soundOn = defaultSoundOn;
+    musicOn = defaultMusicOn;
+    detailLevel = defaultDetailLevel;
     setDefaultAddresses();
-    portSpread = 100;
+    portSpread = defaultPortSpread;
     playerName[0] = '\0';
-    standardView = 1;
+    standardView = defaultStandardView;
 }
 
 void readSettingsFiles()

@@ -38,7 +38,6 @@ namespace {
 
 const char messageCaption[] = "Skyburns";
 const char standardWeaponFile[] = "default.wep";
-const int nameLength = 30;
 // Only the first 47 words of the names file are ever used.
 const int computerNameChoices = 47;
 
@@ -58,7 +57,7 @@ bool readWord(FILE* file, std::string* word)
     if (c == EOF)
         return false;
     while (c != EOF && !std::isspace(c)) {
-        if (word->size() < size_t(nameLength))
+        if (word->size() < size_t(playerNameLength))
             word->push_back(static_cast<char>(c));
         c = std::fgetc(file);
     }
@@ -145,7 +144,7 @@ SetupDialog::SetupDialog(QWidget* owner)
     if (lastType < playerHuman || lastType > playerKiller)
         lastType = playerHuman;
     prepareSeat(currentPlayer);
-    setWindowTitle(text(85) + QString::number(currentPlayer + 1));
+    setWindowTitle(text(textPlayer) + QString::number(currentPlayer + 1));
     typeButtons->button(lastType)->setChecked(true);
     weaponFileField->setText(seatWeaponFile.empty()
                                  ? QString::fromLatin1(standardWeaponFile)
@@ -163,10 +162,7 @@ void SetupDialog::chooseType(int type)
 // A computer seat draws a fresh name every time, so clicking its type again rerolls it.
 void SetupDialog::showDefaultName()
 {
-    if (lastType == playerHuman)
-        nameField->setText(text(88) + QString::number(currentPlayer + 1));
-    else
-        nameField->setText(QString::fromLatin1(computerPlayerName()));
+    nameField->setText(QString::fromLatin1(defaultSeatName(lastType, currentPlayer)));
 }
 
 // Player names are bytes the game's own fonts draw, one per character.
@@ -179,7 +175,7 @@ void SetupDialog::nextPlayer()
 {
     // The tenth seat can only be the last one.
     if (playerCount >= maxPlayers - 1) {
-        showMessageBox(loadText(90), messageCaption, this);
+        showMessageBox(loadText(textMaximumTenPlayers), messageCaption, this);
         return;
     }
     done(setupNextSeat);
@@ -190,7 +186,7 @@ void SetupDialog::nextPlayer()
 void SetupDialog::startGame()
 {
     if (playerCount == 0) {
-        showMessageBox(loadText(86), messageCaption, this);
+        showMessageBox(loadText(textAtLeastTwoPlayers), messageCaption, this);
         return;
     }
     done(setupStarted);
@@ -207,8 +203,8 @@ void SetupDialog::cancel()
 
 void SetupDialog::loadWeapons()
 {
-    const QString title = text(80);
-    const QString filter = text(79) + QStringLiteral(" (*.wep)");
+    const QString title = text(textOpenWeaponFile);
+    const QString filter = text(textWeaponFiles) + QStringLiteral(" (*.wep)");
     // Weapon files live where the lobby keeps them, the folder the game was started in.
     const QString path = QFileDialog::getOpenFileName(this, title, QDir::currentPath(), filter,
                                                       nullptr, QFileDialog::DontUseNativeDialog);
@@ -267,15 +263,16 @@ void storeSeat(int type, const std::string& name)
     seat.totalScore = 0;
     seat.money = startingMoney;
     seat.inGame = 1;
-    std::snprintf(seat.name, nameLength + 1, "%s", name.c_str());
+    std::snprintf(seat.name, playerNameLength + 1, "%s", name.c_str());
     ++playerCount;
 }
 
 std::string computerPlayerName()
 {
-    FILE* file = std::fopen(dataFilePath("Names.CFG").c_str(), "r");
+    const std::string path = dataFilePath("Names.CFG");
+    FILE* file = std::fopen(path.c_str(), "r");
     if (!file)
-        fatalError("Could Not Open Names.Cfg", messageCaption, 0);
+        fatalFileError("Could Not Open Names.Cfg", messageCaption, unopenedFileFault(path));
     const int choice = gameRandom(computerNameChoices);
     std::string word;
     std::string name;
@@ -283,6 +280,13 @@ std::string computerPlayerName()
         name = word;
     std::fclose(file);
     return name;
+}
+
+std::string defaultSeatName(int type, int seat)
+{
+    if (type == playerHuman)
+        return loadText(textPlayerUpperCase) + std::to_string(seat + 1);
+    return computerPlayerName();
 }
 
 void playLocalMatch()

@@ -20,11 +20,14 @@ void runSetupDialogs();
 extern std::string seatWeaponFile;
 // Loads the starting weapons into seat.
 void prepareSeat(int seat);
-// Fills seat currentPlayer with type and name (cut to 30 characters), starting money and a
-// zero score; playerCount grows by one.
+// Fills seat currentPlayer with type and name (cut to playerNameLength characters), starting
+// money and a zero score; playerCount grows by one.
 void storeSeat(int type, const std::string& name);
-// A random computer name from "Names.CFG"; ends the program when the file is missing.
+// A random computer name from "Names.CFG"; ends the program when the file cannot be opened.
 std::string computerPlayerName();
+// What a seat is called unless the player types another name: "PLAYER" and the seat's number
+// (from 1) for a human, a fresh computerPlayerName for a computer.
+std::string defaultSeatName(int type, int seat);
 // Writes the settings files, hides the main window, plays the match and empties the table.
 void playLocalMatch();
 

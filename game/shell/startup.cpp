@@ -92,9 +92,8 @@ void openGameArchive()
 {
     std::string missingFile;
     if (!openArchive(&missingFile)) {
-        std::string path = dataFilePath(missingFile);
-        // A missing archive is not the user's doing to shrug off: the status says it failed.
-        fatalError(path.c_str(), "Could Not Open", 1);
+        const std::string path = dataFilePath(missingFile);
+        fatalFileError(path, "Could Not Open", unopenedFileFault(path));
     }
 }
 

@@ -16,7 +16,7 @@ bool openMatchFiles(const LongOptions& options, int* status);
 // The seed of the match: the replayed record's, else --seed, else the clock.
 uint32_t matchSeed(const LongOptions& options);
 
-// Opens the resource archive; a missing file is fatal and named in the message.
+// Opens the resource archive; a file that cannot be opened is fatal and named in the message.
 void openGameArchive();
 
 // The seed when none was given: the system's millisecond clock.

@@ -20,9 +20,7 @@ void runGame()
             break;
         case gameLeaving:
             // The scan header shares the ship nodes; only `ships` may free them at exit.
-            shipScan.current = nullptr;
-            shipScan.head = nullptr;
-            shipScan.tail = nullptr;
+            shipScan.forget();
             return;
         default:
             // No other state is ever set; leaving beats spinning forever.

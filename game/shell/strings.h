@@ -1,6 +1,16 @@
 // The game's text table, loaded by number.
 #pragma once
 
+// The ids code asks for, named after what their texts say.
+enum TextId : int {
+    textWeaponFiles = 79,         // "Weapon Files"
+    textOpenWeaponFile = 80,      // "Open Weapon File"
+    textPlayer = 85,              // "Player "
+    textAtLeastTwoPlayers = 86,   // "You must have at least 2 players to play, ..."
+    textPlayerUpperCase = 88,     // "PLAYER"
+    textMaximumTenPlayers = 90,   // "Sorry, Skyburns allows a maximum of 10 players."
+};
+
 // Text id into one shared 512-character buffer, overwritten by the next call; an id with no
 // text gives an empty string.
 const char* loadText(int id);

@@ -44,12 +44,12 @@ void loadForRun()
 void openGameDisplay()
 {
     if (!createGameWindow(displayWidth, displayHeight, "Skyburns SE Game"))
-        fatalError("The game window could not be opened.", "Skyburns SE", 1);
+        fatalError("The game window could not be opened.", "Skyburns SE", fatalStatus);
     if (setDisplayMode(displayWidth, displayHeight, 8, fullScreen == 1))
         return;
     // A desktop that refuses full screen still has the window.
     if (fullScreen != 1 || !setDisplayMode(displayWidth, displayHeight, 8, false))
-        fatalError("The game display could not be set up.", "Skyburns SE", 1);
+        fatalError("The game display could not be set up.", "Skyburns SE", fatalStatus);
 }
 
 // One frame of the zoom: the centred region w wide (and 3w/4 high) over the whole display.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/byteorder.h"
 #include "platform/paths.h"
 
 namespace {
@@ -11,15 +12,8 @@ namespace {
 std::vector<ArchiveEntry> archiveIndex;
 FILE* archiveData = nullptr;
 
-int32_t readLittle32(const uint8_t* bytes)
-{
-    return static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 |
-                                uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
-}
-
-// A usable entry whose name equals the upper-cased request; null when none does. Entries with
-// a negative offset or size cannot be read and so count as missing.
-const ArchiveEntry* findEntry(const char* name)
+// The first entry whose name equals the upper-cased request, usable or not; null when none does.
+const ArchiveEntry* listedEntry(const char* name)
 {
     if (!name || !archiveData)
         return nullptr;
@@ -33,13 +27,20 @@ const ArchiveEntry* findEntry(const char* name)
     if (length >= sizeof ArchiveEntry::name)
         return nullptr;
     for (const ArchiveEntry& entry : archiveIndex) {
-        if (std::memcmp(entry.name, wanted, length + 1) != 0)
-            continue;
-        if (entry.offset < 0 || entry.size < 0)
-            return nullptr;
-        return &entry;
+        if (std::memcmp(entry.name, wanted, length + 1) == 0)
+            return &entry;
     }
     return nullptr;
+}
+
+// The entry a lookup reads, or null. An entry with a negative offset or size cannot be read and
+// so is not found; nor is a later one of the same name.
+const ArchiveEntry* findEntry(const char* name)
+{
+    const ArchiveEntry* entry = listedEntry(name);
+    if (entry && (entry->offset < 0 || entry->size < 0))
+        return nullptr;
+    return entry;
 }
 
 const ArchiveEntry* findAndSeek(const char* name)
@@ -116,6 +117,11 @@ int32_t archiveOffset(const char* name)
 {
     const ArchiveEntry* entry = findAndSeek(name);
     return entry ? entry->offset : 0;
+}
+
+bool archiveLists(const char* name)
+{
+    return listedEntry(name) != nullptr;
 }
 
 FILE* archiveDataFile()

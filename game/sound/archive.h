@@ -27,6 +27,9 @@ void closeArchive();
 int32_t archiveFind(const char* name);
 // The entry's offset in smash.wad, or 0 when missing; positions the data file like archiveFind.
 int32_t archiveOffset(const char* name);
+// Whether the index lists name at all, even with an entry that cannot be read: a loader that
+// finds nothing tells a missing file from a damaged one with it.
+bool archiveLists(const char* name);
 // The shared data-file handle; null while the archive is closed.
 FILE* archiveDataFile();
 

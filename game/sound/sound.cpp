@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/match/records.h"
-#include "game/shell/pump.h"
 #include "game/sound/archive.h"
 #include "platform/headless.h"
+#include "platform/screen.h"
 
 int32_t playingSlot = -1;
 

@@ -1,5 +1,5 @@
 // Sound effects and music: eight effect voices taken in rotation and one module player, all
-// gated by the player's options (soundOn, musicOn) and by the window's activation (appActive).
+// gated by the player's options (soundOn, musicOn) and by the window's activation (appActive, platform/screen.h).
 // Samples and modules come from "smash.wad" through the resource archive.
 #pragma once
 

@@ -58,7 +58,7 @@ struct NearCase {
 
 class ColourMatchNear : public testing::TestWithParam<NearCase> {};
 
-TEST_P(ColourMatchNear, PicksTheDesignedEntry)
+TEST_P(ColourMatchNear, PicksTheGridsEntry)
 {
     const NearCase& c = GetParam();
     Palette palette = farPalette();
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         NearCase{"tie inside a cell list", {{3, 20, 24, 24}, {7, 28, 24, 24}}, {24, 24, 24}, 7},
         NearCase{"nearest inside a cell list", {{3, 20, 24, 24}, {7, 30, 24, 24}}, {24, 24, 24}, 3},
         // The cell of (39,39,39) lists (16,16,16) but not the nearer (48,48,48): the coarse
-        // answer is the designed one.
+        // answer stands.
         NearCase{"cell list over true nearest", {{4, 16, 16, 16}, {8, 48, 48, 48}}, {39, 39, 39}, 4},
         // No entry near (128,128,128): the full search takes the lowest of the equally near.
         NearCase{"full search tie", {{9, 128, 128, 192}, {5, 128, 128, 64}}, {128, 128, 128}, 5},

@@ -6,7 +6,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
 #include "game/match/records.h"
-#include "game/shell/pump.h"
+#include "platform/screen.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -37,14 +37,14 @@ protected:
     {
         resetDisplay();
         resetDrawing();
-        resetPump();
+        resetScreen();
         ASSERT_TRUE(createGameWindow(displayWidth, displayHeight, "Skyburns SE Game"));
         ASSERT_TRUE(setDisplayMode(displayWidth, displayHeight, 8, false));
     }
     void TearDown() override
     {
         resetDisplay();
-        resetPump();
+        resetScreen();
         freeShape(worldShape);
         freeShape(shape);
     }
@@ -232,6 +232,13 @@ TEST_F(Display, DoubledShapeWritesOpaqueBlocksAndStaysOnTheSurface)
     shape = makeShape(10, 10, 6);
     drawShapeDoubledToDisplay(shape, 632, 0);  // 632 + 10 - 1 > 640: refused
     EXPECT_EQ(surfacePixels()[316], 5);
+
+    // A screen clip reaching past the surface's top-left corner lets the position through;
+    // the surface still begins at (0, 0).
+    setScreenClip(-100, -100, displayWidth - 1, displayHeight - 1);
+    drawShapeDoubledToDisplay(shape, -40, -20);
+    EXPECT_EQ(surfacePixels(), std::vector<uint8_t>(displayWidth * displayHeight, 5));
+    resetDrawing();
 }
 
 TEST_F(Display, PaletteLevelsScaleAndSaturate)

@@ -58,13 +58,15 @@ TEST_F(PaletteFiles, ShortOrOddFilesKeepZeroForWhatIsMissing)
         std::free(palette);
 }
 
-TEST_F(PaletteFilesDeathTest, MissingPaletteIsFatalWithItsName)
+TEST_F(PaletteFilesDeathTest, MissingOrEmptyPaletteIsFatalWithItsName)
 {
-    openWith({{"MENU.PAL", text(fullPaletteText())}});
+    openWith({{"MENU.PAL", text(fullPaletteText())}, {"EMPTY.PAL", {}}});
     EXPECT_EXIT(loadPalette6("planet.pal"), testing::ExitedWithCode(1),
-                "Could LoadPal2: planet.pal");
+                "Could LoadPal2: planet.pal: the file is missing");
     EXPECT_EXIT(loadPalette8("splash.pal"), testing::ExitedWithCode(1),
-                "Could LoadPal2: splash.pal");
+                "Could LoadPal2: splash.pal: the file is missing");
+    EXPECT_EXIT(loadPalette8("empty.pal"), testing::ExitedWithCode(1),
+                "Could LoadPal2: empty.pal: the file is damaged");
 }
 
 } // namespace

@@ -96,7 +96,7 @@ protected:
     }
 };
 
-// The draws of the generation as the design lists them, without any painting.
+// The generator's draws worked out independently, in their order, without any painting.
 struct ExpectedPlanet {
     float x, y, radius, extent;
     int32_t pictures[2];
@@ -155,7 +155,7 @@ ExpectedPlayfield expectedPlayfield(uint32_t seed)
     return result;
 }
 
-TEST_F(GeneratedPlanets, FollowTheDesignedDrawsSeedAfterSeed)
+TEST_F(GeneratedPlanets, FollowTheDrawsInOrderSeedAfterSeed)
 {
     writePictures(1, 109);
     bool sawOddLastBudget = false;
@@ -255,14 +255,22 @@ TEST_F(GeneratedPlanets, UnreadablePicturesAreReplacedByOthers)
     }
 }
 
-TEST_F(GeneratedPlanets, MissingPicturesEndTheProgramNamingTheFolderInsteadOfLooping)
+TEST_F(GeneratedPlanets, UnreadablePicturesEndTheProgramNamingTheFolderInsteadOfLooping)
 {
     EXPECT_EXIT(
         {
             seedRandom(5);
             generatePlanets();
         },
-        testing::ExitedWithCode(0), "Could Not Open: .*newgfx");
+        testing::ExitedWithCode(1), "Could Not Open: .*newgfx: pictures are missing");
+    for (int n = 1; n <= surfacePictureCount; n++)
+        writeWholeFile(scratch.file("newgfx/t" + std::to_string(n) + ".jpg"), std::string("not a JPEG"));
+    EXPECT_EXIT(
+        {
+            seedRandom(5);
+            generatePlanets();
+        },
+        testing::ExitedWithCode(1), "Could Not Open: .*newgfx: they are damaged");
 }
 
 TEST_F(PlayfieldTest, SmoothingAveragesShadesWithinEachPixelsOwnRamp)
@@ -316,6 +324,14 @@ TEST_F(PlayfieldTest, ShadowsFallToTheLowerRightOfPlanets)
     generatedCount = planetCount = 3;
     buildShadowGrid();
     EXPECT_EQ(shadowAt(195, 195), 11);
+
+    // A ringed planet's half-pixel radius is subtracted as it is: the cell centre (145, 145) is
+    // 62.2 from (101, 101), so 62 - 50.5 = 11.5, truncated 11, and 11 / 12 = 0 gives the full
+    // 11 on the diagonal (not 62 - 50 = 12, which gives 10).
+    setPlanet(0, 101, 101, 50.5f);
+    generatedCount = planetCount = 1;
+    buildShadowGrid();
+    EXPECT_EQ(shadowAt(145, 145), 11);
 }
 
 TEST_F(PlayfieldTest, NearestPlanetMeasuresToTheSurfaceAndTheFirstWinsTies)
@@ -411,20 +427,50 @@ TEST_F(ShipPlacement, ShipsRestAgainstTheSurfaceWithoutCrowdingEachOther)
     }
 }
 
-TEST_F(ShipPlacement, AShipThatCrawlsRestartsAndStillFindsTheSurface)
+uint32_t advanced(uint32_t state, int draws)
 {
-    // A seed whose first step is at most a hundredth of a pixel each way: leaving a planet of
-    // radius 300 would take tens of thousands of steps.
-    uint32_t seed = 0;
-    for (uint32_t candidate = 1; seed == 0 && candidate < 10000000; candidate++) {
-        uint32_t state = candidate * 201u + 11u;  // the planet pick
+    for (int i = 0; i < draws; i++)
         state = state * 201u + 11u;
-        const uint32_t stepX = state % 100;
-        state = state * 201u + 11u;
-        const uint32_t stepY = state % 100;
-        if (stepX >= 49 && stepX <= 51 && stepY >= 49 && stepY <= 51)
-            seed = candidate;
+    return state;
+}
+
+// A seed whose placement draws (a planet pick, then the step's two draws) give stepX and stepY.
+uint32_t seedForStep(uint32_t stepX, uint32_t stepY)
+{
+    for (uint32_t seed = 1; seed < 100000000; seed++) {
+        if (advanced(seed, 2) % 100 == stepX && advanced(seed, 3) % 100 == stepY)
+            return seed;
     }
+    return 0;
+}
+
+TEST_F(ShipPlacement, AWalkKeepsClearOfShipsStillToBePlaced)
+{
+    fillCircle(640, 480, 100, 150);
+    setPlanet(0, 640, 480, 100);
+    generatedCount = planetCount = 1;
+    ShipNode* first = addShip();
+    seedRandom(3);
+    placeShips();
+    const float aloneX = first->x;
+    const float aloneY = first->y;
+
+    // The second ship waits right where the first would land alone: the first walks elsewhere.
+    ShipNode* second = addShip();
+    second->x = aloneX;
+    second->y = aloneY;
+    seedRandom(3);
+    placeShips();
+    EXPECT_FALSE(circlesOverlap(first->x, first->y, 12, aloneX, aloneY, 12))
+        << first->x << "," << first->y;
+    EXPECT_FALSE(circlesOverlap(first->x, first->y, 12, second->x, second->y, 12));
+}
+
+TEST_F(ShipPlacement, TheSlowestWalkStillGoesAllTheWayToTheSurface)
+{
+    // A step of (0, 0.01), the slowest two draws can give: over 30,000 steps out of a planet of
+    // radius 300, straight down and with no restart.
+    const uint32_t seed = seedForStep(50, 49);
     ASSERT_NE(seed, 0u);
     fillCircle(640, 480, 300, 150);
     setPlanet(0, 640, 480, 300);
@@ -432,7 +478,11 @@ TEST_F(ShipPlacement, AShipThatCrawlsRestartsAndStillFindsTheSurface)
     ShipNode* ship = addShip();
     seedRandom(seed);
     placeShips();
-    EXPECT_NEAR(std::hypot(ship->x - 640, ship->y - 480), 306, 3);
+    // The first position whose 6-pixel circle clears the planet has y >= 786; one step back.
+    EXPECT_EQ(ship->x, 640.0f);
+    EXPECT_GE(ship->y, 785.985f);
+    EXPECT_LT(ship->y, 786.0f);
+    EXPECT_EQ(randomState, advanced(seed, 3)) << "the walk was restarted";
 }
 
 TEST_F(ShipPlacement, PlacementEndsWhenNoPlanetHasRoom)

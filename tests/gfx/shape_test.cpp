@@ -67,10 +67,11 @@ TEST_F(ShapeFilesDeathTest, MissingOrDamagedShapeIsFatalWithItsName)
               {"NEGATIVE.SHP", shapeFile(-2, -3, {1, 2, 3, 4, 5, 6})},
               {"HUGE.SHP", shapeFile(65536, 65536, {1})},  // 2^32 pixels: 0 in 32 bits
               {"HEADER.SHP", {1, 0, 0}}});
-    for (const char* name :
-         {"absent.shp", "short.shp", "negative.shp", "huge.shp", "header.shp"}) {
-        EXPECT_EXIT(loadShape(name), testing::ExitedWithCode(0),
-                    std::string("Could Not Open: ") + name)
+    EXPECT_EXIT(loadShape("absent.shp"), testing::ExitedWithCode(1),
+                "Could Not Open: absent.shp: the file is missing");
+    for (const char* name : {"short.shp", "negative.shp", "huge.shp", "header.shp"}) {
+        EXPECT_EXIT(loadShape(name), testing::ExitedWithCode(1),
+                    std::string("Could Not Open: ") + name + ": the file is damaged")
             << name;
     }
 }

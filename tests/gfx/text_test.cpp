@@ -2,9 +2,9 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
 #include "game/gfx/text.h"
-#include "game/shell/pump.h"
 #include "gfx/shapefixture.h"
 #include "platform/headless.h"
+#include "platform/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +227,7 @@ protected:
         freeFont(&font);
         resetDisplay();
         resetDrawing();
-        resetPump();
+        resetScreen();
         setHeadlessMode(false);
     }
 

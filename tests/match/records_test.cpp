@@ -60,8 +60,15 @@ TEST_F(MatchRecords, TrigTablesAreScaledBy256AndTruncatedTowardZero)
     struct Case {
         int degree, cosine, sine;
     };
-    for (const Case& c : {Case{0, 256, 0}, Case{45, 181, 181}, Case{90, 0, 256}, Case{180, -256, 0},
-                          Case{225, -181, -181}, Case{270, 0, -256}, Case{359, 255, -4}}) {
+    // i x 0.0174533 radians overshoots i x pi / 180 a little, so the entries at 30, 60, 90, ...
+    // fall on the other side of a whole number than exact angles would put them: sin 90 is
+    // sin(1.570797) x 256 = 255.99999..., cos 180 is -255.99999..., sin 30 is 128.00005...
+    const Case cases[] = {
+        {0, 256, 0},      {30, 221, 128},     {45, 181, 181},  {60, 127, 221},
+        {90, 0, 255},     {120, -128, 221},   {180, -255, 0},  {225, -181, -181},
+        {240, -127, -221}, {270, 0, -255},    {330, 221, -127}, {359, 255, -4},
+    };
+    for (const Case& c : cases) {
         EXPECT_EQ(cosTable[c.degree], c.cosine) << c.degree;
         EXPECT_EQ(sinTable[c.degree], c.sine) << c.degree;
     }

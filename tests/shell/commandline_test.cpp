@@ -174,6 +174,20 @@ TEST_F(LobbyStart, OptionsWithoutPlayerNameChangeNothing)
     EXPECT_EQ(internetStart, 0);
 }
 
+using RequestedSeats = LobbyStart;
+
+TEST_F(RequestedSeats, UnnamedSeatsTakeTheSetupDialogsNames)
+{
+    fillRequestedSeats({{playerHuman, ""}, {playerKiller, "Kim"}, {playerHuman, ""}, {playerDumb, ""}});
+    EXPECT_EQ(playerCount, 4);
+    EXPECT_STREQ(players[0].name, "PLAYER1");
+    EXPECT_STREQ(players[1].name, "Kim");
+    EXPECT_STREQ(players[2].name, "PLAYER3");
+    EXPECT_EQ(players[3].type, playerDumb);
+    EXPECT_STRNE(players[3].name, "") << "a computer draws its name from Names.CFG";
+    EXPECT_STRNE(players[3].name, "PLAYER4");
+}
+
 TEST(LongOptions, TakesOursAndPassesTheLobbysOptionsOn)
 {
     LongOptions options;

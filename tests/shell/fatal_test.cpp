@@ -1,3 +1,4 @@
+#include "common/testenv.h"
 #include "game/shell/fatal.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
@@ -11,15 +12,32 @@ TEST(FatalShutdown, ShowsTheMessageAndExitsWithTheCode)
     EXPECT_EXIT(
         {
             setHeadlessMode(true);
-            fatalError("planmask.shp", "Could Not Open", 0);
+            fatalError("new shape", "Could Not Allocate Memory", 3);
         },
-        testing::ExitedWithCode(0), "Could Not Open: planmask.shp");
-    EXPECT_EXIT(
-        {
-            setHeadlessMode(true);
-            fatalError("new shape", "Could Not Allocate Memory", 1);
-        },
-        testing::ExitedWithCode(1), "Could Not Allocate Memory: new shape");
+        testing::ExitedWithCode(3), "Could Not Allocate Memory: new shape");
+}
+
+TEST(FatalShutdown, DataFileFailuresSayWhatIsWrongAndReportFailure)
+{
+    struct Case {
+        FileFault fault;
+        const char* message;
+    };
+    for (const Case& c : {Case{FileFault::missing, "Could Not Open: planmask.shp: the file is missing"},
+                          Case{FileFault::damaged, "Could Not Open: planmask.shp: the file is damaged"},
+                          Case{FileFault::unreadable,
+                               "Could Not Open: planmask.shp: the file cannot be read"}}) {
+        EXPECT_EXIT(
+            {
+                setHeadlessMode(true);
+                fatalFileError("planmask.shp", "Could Not Open", c.fault);
+            },
+            testing::ExitedWithCode(1), c.message);
+    }
+    ScratchDir folder;
+    writeWholeFile(folder.file("there"), std::string("x"));
+    EXPECT_EQ(unopenedFileFault(folder.file("there")), FileFault::unreadable);
+    EXPECT_EQ(unopenedFileFault(folder.file("absent")), FileFault::missing);
 }
 
 TEST(Clock, HeadlessTimeMovesOnlyWhenTold)

@@ -1,6 +1,7 @@
 #include "game/match/records.h"
 #include "game/shell/pump.h"
 #include "platform/events.h"
+#include "platform/screen.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -14,10 +15,12 @@ protected:
     {
         resetMatchRecords();
         resetPump();
+        resetScreen();
     }
     void TearDown() override
     {
         resetPump();
+        resetScreen();
         resetMatchRecords();
     }
 };

@@ -114,7 +114,7 @@ void PrintTo(const RotationCase& c, std::ostream* out)
 class ServerListRotation : public SettingsFolderTest,
                            public testing::WithParamInterface<RotationCase> {};
 
-TEST_P(ServerListRotation, WritesTheListAsDesigned)
+TEST_P(ServerListRotation, WritesTheMostRecentAddressesFirst)
 {
     const RotationCase& c = GetParam();
     if (!c.stored.empty())

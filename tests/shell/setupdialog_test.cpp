@@ -432,6 +432,6 @@ using ComputerNamesDeathTest = SettingsFolderTest;
 TEST_F(ComputerNamesDeathTest, AMissingNamesFileEndsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(computerPlayerName(), testing::ExitedWithCode(0),
-                "Skyburns: Could Not Open Names.Cfg");
+    EXPECT_EXIT(computerPlayerName(), testing::ExitedWithCode(1),
+                "Skyburns: Could Not Open Names.Cfg: the file is missing");
 }

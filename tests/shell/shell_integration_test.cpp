@@ -34,8 +34,9 @@ TEST(ShellIntegration, OnlyUnnamedComputerSeatsNeedTheNamesFile)
     ScratchDir unnamed;
     run = runProgram(SB_EXE, {"--headless", "--players", "human,killer"},
                      {environment[0], "SKYBURNS_CONFIG=" + unnamed.path()});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.errors.find("Could Not Open Names.Cfg"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("Could Not Open Names.Cfg: the file is missing"), std::string::npos)
+        << run.errors;
 }
 
 TEST(ShellIntegration, MissingDataFolderNamesTheMissingFile)
@@ -46,11 +47,28 @@ TEST(ShellIntegration, MissingDataFolderNamesTheMissingFile)
                                 {"SKYBURNS_CONFIG=" + config.path(),
                                  "SKYBURNS_DATA=" + emptyData.path()});
     ASSERT_FALSE(run.timedOut);
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.errors.find("smash.ndx"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("Could Not Open"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("Could Not Open: " + emptyData.file("smash.ndx") +
+                              ": the file is missing"),
+              std::string::npos)
+        << run.errors;
     // Nothing was read, so nothing may be written over the user's settings.
     EXPECT_FALSE(std::filesystem::exists(config.file("Skyburns.ini")));
+}
+
+TEST(ShellIntegration, DamagedDataEndsWithStatusOneAndSaysSo)
+{
+    // The index of the real archive over an empty data file: every entry reaches past its end.
+    ScratchDir config;
+    ScratchDir data;
+    std::filesystem::create_symlink(std::string(SB_DATA_DIR) + "/smash.ndx", data.file("smash.ndx"));
+    writeWholeFile(data.file("smash.wad"), std::string());
+    ProgramRun run = runProgram(SB_EXE, {"--headless", "--players", "human,human"},
+                                {"SKYBURNS_CONFIG=" + config.path(), "SKYBURNS_DATA=" + data.path()});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("Could Not Open: deffont.shp: the file is damaged"), std::string::npos)
+        << run.errors;
 }
 
 TEST(ShellIntegration, HelpListsTheOptions)

@@ -69,6 +69,11 @@ TEST_F(Archive, HostileEntriesAreNotFound)
     EXPECT_EQ(archiveOffset("negoffset.shp"), 0);
     EXPECT_EQ(archiveFind(std::string(300, 'G').c_str()), 0);
     EXPECT_EQ(archiveFind("good.shp"), 1);
+    // Listed but unreadable is told apart from absent, for the loaders' messages.
+    EXPECT_TRUE(archiveLists("negsize.shp"));
+    EXPECT_TRUE(archiveLists("NegOffset.shp"));
+    EXPECT_FALSE(archiveLists("absent.shp"));
+    EXPECT_FALSE(archiveLists(std::string(300, 'G').c_str()));
 }
 
 TEST_F(Archive, OpeningNamesTheMissingFile)

@@ -14,10 +14,10 @@
 
 #include "common/testenv.h"
 #include "game/match/records.h"
-#include "game/shell/pump.h"
 #include "game/sound/archive.h"
 #include "platform/headless.h"
 #include "platform/paths.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ protected:
         setenv("SKYBURNS_DATA", folder.path().c_str(), 1);
         resetPaths();
         resetMatchRecords();
-        resetPump();
+        resetScreen();
         resetSound();
         // EXPLO.WAV lies at offset 0 of the data file: an entry there is as good as any other.
         writeArchive({{"EXPLO.WAV", waveFile(4000)},
@@ -116,7 +116,7 @@ protected:
         resetSound();
         closeArchive();
         resetMatchRecords();
-        resetPump();
+        resetScreen();
         setenv("SKYBURNS_DATA", savedData.c_str(), 1);
         resetPaths();
     }

@@ -108,6 +108,34 @@ TEST(WadToolIntegration, ExtractWritesOnlySafeEntriesOfAHostileIndex)
     EXPECT_NE(list.output.find("NO_TERMINATOR_16"), std::string::npos);
 }
 
+TEST(WadToolIntegration, ListAndExtractWarnOfBytesAfterTheLastWholeEntry)
+{
+    ScratchDir scratch;
+    Bytes index = indexEntry("A.BIN", 0, 2);
+    const Bytes second = indexEntry("B.BIN", 2, 3);
+    index.insert(index.end(), second.begin(), second.end());
+    index.insert(index.end(), {1, 2, 3, 4, 5});
+    writeWholeFile(scratch.file("odd.ndx"), index);
+    writeWholeFile(scratch.file("odd.wad"), std::string("01234"));
+
+    ProgramRun list = sbtool({"wad", "list", scratch.file("odd.ndx")});
+    ProgramRun extract = sbtool({"wad", "extract", scratch.file("odd.ndx"), scratch.file("odd.wad"), scratch.file("out")});
+    for (const ProgramRun* run : {&list, &extract}) {
+        // The whole entries are the archive the game sees, so the command still succeeds.
+        EXPECT_EQ(run->exitCode, 0) << run->errors;
+        EXPECT_NE(run->errors.find(scratch.file("odd.ndx") + " ends with 5 bytes that are not a whole 24-byte entry"),
+                  std::string::npos)
+            << run->errors;
+    }
+    EXPECT_NE(list.output.find("2 entries"), std::string::npos) << list.output;
+    EXPECT_EQ(readWholeFile(scratch.file("out/B.BIN")), (Bytes{'2', '3', '4'}));
+
+    writeWholeFile(scratch.file("even.ndx"), indexEntry("A.BIN", 0, 2));
+    ProgramRun whole = sbtool({"wad", "list", scratch.file("even.ndx")});
+    EXPECT_EQ(whole.exitCode, 0);
+    EXPECT_TRUE(whole.errors.empty()) << whole.errors;
+}
+
 TEST(WadToolIntegration, UsageAndMissingFiles)
 {
     ProgramRun bare = sbtool({"wad"});
@@ -201,17 +229,23 @@ TEST(WepToolIntegration, CompileErrorsNameTheLineAndWriteNothing)
     }
 }
 
-TEST(WepToolIntegration, ListAndDecompileRefuseFilesOfTheWrongSize)
+TEST(WepToolIntegration, ListAndDecompileRefuseFilesOfTheWrongSizeAlike)
 {
     ScratchDir scratch;
-    writeWholeFile(scratch.file("long.wep"), Bytes(12273, 0xFF));
-    writeWholeFile(scratch.file("short.wep"), Bytes(100, 0xFF));
-    ProgramRun list = sbtool({"wep", "list", scratch.file("long.wep")});
-    EXPECT_EQ(list.exitCode, 1);
-    EXPECT_NE(list.errors.find("12272"), std::string::npos) << list.errors;
-    ProgramRun decompile = sbtool({"wep", "decompile", scratch.file("short.wep")});
-    EXPECT_EQ(decompile.exitCode, 1);
-    EXPECT_NE(decompile.errors.find("12032"), std::string::npos) << decompile.errors;
+    for (size_t size : {size_t(0), size_t(100), size_t(12031), size_t(12273)}) {
+        const std::string path = scratch.file(std::to_string(size) + ".wep");
+        writeWholeFile(path, Bytes(size, 0xFF));
+        for (const char* command : {"list", "decompile"}) {
+            ProgramRun run = sbtool({"wep", command, path});
+            EXPECT_EQ(run.exitCode, 1) << command << " " << size;
+            EXPECT_TRUE(run.output.empty()) << command << " " << size;
+            EXPECT_NE(run.errors.find(std::string("sbtool wep ") + command + ": " + path + " has " +
+                                      std::to_string(size) +
+                                      " bytes; a weapon file has 12032 (at most 12272)"),
+                      std::string::npos)
+                << run.errors;
+        }
+    }
 }
 
 } // namespace

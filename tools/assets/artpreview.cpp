@@ -4,6 +4,7 @@
 // banner through its own palette.
 #include "tools/assets/art.h"
 #include "tools/png.h"
+#include "platform/byteorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +25,7 @@ ArtImage shapeEntry(const AssetOutput& art, const std::string& name)
     if (found == art.archiveEntries.end() || found->second.size() < 8)
         throw std::runtime_error("the art has no shape " + name);
     const Bytes& bytes = found->second;
-    auto int32At = [&](size_t at) {
-        return static_cast<int>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                static_cast<uint32_t>(bytes[at + 3]) << 24);
-    };
-    ArtImage image(int32At(0), int32At(4));
+    ArtImage image(readLittle32(bytes.data()), readLittle32(bytes.data() + 4));
     if (bytes.size() != 8 + image.pixels.size())
         throw std::runtime_error("the shape " + name + " has the wrong size");
     std::copy(bytes.begin() + 8, bytes.end(), image.pixels.begin());

@@ -1,12 +1,14 @@
 #include "tools/assets/formats.h"
 
+#include "platform/byteorder.h"
+
 #include <string>
 
 void appendInt32(Bytes& out, int32_t value)
 {
-    const auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(bits >> shift));
+    uint8_t bytes[4];
+    writeLittle32(bytes, value);
+    out.insert(out.end(), bytes, bytes + 4);
 }
 
 void appendInt16(Bytes& out, int16_t value)

@@ -31,7 +31,7 @@ void runShared(std::vector<std::function<void()>>& jobs)
 
 void makePictureAssets(AssetOutput& out)
 {
-    std::vector<Bytes> planets(planetPictureCount);
+    std::vector<Bytes> planets(surfacePictureCount);
     Bytes splash, window, about, banner, icon;
     std::vector<std::function<void()>> jobs;
     // The slow ones first, so no thread is left with a big picture at the end.
@@ -40,11 +40,11 @@ void makePictureAssets(AssetOutput& out)
     jobs.emplace_back([&about] { about = canvasBitmap(makeAboutPicture()); });
     jobs.emplace_back([&banner] { banner = canvasBitmap(makeAboutBanner()); });
     jobs.emplace_back([&icon] { icon = canvasBitmap(makeInGameIcon()); });
-    for (int n = 1; n <= planetPictureCount; ++n)
+    for (int n = 1; n <= surfacePictureCount; ++n)
         jobs.emplace_back([&planets, n] { planets[static_cast<size_t>(n) - 1] = encodeJpeg(makePlanetSurface(n), 90); });
     runShared(jobs);
 
-    for (int n = 1; n <= planetPictureCount; ++n)
+    for (int n = 1; n <= surfacePictureCount; ++n)
         out.addLooseFile("newgfx/t" + std::to_string(n) + ".jpg", std::move(planets[static_cast<size_t>(n) - 1]));
     // The title's palette is cut from the decoded JPEG: the very pixels the game will match.
     int width = 0, height = 0;

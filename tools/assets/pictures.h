@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tools/assets/formats.h"
+#include "game/gfx/playfield.h"
 
 #include <cstdint>
 #include <string>
@@ -163,8 +164,7 @@ Bytes canvasBitmap(const Canvas& canvas);
 
 // --- the pictures ---
 
-Canvas makePlanetSurface(int number);  // 1 .. planetPictureCount
-constexpr int planetPictureCount = 109;
+Canvas makePlanetSurface(int number);  // 1 .. surfacePictureCount (playfield.h)
 Canvas makeTitlePicture();
 Canvas makeWindowPicture();
 Canvas makeAboutPicture();
