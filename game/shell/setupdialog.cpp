@@ -251,7 +251,7 @@ void prepareSeat(int seat)
     // Start-up has read this file once already; it can only fail if it went away since.
     std::string error;
     if (!loadWeaponFileFromDisk(seat, seatWeaponFile, &error))
-        fatalError(error.c_str(), "Could Not Open", 1);
+        fatalError(error.c_str(), "Could Not Open", fatalStatus);
 }
 
 void storeSeat(int type, const std::string& name)
