@@ -6,3 +6,4 @@ int runWepCommand(int argc, char** argv);        // wep compile | decompile | li
 int runAssetsCommand(int argc, char** argv);     // assets build | preview
 int runPlayfieldCommand(int argc, char** argv);  // playfield --seed N [--png FILE] [--raw FILE]
 int runShotCommand(int argc, char** argv);       // shot --seed N --weapon W [...]
+int runTournamentCommand(int argc, char** argv); // tournament --matches N --players LIST ...

@@ -31,6 +31,10 @@ const Command commands[] = {
     {"shot", runShotCommand,
      "shot --seed N [--ships K] [--wep FILE] --weapon W [--angle A] [--power P] [--shooter S]\n"
      "       [--trace] [--png FILE]       fire one weapon on a generated playfield and print it"},
+    {"tournament", runTournamentCommand,
+     "tournament --matches N --players LIST [--rounds R] [--wep FILE] [--jobs J]\n"
+     "                                     play many headless computer matches; tables per\n"
+     "                                     seat and per weapon"},
 };
 
 void printUsage(FILE* to)

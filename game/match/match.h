@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/match/records.h"
+
 struct ShipNode;
 
 enum : int32_t {
@@ -61,3 +63,136 @@ bool loadInputScript(const char* path, std::string* error);
 // The WPD command text that carries a weapon's launch type and script rows to every instance.
 struct WeaponEntry;
 std::string weaponDataText(const WeaponEntry& entry);
+
+// ---- Match records, replays and per-shot statistics (record.cpp, replay.cpp, stats.cpp,
+// summary.cpp). Every hook does nothing while its file is not open, so callers need no test.
+// Seats and weapons are numbered in these files as the players see them: seat 1 is the first
+// seat, weapon 1 the first line of the weapon list.
+
+// The player type as records, statistics and --players spell it: "human", "dumb", "average",
+// "smart", "killer", "remote"; "?" for any other value.
+const char* playerTypeName(int32_t type);
+
+// FNV-1a 64 over a seat's weapon table as the weapon file fills it (head and 50 entries).
+uint64_t weaponDigest(int32_t seat);
+// FNV-1a 64 over what a shot can change and every instance must agree on: the playfield, every
+// ship (owner, position, velocity, health, pending damage, defense kind and strength), the
+// round and total points of every seat, and the state of gameRandom. Not money: in a network
+// match each instance charges only its own player for weapons.
+uint64_t worldHash();
+
+// --record FILE. openRecord creates the file; beginMatchRecords (when the match starts, the
+// seats filled) writes its head, and only what happens after it is recorded: a network match's
+// set-up is in the head. Each line is flushed as it is written.
+bool openRecord(const std::string& path, std::string* error);
+void beginMatchRecords();
+// Every command applied, whoever made it, with the match's frame number.
+void recordCommand(uint32_t frame, const char* text);
+// Money a panel takes (negative amount: a weapon's price) or gives back (positive: the refund
+// of an earlier choice) before its command, so a replay shows the same money.
+void recordCharge(uint32_t frame, int32_t seat, int32_t amount);
+// After shot shotNumber (1, 2, ...) has ended: writes the world hash.
+void recordShotEnd(int32_t shotNumber);
+// Writes the end line and closes the file.
+void closeRecord();
+
+// --replay FILE.
+enum : int32_t {
+    replayTextLimit = 511,           // a command's characters, as the protocol's messages
+    replayDifferenceStatus = 4,      // the exit status when a replay leaves its record
+};
+struct ReplaySeat {
+    int32_t type;
+    char name[32];
+    uint64_t weaponDigest;
+};
+struct ReplayHeader {
+    uint32_t seed;
+    uint32_t startRandom;            // gameRandom's state when the match started
+    int32_t rounds;
+    int32_t startingMoney;
+    int32_t interestPercent;
+    int32_t startingHealth;
+    int32_t turnMilliseconds;
+    int32_t seatCount;
+    ReplaySeat seats[maxPlayers];
+};
+enum ReplayEntryKind : int32_t { replayCommand = 0, replayCharge = 1 };
+struct ReplayEntry {
+    ReplayEntryKind kind;
+    uint32_t frame;
+    int32_t seat;                    // charges: seat index 0..9
+    int32_t amount;                  // charges
+    char text[replayTextLimit + 1];  // commands, zero-terminated
+};
+
+// Reads and checks the whole record; false with error naming the file and the line when it is
+// damaged, cut short or holds what no match can have. Nothing else is changed on failure.
+bool openReplay(const std::string& path, std::string* error);
+bool replaying();
+const ReplayHeader& replayHeader();
+// Sets the match settings from the record; call before the seats are filled.
+void applyReplaySettings();
+// With the seats filled from the record and their weapon files loaded: false with error (naming
+// the file and line) when a seat or its weapons differ from the record; otherwise sets gameRandom to the
+// state the recorded match started from.
+bool finishReplaySetUp(std::string* error);
+// The next command or charge recorded at or before frame, taken off the queue; null when the
+// next one belongs to a later frame or none is left.
+const ReplayEntry* nextReplayEntry(uint32_t frame);
+// Applies a charge entry to its seat's money (kept within int32).
+void applyReplayCharge(const ReplayEntry& entry);
+// After shot shotNumber has ended: compares the world hash with the record's. On the first
+// difference it names the shot and both hashes on standard error and ends the program with
+// replayDifferenceStatus.
+void checkReplayShot(int32_t shotNumber);
+
+// --stats FILE: one line per shot (format in stats.cpp). A shot's line is written when the
+// next shot starts, at statsShotEnd, or when the file is closed, so call statsShotEnd once the
+// shot's pending damage has been applied and its deaths resolved.
+bool openStats(const std::string& path, std::string* error);
+void statsShotStart(int32_t seat, int32_t weaponIndex);
+void statsDamage(int32_t targetSeat, int32_t amount);  // from applyDamage
+void statsShipDestroyed();
+void statsShotEnd();
+void closeStats();
+
+// One line of a statistics file, as sbtool reads it back.
+struct StatsLine {
+    int32_t round;
+    int32_t seat;                    // seat index 0..9
+    int32_t type;
+    int32_t weapon;                  // weapon index 0..50
+    std::string weaponName;
+    int64_t damageToOthers;
+    int64_t damageToSelf;
+    int32_t shipsDestroyed;
+};
+// False for a comment line (starting with '#') or, with error set, a malformed one.
+bool readStatsLine(const std::string& line, StatsLine* parsed, std::string* error);
+// The weapon's name as its list line shows it (at most 15 characters); for the spare entry of
+// a remote shot, "remote shot".
+std::string weaponListName(int32_t seat, int32_t weaponIndex);
+
+// The end of a match: closes the record and the statistics, checks that a replay used its
+// whole record (a difference ends the program with replayDifferenceStatus), and prints one line
+// per seat, "seat K NAME: money M, points P", and the summary line
+// "match: R rounds, T turns, S shots, F frames, W ms" (W the wall-clock time of the run).
+struct MatchTally {
+    int32_t turns;
+    int32_t shots;
+    uint32_t frames;
+};
+void reportMatchEnd(const MatchTally& tally);
+
+// One seat line of reportMatchEnd, as sbtool reads it back; false when line is not one.
+struct SeatResult {
+    int32_t seat;                    // seat index 0..9
+    std::string name;
+    int64_t money;
+    int64_t points;
+};
+bool readSeatResultLine(const std::string& line, SeatResult* parsed);
+
+// Closes every file above without writing more and forgets the replay, as at start-up.
+void resetMatchRecording();

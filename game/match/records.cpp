@@ -36,6 +36,7 @@ int32_t roundState = roundSetUp;
 int32_t panelState = panelIdle;
 
 uint32_t randomState = 0;
+uint32_t randomSeed = 0;
 
 int32_t sinTable[360];
 int32_t cosTable[360];
@@ -66,6 +67,7 @@ uint32_t advanceRandomState()
 void seedRandom(uint32_t seed)
 {
     randomState = seed;
+    randomSeed = seed;
     std::srand(seed);
     std::fprintf(stderr, "%u\n", seed);
 }
@@ -110,6 +112,7 @@ void resetMatchRecords()
     panelState = panelIdle;
 
     randomState = 0;
+    randomSeed = 0;
     std::memset(sinTable, 0, sizeof sinTable);
     std::memset(cosTable, 0, sizeof cosTable);
 }

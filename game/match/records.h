@@ -164,6 +164,8 @@ enum PanelState : int32_t {
 
 // The one generator every instance of a network match keeps in step.
 extern uint32_t randomState;
+// The seed seedRandom was last given: the match's seed, which its record keeps.
+extern uint32_t randomSeed;
 // 0 for a bound of 0 or less (the state is left alone); otherwise advances the state and
 // returns a number in 0..bound-1.
 int32_t gameRandom(int32_t bound);

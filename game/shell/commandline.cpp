@@ -1,5 +1,6 @@
 #include "game/shell/commandline.h"
 
+#include "game/match/match.h"
 #include "game/match/records.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"
@@ -77,8 +78,6 @@ bool readUnsigned(const std::string& text, uint32_t* number)
 }
 
 constexpr uint32_t maxRounds = 10;
-
-constexpr const char* seatTypeNames[] = {"human", "dumb", "average", "smart", "killer"};
 
 // Written as the lobby writes it: the options that end at a double quote inside quotes.
 void appendLobbyArgument(std::string* line, const std::string& arg)
@@ -171,8 +170,9 @@ bool parseSeatList(const std::string& list, std::vector<SeatRequest>* seats, std
         std::string typeName = item.substr(0, colon);
         SeatRequest seat;
         seat.type = -1;
-        for (int32_t type = 0; type < 5; ++type) {
-            if (typeName == seatTypeNames[type])
+        // Remote seats come only from the network.
+        for (int32_t type = playerHuman; type < playerRemote; ++type) {
+            if (typeName == playerTypeName(type))
                 seat.type = type;
         }
         if (seat.type < 0) {
@@ -227,8 +227,13 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
             value = arg.substr(equals + 1);
             hasValue = true;
         }
+        std::string* path = name == "--record"   ? &options->recordPath
+                            : name == "--replay" ? &options->replayPath
+                            : name == "--stats"  ? &options->statsPath
+                            : name == "--wep"    ? &options->weaponFile
+                                                 : nullptr;
         bool takesValue = name == "--seed" || name == "--players" || name == "--rounds" ||
-                          name == "--max-frames" || name == "--input";
+                          name == "--max-frames" || name == "--input" || path;
         if (!takesValue && hasValue) {
             *error = name + " takes no value";
             return false;
@@ -274,6 +279,12 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
                 *error = "--players: " + *error;
                 return false;
             }
+        } else if (path) {
+            if (value.empty()) {
+                *error = name + " needs a file name";
+                return false;
+            }
+            *path = value;
         } else {
             *error = "unknown option " + name;
             return false;

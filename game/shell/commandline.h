@@ -53,6 +53,10 @@ struct LongOptions {
     uint32_t maxFrames = 0;          // --max-frames; 0 when not given
     std::string inputScript;         // --input FILE; empty when not given
     std::vector<SeatRequest> seats;  // empty unless --players was given
+    std::string recordPath;          // --record: write the match record there
+    std::string replayPath;          // --replay: play the match of that record back
+    std::string statsPath;           // --stats: write the per-shot statistics there
+    std::string weaponFile;          // --wep: every seat's weapon file instead of default.wep
     std::string lobbyLine;           // everything else, as one line for the lobby options' scan
 };
 

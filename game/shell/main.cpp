@@ -12,7 +12,7 @@ int main(int argc, char** argv)
 {
     LongOptions options;
     int status = 0;
-    if (!readProgramOptions(argc, argv, &options, &status))
+    if (!readProgramOptions(argc, argv, &options, &status) || !openMatchFiles(options, &status))
         return status;
     if (options.headless)
         setHeadlessMode(true);
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     QApplication application(qtArgc, argv);
 
     openGameArchive();
-    seedRandom(options.hasSeed ? options.seed : clockSeed());
+    seedRandom(matchSeed(options));
     fillTrigTables();
     // Held in milliseconds from here on.
     turnSeconds *= 1000;
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     if (lobby.internetStart) {
         applyLobbyOptions(lobby);
         // The Internet status dialog opens here once network play exists.
-    } else if (!options.seats.empty()) {
+    } else if (!options.seats.empty() || replaying()) {
         queueRequestedMatch(options.seats);
     }
 

@@ -1,5 +1,6 @@
 #include "game/shell/setupdialog.h"
 
+#include "game/match/match.h"
 #include "game/match/records.h"
 #include "game/shell/fatal.h"
 #include "game/shell/mainwindow.h"
@@ -31,6 +32,7 @@
 
 int32_t lastType = 0;
 void (*localMatchRunner)() = runGame;
+std::string seatWeaponFile;
 
 namespace {
 
@@ -144,7 +146,9 @@ SetupDialog::SetupDialog(QWidget* owner)
     prepareSeat(currentPlayer);
     setWindowTitle(text(textPlayer) + QString::number(currentPlayer + 1));
     typeButtons->button(lastType)->setChecked(true);
-    weaponFileField->setText(QString::fromLatin1(standardWeaponFile));
+    weaponFileField->setText(seatWeaponFile.empty()
+                                 ? QString::fromLatin1(standardWeaponFile)
+                                 : QFileInfo(QFile::decodeName(seatWeaponFile.c_str())).fileName());
     showDefaultName();
 }
 
@@ -238,8 +242,16 @@ QDialog* createSetupDialog()
 
 void prepareSeat(int seat)
 {
-    if (seat >= 0 && seat < maxPlayers)
+    if (seat < 0 || seat >= maxPlayers)
+        return;
+    if (seatWeaponFile.empty()) {
         loadWeaponFile(seat);
+        return;
+    }
+    // Start-up has read this file once already; it can only fail if it went away since.
+    std::string error;
+    if (!loadWeaponFileFromDisk(seat, seatWeaponFile, &error))
+        fatalError(error.c_str(), "Could Not Open", fatalStatus);
 }
 
 void storeSeat(int type, const std::string& name)
@@ -283,6 +295,7 @@ void playLocalMatch()
     currentPlayer = -1;
     hideMainWindowForMatch();
     std::fprintf(stderr, "Normal playAGame\n");
+    beginMatchRecords();
     localMatchRunner();
     showMainWindowAfterMatch();
     currentPlayer = 0;
@@ -293,4 +306,5 @@ void resetSetupDialog()
 {
     lastType = 0;
     localMatchRunner = runGame;
+    seatWeaponFile.clear();
 }

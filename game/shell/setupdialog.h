@@ -16,7 +16,9 @@ extern void (*localMatchRunner)();
 // "&Play a Game": opens the dialog for seat after seat until the match has been played or the
 // set-up is cancelled.
 void runSetupDialogs();
-// Loads the standard weapons into seat.
+// The weapon file every seat starts with (--wep); empty for the archive's "default.wep".
+extern std::string seatWeaponFile;
+// Loads the starting weapons into seat.
 void prepareSeat(int seat);
 // Fills seat currentPlayer with type and name (cut to playerNameLength characters), starting
 // money and a zero score; playerCount grows by one.
@@ -33,5 +35,5 @@ void playLocalMatch();
 // result is one of the values below once it has closed.
 QDialog* createSetupDialog();
 enum SetupOutcome { setupCancelled = 0, setupNextSeat = 1, setupStarted = 2 };
-// Returns lastType and localMatchRunner to their start-up values.
+// Returns lastType, localMatchRunner and seatWeaponFile to their start-up values.
 void resetSetupDialog();

@@ -5,6 +5,7 @@
 #include "game/shell/mainwindow.h"
 #include "game/shell/setupdialog.h"
 #include "game/sound/archive.h"
+#include "game/weapons/weapontable.h"
 #include "platform/paths.h"
 
 #include <QTimer>
@@ -27,14 +28,19 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
         return false;
     }
     bool lobbyStart = scanLobbyOptions(options->lobbyLine).internetStart;
-    if (lobbyStart && !options->seats.empty()) {
-        std::fprintf(stderr, "sb: --players cannot be used with the lobby's -pn\n");
-        *status = 2;
-        return false;
-    }
+    bool replay = !options->replayPath.empty();
+    const char* conflict = nullptr;
+    if (lobbyStart && !options->seats.empty())
+        conflict = "--players cannot be used with the lobby's -pn";
+    else if (replay && lobbyStart)
+        conflict = "--replay cannot be used with the lobby's -pn";
+    else if (replay && !options->seats.empty())
+        conflict = "--replay takes the seats from the record; leave out --players";
     // A headless run has nobody to pick "&Play a Game"; without a match it would never end.
-    if (options->headless && !lobbyStart && options->seats.empty()) {
-        std::fprintf(stderr, "sb: --headless needs --players (or the lobby's -pn)\n");
+    else if (options->headless && !lobbyStart && !replay && options->seats.empty())
+        conflict = "--headless needs --players or --replay (or the lobby's -pn)";
+    if (conflict) {
+        std::fprintf(stderr, "sb: %s\n", conflict);
         *status = 2;
         return false;
     }
@@ -44,6 +50,47 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
         return false;
     }
     return true;
+}
+
+bool openMatchFiles(const LongOptions& options, int* status)
+{
+    std::string error;
+    bool opened = true;
+    if (!options.weaponFile.empty()) {
+        // Read once here, into a seat that every match fills again, so that a bad file stops
+        // the program before anything starts.
+        opened = loadWeaponFileFromDisk(0, options.weaponFile, &error);
+        if (!opened)
+            error = "--wep: " + error;
+        seatWeaponFile = options.weaponFile;
+    }
+    if (opened && !options.replayPath.empty()) {
+        opened = openReplay(options.replayPath, &error);
+        if (!opened) {
+            error = "--replay: " + error;
+        } else if (options.hasSeed && options.seed != replayHeader().seed) {
+            error = "--seed " + std::to_string(options.seed) + " is not the seed of "
+                    + options.replayPath + ", " + std::to_string(replayHeader().seed);
+            opened = false;
+        }
+    }
+    if (opened && !options.recordPath.empty())
+        opened = openRecord(options.recordPath, &error);
+    if (opened && !options.statsPath.empty())
+        opened = openStats(options.statsPath, &error);
+    if (!opened) {
+        std::fprintf(stderr, "sb: %s\n", error.c_str());
+        resetMatchRecording();
+        *status = 2;
+    }
+    return opened;
+}
+
+uint32_t matchSeed(const LongOptions& options)
+{
+    if (replaying())
+        return replayHeader().seed;
+    return options.hasSeed ? options.seed : clockSeed();
 }
 
 void openGameArchive()
@@ -62,12 +109,36 @@ uint32_t clockSeed()
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+namespace {
+
+// The seats exactly as the record names them, each with the weapon file of this run.
+void fillReplaySeats()
+{
+    applyReplaySettings();
+    const ReplayHeader& header = replayHeader();
+    playerCount = 0;
+    for (currentPlayer = 0; currentPlayer < header.seatCount; ++currentPlayer) {
+        prepareSeat(currentPlayer);
+        storeSeat(header.seats[currentPlayer].type, header.seats[currentPlayer].name);
+    }
+    std::string error;
+    if (!finishReplaySetUp(&error)) {
+        std::fprintf(stderr, "sb: --replay: %s\n", error.c_str());
+        fatalExit(2);
+    }
+}
+
+} // namespace
+
 void queueRequestedMatch(const std::vector<SeatRequest>& seats)
 {
     // The match runs from inside a handler of the main window, as one started from the
     // setup dialog does.
     QTimer::singleShot(0, mainWindowWidget(), [seats] {
-        fillRequestedSeats(seats);
+        if (replaying())
+            fillReplaySeats();
+        else
+            fillRequestedSeats(seats);
         playLocalMatch();
     });
 }

@@ -212,6 +212,21 @@ TEST(LongOptions, TakesOursAndPassesTheLobbysOptionsOn)
     EXPECT_STREQ(lobby.lobbyPlayerNumber, "3");
 }
 
+TEST(LongOptions, TakesTheFilesOfRecordsReplaysStatisticsAndWeapons)
+{
+    LongOptions options;
+    std::string error;
+    ASSERT_TRUE(parseLongOptions({"sb", "--record", "a b.rec", "--replay=b.rec", "--stats", "c.tsv",
+                                  "--wep", "--d.wep"},
+                                 &options, &error))
+        << error;
+    EXPECT_EQ(options.recordPath, "a b.rec");
+    EXPECT_EQ(options.replayPath, "b.rec");
+    EXPECT_EQ(options.statsPath, "c.tsv");
+    EXPECT_EQ(options.weaponFile, "--d.wep");
+    EXPECT_EQ(options.lobbyLine, "");
+}
+
 TEST(LongOptions, RefusesBadOptionsAndValues)
 {
     const std::string name30(30, 'a');
@@ -231,6 +246,11 @@ TEST(LongOptions, RefusesBadOptionsAndValues)
         {"sb", "--players", "human:,dumb"},
         {"sb", "--players", "human:" + name31 + ",dumb"},
         {"sb", "--players", "dumb,dumb,dumb,dumb,dumb,dumb,dumb,dumb,dumb,dumb,dumb"},
+        {"sb", "--players", "remote,dumb"},  // remote seats come only from the network
+        {"sb", "--record"},
+        {"sb", "--stats="},
+        {"sb", "--replay", ""},
+        {"sb", "--wep=", "--headless"},
     };
     for (const auto& args : badRuns) {
         LongOptions options;

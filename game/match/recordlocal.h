@@ -1,0 +1,35 @@
+// What the match record's writer and its reader share: the words of the format and the
+// escaping of texts. The format itself is described in record.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr const char* recordFirstLine = "skyburns record 1";
+
+// The settings in the order the head lists them.
+inline constexpr const char* recordSettingNames[] = {
+    "rounds", "startingMoney", "interestPercent", "startingHealth", "turnMilliseconds",
+};
+inline constexpr int32_t recordSettingCount = 5;
+
+// Texts are kept printable: a backslash becomes "\\" and every byte below 32 or above 126
+// becomes "\xHH", so a record never holds a stray line break and reads the same everywhere.
+std::string escapeRecordText(const char* text, size_t length);
+// The reverse; false for an escape that escapeRecordText never writes (or a NUL byte).
+bool unescapeRecordText(const std::string& text, std::string* plain);
+
+// Sixteen lower-case hex digits.
+std::string hex64(uint64_t value);
+
+// The value of one hex digit, or -1.
+int hexDigit(char c);
+
+// Each file's part of resetMatchRecording.
+void resetRecordWriter();
+void resetReplay();
+void resetStats();
+
+// At the end of a replayed match: every recorded entry and shot must have been played, else
+// the difference ends the program as checkReplayShot does.
+void checkReplayEnd();

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Plays N seeded matches of computer players (seeds 1 to N) headless under AddressSanitizer and
+# UndefinedBehaviorSanitizer, cycling through a few mixes of players, and reports every match
+# that crashed, was stopped, was cut short or ended without its final standings, with its seed
+# and exit status. For long runs by hand; the exit status is 1 when any match failed.
+#
+#   scripts/soak.sh N [ROUNDS]
+#
+# ROUNDS is passed to sb as --rounds (default: the game's own). SOAK_JOBS sets how many matches
+# run at once (default: the number of cores), SOAK_TIME_LIMIT the seconds one match may take
+# (default 3600).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+usage="usage: scripts/soak.sh N [ROUNDS]   (N matches, 1 or more; ROUNDS 1 to 10)"
+if [ $# -lt 1 ] || [ $# -gt 2 ] || ! [[ "$1" =~ ^[1-9][0-9]{0,5}$ ]]; then
+  echo "$usage" >&2
+  exit 2
+fi
+matches=$1
+rounds_args=()
+if [ $# -eq 2 ]; then
+  if ! [[ "$2" =~ ^([1-9]|10)$ ]]; then
+    echo "$usage" >&2
+    exit 2
+  fi
+  rounds_args=(--rounds "$2")
+fi
+jobs=${SOAK_JOBS:-$(nproc)}
+time_limit=${SOAK_TIME_LIMIT:-3600}
+
+mixes=(
+  killer,smart,average,dumb
+  killer,killer
+  dumb,average,dumb,average,smart,dumb
+  smart,killer,smart
+)
+
+# The sanitizer build, made when missing and brought up to date otherwise.
+if [ ! -f build-asan/build.ninja ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON \
+    -DSB_BUILD_BENCHMARKS=OFF || exit 1
+fi
+cmake --build build-asan -j "$jobs" --target sb data || exit 1
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/sb-soak-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+# One match; leaves "seed STATUS" or "seed STATUS reason" in its .result file.
+play() {
+  local seed=$1 players=$2
+  local status=0
+  SKYBURNS_DATA="$PWD/build-asan/data" SKYBURNS_CONFIG="$scratch/config-$seed" \
+    ASAN_OPTIONS=detect_leaks=0 \
+    timeout --signal=KILL "$time_limit" build-asan/sb --headless --players "$players" \
+    --seed "$seed" "${rounds_args[@]}" >"$scratch/$seed.out" 2>"$scratch/$seed.err" || status=$?
+  local reason=""
+  if [ "$status" -eq 137 ]; then
+    reason="stopped after $time_limit s or killed"
+  elif [ "$status" -gt 128 ]; then
+    reason="ended by signal $((status - 128))"
+  elif [ "$status" -eq 3 ]; then
+    reason="cut short at the frame limit"
+  elif [ "$status" -ne 0 ]; then
+    reason="failed"
+  elif ! grep -q "FINAL STANDINGS:" "$scratch/$seed.out"; then
+    reason="ended without its final standings"
+  fi
+  echo "$status $reason" >"$scratch/$seed.result"
+}
+
+started=$(date +%s)
+for ((seed = 1; seed <= matches; seed++)); do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n
+  done
+  play "$seed" "${mixes[$(((seed - 1) % ${#mixes[@]}))]}" &
+done
+wait
+
+failed=0
+for ((seed = 1; seed <= matches; seed++)); do
+  read -r status reason <"$scratch/$seed.result"
+  [ -n "$reason" ] || continue
+  failed=$((failed + 1))
+  echo "FAILED seed $seed (--players ${mixes[$(((seed - 1) % ${#mixes[@]}))]}): $reason, exit status $status"
+  # The sanitizer's report or the game's own last words.
+  grep -E "SUMMARY: |runtime error|^sb: " "$scratch/$seed.err" | head -5 | sed 's/^/    /'
+  tail -n 3 "$scratch/$seed.err" | sed 's/^/    | /'
+done
+echo "soak: $matches matches in $(($(date +%s) - started)) s, $failed failed"
+[ "$failed" -eq 0 ]

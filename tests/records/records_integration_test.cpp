@@ -1,0 +1,246 @@
+// Records, replays and statistics through the real `sb`. The tests that need whole matches skip
+// themselves while the game cannot play one yet.
+#include "game/match/match.h"
+#include "game/match/records.h"
+#include "game/weapons/weapontable.h"
+
+#include "common/generateddata.h"
+#include "common/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+ProgramRun sb(const ScratchDir& config, const std::vector<std::string>& args)
+{
+    return runProgram(SB_EXE, args, {"SKYBURNS_CONFIG=" + config.path(), "SKYBURNS_DATA=" SB_DATA_DIR},
+                      {}, 280000);
+}
+
+// Whether sb plays whole headless matches yet.
+bool matchesPlay()
+{
+    static const bool plays = [] {
+        ScratchDir config;
+        ProgramRun run = sb(config, {"--headless", "--players", "dumb,dumb", "--seed", "1", "--rounds", "1"});
+        return run.output.find("FINAL STANDINGS:") != std::string::npos;
+    }();
+    return plays;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::vector<unsigned char> bytes = readWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The standard weapon file and one that differs from it in a single description byte, written
+// into a scratch folder, with the digests a seat gets from them.
+class WeaponFiles : public GeneratedDataTest {
+protected:
+    void SetUp() override
+    {
+        GeneratedDataTest::SetUp();
+        std::vector<uint8_t> bytes = entryBytes("default.wep");
+        ASSERT_GE(bytes.size(), size_t(weaponFileSize));
+        standardPath = folder.file("default.wep");
+        otherPath = folder.file("other.wep");
+        writeWholeFile(standardPath, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        bytes[weaponHeadSize + 24] ^= 0x01;  // the first weapon's description
+        writeWholeFile(otherPath, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        standardDigest = digestOf(standardPath);
+        otherDigest = digestOf(otherPath);
+        ASSERT_NE(standardDigest, otherDigest);
+    }
+
+    static uint64_t digestOf(const std::string& path)
+    {
+        std::string error;
+        EXPECT_TRUE(loadWeaponFileFromDisk(0, path, &error)) << error;
+        const uint64_t digest = weaponDigest(0);
+        resetMatchRecords();
+        return digest;
+    }
+
+    static std::string hex(uint64_t value)
+    {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+        return text;
+    }
+
+    // A record of a match with no shots, as a match that was ended at once leaves it.
+    std::string recordText(uint64_t digest) const
+    {
+        return "skyburns record 1\nseed 5\nrandom 5\nrounds 1\nstartingMoney 5000\n"
+               "interestPercent 20\nstartingHealth 100\nturnMilliseconds 60000\n"
+               "seat 1 dumb " + hex(digest) + " Dee\nseat 2 killer " + hex(digest) + " Kim\nend 0\n";
+    }
+
+    ScratchDir folder;
+    ScratchDir config;
+    std::string standardPath;
+    std::string otherPath;
+    uint64_t standardDigest = 0;
+    uint64_t otherDigest = 0;
+};
+
+TEST_F(WeaponFiles, RecordIntegrationHeadNamesSeedSettingsSeatsAndTheirWeapons)
+{
+    const std::string record = folder.file("match.rec");
+    ProgramRun run = sb(config, {"--headless", "--players", "dumb:Dee,killer:Kim", "--seed", "5",
+                                 "--record", record, "--wep", otherPath});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::string text = fileText(record);
+    EXPECT_EQ(text.rfind("skyburns record 1\nseed 5\nrandom ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nrounds "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nseat 1 dumb " + hex(otherDigest) + " Dee\nseat 2 killer " + hex(otherDigest)
+                        + " Kim\n"),
+              std::string::npos)
+        << "--wep gives every seat its weapons\n" << text;
+}
+
+TEST_F(WeaponFiles, ReplayIntegrationRefusesARecordOfOtherWeapons)
+{
+    const std::string record = folder.file("match.rec");
+    writeWholeFile(record, recordText(standardDigest));
+    ProgramRun run = sb(config, {"--headless", "--replay", record, "--wep", otherPath});
+    EXPECT_EQ(run.exitCode, 2) << run.errors;
+    EXPECT_NE(run.errors.find("sb: --replay: " + record + " line 9: seat 1 played with other weapons"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("--wep"), std::string::npos) << run.errors;
+
+    // With the weapons it was played with, the record is taken (what the replay then finds is
+    // another matter).
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--replay", record},
+          std::vector<std::string>{"--headless", "--replay", record, "--wep", standardPath}}) {
+        run = sb(config, args);
+        EXPECT_NE(run.exitCode, 2) << run.errors;
+        EXPECT_EQ(run.errors.find("sb: --replay"), std::string::npos) << run.errors;
+    }
+}
+
+TEST(RecordsIntegration, FilesThatCannotBeUsedStopTheGameBeforeAnyMatch)
+{
+    ScratchDir folder;
+    const std::string damaged = folder.file("damaged.rec");
+    writeWholeFile(damaged, "skyburns record 1\nseed 5\nrandom x\n");
+    const std::string tooLong = folder.file("long.wep");
+    writeWholeFile(tooLong, std::string(weaponImageSize + 1, 'w'));
+    const std::string missing = folder.file("missing");
+    const std::string noFolder = folder.file("no/such/file");
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"--headless", "--players", "dumb,dumb", "--wep", missing}, "sb: --wep: Cannot open"},
+        {{"--headless", "--players", "dumb,dumb", "--wep", tooLong}, "sb: --wep: The weapon file"},
+        {{"--headless", "--players", "dumb,dumb", "--record", noFolder}, "cannot create the match record"},
+        {{"--headless", "--players", "dumb,dumb", "--stats", noFolder}, "cannot create the statistics"},
+        {{"--headless", "--replay", missing}, "sb: --replay: cannot open"},
+        {{"--headless", "--replay", damaged}, "damaged.rec line 3: the random must be"},
+        {{"--headless", "--replay", damaged, "--players", "dumb,dumb"}, "leave out --players"},
+        {{"--replay", damaged, "-pnAnn"}, "--replay cannot be used with the lobby's -pn"},
+        {{"--headless", "--record", folder.file("r.rec")}, "--headless needs --players or --replay"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir config;
+        ProgramRun run = sb(config, c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.expected << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.expected), std::string::npos) << c.expected << "\n" << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(config.file("Skyburns.ini"))) << c.expected;
+    }
+}
+
+TEST_F(WeaponFiles, ReplayIntegrationRefusesAnotherSeed)
+{
+    const std::string record = folder.file("match.rec");
+    writeWholeFile(record, recordText(standardDigest));
+    ProgramRun run = sb(config, {"--headless", "--replay", record, "--seed", "6"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("--seed 6 is not the seed of " + record + ", 5"), std::string::npos)
+        << run.errors;
+}
+
+// Standard output without the wall-clock time of the summary line, the one figure that may
+// differ between two runs.
+std::string withoutWallClock(const std::string& output)
+{
+    std::istringstream in(output);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("match: ", 0) == 0)
+            line = line.substr(0, line.rfind(", "));
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+std::string linesStartingWith(const std::string& output, const std::vector<std::string>& starts)
+{
+    std::istringstream in(output);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        for (const std::string& start : starts) {
+            if (line.find(start) != std::string::npos)
+                kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+TEST(RecordsIntegration, BotMatchRepeatsByteForByteAndReplaysToTheSameStandings)
+{
+    if (!matchesPlay())
+        GTEST_SKIP() << "sb does not play whole headless matches yet";
+    ScratchDir folder;
+    const std::vector<std::string> match = {"--headless", "--players", "killer,smart,average,dumb",
+                                            "--seed", "11", "--rounds", "2"};
+    std::vector<ProgramRun> runs;
+    for (const char* name : {"a.rec", "b.rec"}) {
+        ScratchDir config;
+        std::vector<std::string> args = match;
+        args.insert(args.end(), {"--record", folder.file(name), "--stats", folder.file(name) + ".tsv"});
+        runs.push_back(sb(config, args));
+        ASSERT_EQ(runs.back().exitCode, 0) << runs.back().errors;
+    }
+    EXPECT_EQ(withoutWallClock(runs[0].output), withoutWallClock(runs[1].output));
+    const std::string record = fileText(folder.file("a.rec"));
+    EXPECT_EQ(record, fileText(folder.file("b.rec")));
+    EXPECT_EQ(fileText(folder.file("a.rec.tsv")), fileText(folder.file("b.rec.tsv")));
+    EXPECT_NE(record.find("\nshot 1 "), std::string::npos) << record;
+
+    ScratchDir config;
+    ProgramRun replay = sb(config, {"--headless", "--replay", folder.file("a.rec")});
+    EXPECT_EQ(replay.exitCode, 0) << replay.errors;
+    EXPECT_EQ(replay.errors.find("differs"), std::string::npos) << replay.errors;
+    const std::vector<std::string> standings = {"FINAL STANDINGS:", "seat "};
+    EXPECT_EQ(linesStartingWith(replay.output, standings), linesStartingWith(runs[0].output, standings));
+    EXPECT_FALSE(linesStartingWith(replay.output, standings).empty());
+
+    // One command changed: the first fire command after the first shot becomes a skipped turn.
+    const size_t firstShot = record.find("\nshot 1 ");
+    const size_t fire = record.find(" FIR0\n", firstShot);
+    ASSERT_NE(fire, std::string::npos) << record;
+    size_t shotsBefore = 0;
+    for (size_t at = record.find("\nshot "); at < fire; at = record.find("\nshot ", at + 1))
+        ++shotsBefore;
+    std::string altered = record;
+    altered.replace(fire, 6, " SKI0\n");
+    writeWholeFile(folder.file("altered.rec"), altered);
+    ProgramRun caught = sb(config, {"--headless", "--replay", folder.file("altered.rec")});
+    EXPECT_EQ(caught.exitCode, replayDifferenceStatus) << caught.errors;
+    EXPECT_NE(caught.errors.find("differs from its record: shot " + std::to_string(shotsBefore + 1) + ":"),
+              std::string::npos)
+        << caught.errors;
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// sbtool tournament: many headless matches of computer players, summed up for weapon designers.
+// The arguments, what one match's output and statistics say, and the two tables are here;
+// running the matches is tools/tournament.cpp.
+#pragma once
+
+#include "game/match/match.h"
+#include "game/shell/commandline.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TournamentOptions {
+    int32_t matches = 0;
+    std::string players;             // the --players list as given, passed on to sb
+    std::vector<SeatRequest> seats;
+    int32_t rounds = 0;              // 0: the game's own default
+    std::string weaponFile;          // empty: the data folder's default.wep
+    int32_t jobs = 0;                // matches at a time
+    int32_t timeLimitSeconds = 0;    // wall-clock limit of one match
+};
+
+extern const char* const tournamentUsage;
+
+// False with error for a bad or missing argument. jobs defaults to defaultJobs.
+bool parseTournamentOptions(int argc, char** argv, int32_t defaultJobs,
+                            TournamentOptions* options, std::string* error);
+
+// What one match (one seed) came to.
+struct MatchOutcome {
+    uint32_t seed = 0;
+    std::string failure;             // empty for a match that finished
+    std::vector<SeatResult> seats;   // by seat index
+    int64_t turns = 0;
+    int64_t shots = 0;
+    int64_t frames = 0;
+    int64_t wallMs = 0;
+    std::vector<StatsLine> shotLines;
+};
+
+// How the process ended, as waitpid reports it, or killed at the time limit.
+struct ProcessEnd {
+    bool timedOut = false;
+    bool signalled = false;
+    int32_t code = 0;                // exit status, or the signal
+};
+
+// Fills outcome from the match's standard output and statistics file; on any fault, a failure
+// text that says what went wrong (the last line of errors for context).
+void readMatchOutcome(const ProcessEnd& end, int32_t timeLimitSeconds, const std::string& output,
+                      const std::string& errors, const std::string& statsText,
+                      int32_t seatCount, MatchOutcome* outcome);
+
+struct SeatTally {
+    int32_t wins = 0;
+    int64_t points = 0;
+    int64_t money = 0;
+};
+
+struct WeaponTally {
+    int64_t fired = 0;
+    int64_t damageToOthers = 0;
+    int64_t damageToSelf = 0;
+    int64_t shipsDestroyed = 0;
+};
+
+struct TournamentTally {
+    std::vector<MatchOutcome> failures;
+    int32_t finished = 0;
+    std::vector<SeatTally> seats;
+    std::vector<WeaponTally> weapons;  // weapon index 0..50
+    int64_t turns = 0;
+    int64_t shots = 0;
+    int64_t frames = 0;
+    int64_t wallMs = 0;
+};
+
+// Adds one match. The winner is the first of the standings: most total points, the earlier
+// seat on a tie.
+void addMatchOutcome(const MatchOutcome& outcome, TournamentTally* tally);
+
+// The report: what ran and what failed (with seeds), the seat table and the weapon table.
+// weaponNames holds the weapon file's 50 names.
+std::string formatTournament(const TournamentOptions& options, const TournamentTally& tally,
+                             const std::vector<std::string>& weaponNames,
+                             const std::string& weaponFileName);

@@ -1,0 +1,351 @@
+// sbtool tournament's arguments, the reading of one match's output and statistics, and the
+// tables that sum them up.
+#include "tools/tournament.h"
+
+#include "game/match/records.h"
+#include "game/weapons/weapontable.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+const char* const tournamentUsage =
+    "usage: sbtool tournament --matches N --players LIST [--rounds R] [--wep FILE] [--jobs J]\n"
+    "                         [--time-limit SECONDS]\n"
+    "  Plays N headless matches of computer players (seeds 1 to N) as separate sb processes,\n"
+    "  the sb beside sbtool, J at a time, and prints two tables: per seat the wins, the mean\n"
+    "  total points and the mean money at the end; per weapon of the weapon file the shots\n"
+    "  fired, the mean damage to others and to the shooter per shot, and the ships destroyed.\n"
+    "  --matches N       1 to 100000 matches\n"
+    "  --players LIST    2 to 10 computer seats, comma-separated: dumb, average, smart or\n"
+    "                    killer, each optionally TYPE:NAME; e.g. killer,killer,smart,average\n"
+    "  --rounds R        rounds of each match, 1 to 10 (default: the game's own)\n"
+    "  --wep FILE        the weapon file every seat plays with (default: default.wep)\n"
+    "  --jobs J          matches at a time, 1 to 256 (default: the number of cores)\n"
+    "  --time-limit S    stop a match still running after S seconds (default 1800)\n"
+    "  Progress goes to standard error. A match that crashes, is stopped or is cut short is\n"
+    "  counted and listed with its seed; the exit status is then 1.\n";
+
+namespace {
+
+constexpr int32_t maxMatches = 100000;
+constexpr int32_t maxRounds = 10;
+constexpr int32_t maxJobs = 256;
+constexpr int32_t defaultTimeLimit = 1800;
+constexpr int32_t maxTimeLimit = 7 * 24 * 3600;
+constexpr size_t contextLength = 160;
+
+bool readCount(const std::string& text, int32_t lowest, int32_t highest, int32_t* value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    int32_t number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    if (number < lowest || number > highest)
+        return false;
+    *value = number;
+    return true;
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The line of a match's errors that best says what happened: its last own message or
+// sanitizer summary, else its last line; cut to a readable length.
+std::string errorContext(const std::string& errors)
+{
+    std::string found;
+    for (const std::string& line : splitLines(errors)) {
+        if (line.rfind("sb: ", 0) == 0 || line.rfind("SUMMARY: ", 0) == 0)
+            found = line;
+    }
+    if (found.empty()) {
+        std::vector<std::string> lines = splitLines(errors);
+        while (!lines.empty() && lines.back().find_first_not_of(" \t\r") == std::string::npos)
+            lines.pop_back();
+        if (!lines.empty())
+            found = lines.back();
+    }
+    if (found.size() > contextLength)
+        found = found.substr(0, contextLength) + "...";
+    return found;
+}
+
+std::string describeEnd(const ProcessEnd& end, int32_t timeLimitSeconds)
+{
+    if (end.timedOut)
+        return "stopped after " + std::to_string(timeLimitSeconds) + " s, the time limit";
+    if (end.signalled) {
+        const char* name = strsignal(end.code);
+        return "ended by signal " + std::to_string(end.code) + (name ? std::string(" (") + name + ")" : "");
+    }
+    if (end.code == 3)
+        return "cut short at the frame limit (exit status 3)";
+    if (end.code != 0)
+        return "failed with exit status " + std::to_string(end.code);
+    return "";
+}
+
+std::string readOutput(const std::string& output, int32_t seatCount, MatchOutcome* outcome)
+{
+    bool standings = false;
+    bool summary = false;
+    outcome->seats.assign(static_cast<size_t>(seatCount), SeatResult{-1, "", 0, 0});
+    for (const std::string& line : splitLines(output)) {
+        SeatResult seat;
+        long long turns = 0, shots = 0, frames = 0, wallMs = 0, rounds = 0;
+        if (line.find("FINAL STANDINGS:") != std::string::npos) {
+            standings = true;
+        } else if (readSeatResultLine(line, &seat)) {
+            if (seat.seat >= seatCount)
+                return "printed results for seat " + std::to_string(seat.seat + 1) + " of "
+                       + std::to_string(seatCount);
+            outcome->seats[static_cast<size_t>(seat.seat)] = seat;
+        } else if (std::sscanf(line.c_str(), "match: %lld rounds, %lld turns, %lld shots, %lld frames, %lld ms",
+                               &rounds, &turns, &shots, &frames, &wallMs) == 5) {
+            summary = true;
+            outcome->turns = turns;
+            outcome->shots = shots;
+            outcome->frames = frames;
+            outcome->wallMs = wallMs;
+        }
+    }
+    if (!standings)
+        return "ended without its final standings";
+    for (int32_t index = 0; index < seatCount; ++index) {
+        if (outcome->seats[static_cast<size_t>(index)].seat != index)
+            return "printed no results for seat " + std::to_string(index + 1);
+    }
+    if (!summary)
+        return "printed no summary line";
+    return "";
+}
+
+std::string readStats(const std::string& statsText, int32_t seatCount, MatchOutcome* outcome)
+{
+    int32_t lineNumber = 0;
+    for (const std::string& line : splitLines(statsText)) {
+        ++lineNumber;
+        StatsLine shot;
+        std::string error;
+        if (readStatsLine(line, &shot, &error)) {
+            if (shot.seat >= seatCount)
+                error = "seat " + std::to_string(shot.seat + 1) + " is not in the match";
+            else
+                outcome->shotLines.push_back(shot);
+        }
+        if (!error.empty())
+            return "statistics line " + std::to_string(lineNumber) + ": " + error;
+    }
+    return "";
+}
+
+std::string fixed(double value, int width)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%*.1f", width, value);
+    return text;
+}
+
+std::string padded(const std::string& text, size_t width)
+{
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string right(const std::string& text, size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string number(int64_t value, int width)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%*" PRId64, width, value);
+    return text;
+}
+
+} // namespace
+
+bool parseTournamentOptions(int argc, char** argv, int32_t defaultJobs,
+                            TournamentOptions* options, std::string* error)
+{
+    *options = TournamentOptions();
+    options->jobs = defaultJobs < 1 ? 1 : defaultJobs > maxJobs ? maxJobs : defaultJobs;
+    options->timeLimitSeconds = defaultTimeLimit;
+    for (int i = 0; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool known = option == "--matches" || option == "--players" || option == "--rounds"
+                           || option == "--wep" || option == "--jobs" || option == "--time-limit";
+        if (!known) {
+            *error = "unknown option '" + option + "'";
+            return false;
+        }
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            *error = option + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (option == "--matches" && !readCount(value, 1, maxMatches, &options->matches)) {
+            *error = "--matches needs a whole number from 1 to " + std::to_string(maxMatches)
+                     + ", not '" + value + "'";
+            return false;
+        }
+        if (option == "--rounds" && !readCount(value, 1, maxRounds, &options->rounds)) {
+            *error = "--rounds needs a whole number from 1 to " + std::to_string(maxRounds)
+                     + ", not '" + value + "'";
+            return false;
+        }
+        if (option == "--jobs" && !readCount(value, 1, maxJobs, &options->jobs)) {
+            *error = "--jobs needs a whole number from 1 to " + std::to_string(maxJobs) + ", not '"
+                     + value + "'";
+            return false;
+        }
+        if (option == "--time-limit"
+            && !readCount(value, 1, maxTimeLimit, &options->timeLimitSeconds)) {
+            *error = "--time-limit needs a number of seconds from 1 to "
+                     + std::to_string(maxTimeLimit) + ", not '" + value + "'";
+            return false;
+        }
+        if (option == "--wep")
+            options->weaponFile = value;
+        if (option == "--players") {
+            options->players = value;
+            if (!parseSeatList(value, &options->seats, error)) {
+                *error = "--players: " + *error;
+                return false;
+            }
+            for (const SeatRequest& seat : options->seats) {
+                if (seat.type == playerHuman) {
+                    *error = "--players: a tournament has nobody to play a human seat; use dumb, "
+                             "average, smart or killer";
+                    return false;
+                }
+            }
+        }
+    }
+    if (options->matches == 0) {
+        *error = "--matches is required";
+        return false;
+    }
+    if (options->seats.empty()) {
+        *error = "--players is required";
+        return false;
+    }
+    return true;
+}
+
+void readMatchOutcome(const ProcessEnd& end, int32_t timeLimitSeconds, const std::string& output,
+                      const std::string& errors, const std::string& statsText,
+                      int32_t seatCount, MatchOutcome* outcome)
+{
+    outcome->failure = describeEnd(end, timeLimitSeconds);
+    if (outcome->failure.empty())
+        outcome->failure = readOutput(output, seatCount, outcome);
+    if (outcome->failure.empty())
+        outcome->failure = readStats(statsText, seatCount, outcome);
+    if (outcome->failure.empty())
+        return;
+    outcome->seats.clear();
+    outcome->shotLines.clear();
+    const std::string context = errorContext(errors);
+    if (!context.empty())
+        outcome->failure += ": " + context;
+}
+
+void addMatchOutcome(const MatchOutcome& outcome, TournamentTally* tally)
+{
+    if (!outcome.failure.empty()) {
+        tally->failures.push_back(outcome);
+        return;
+    }
+    ++tally->finished;
+    if (tally->seats.size() < outcome.seats.size())
+        tally->seats.resize(outcome.seats.size());
+    size_t winner = 0;
+    for (size_t index = 0; index < outcome.seats.size(); ++index) {
+        const SeatResult& seat = outcome.seats[index];
+        tally->seats[index].points += seat.points;
+        tally->seats[index].money += seat.money;
+        if (seat.points > outcome.seats[winner].points)
+            winner = index;
+    }
+    if (!outcome.seats.empty())
+        ++tally->seats[winner].wins;
+    tally->weapons.resize(remoteWeaponIndex + 1);
+    for (const StatsLine& shot : outcome.shotLines) {
+        WeaponTally& weapon = tally->weapons[static_cast<size_t>(shot.weapon)];
+        ++weapon.fired;
+        weapon.damageToOthers += shot.damageToOthers;
+        weapon.damageToSelf += shot.damageToSelf;
+        weapon.shipsDestroyed += shot.shipsDestroyed;
+    }
+    tally->turns += outcome.turns;
+    tally->shots += outcome.shots;
+    tally->frames += outcome.frames;
+    tally->wallMs += outcome.wallMs;
+}
+
+std::string formatTournament(const TournamentOptions& options, const TournamentTally& tally,
+                             const std::vector<std::string>& weaponNames,
+                             const std::string& weaponFileName)
+{
+    std::string text = std::to_string(options.matches) + " matches of " + options.players + ", "
+                       + (options.rounds ? std::to_string(options.rounds) + " rounds each"
+                                         : std::string("the game's number of rounds"))
+                       + ": " + std::to_string(tally.finished) + " finished, "
+                       + std::to_string(tally.failures.size()) + " failed\n";
+    for (const MatchOutcome& failed : tally.failures)
+        text += "  seed " + std::to_string(failed.seed) + ": " + failed.failure + "\n";
+    if (tally.finished == 0)
+        return text + "No match finished, so there is nothing to sum up.\n";
+
+    const double finished = tally.finished;
+    text += "Each match took on average " + fixed(tally.turns / finished, 0) + " turns, "
+            + fixed(tally.shots / finished, 0) + " shots, "
+            + std::to_string(std::llround(tally.frames / finished)) + " frames and "
+            + std::to_string(std::llround(tally.wallMs / finished)) + " ms.\n\n";
+
+    text += right("seat", 4) + "  " + padded("type", 8) + right("wins", 6) + right("mean points", 13)
+            + right("mean money", 13) + "\n";
+    for (size_t index = 0; index < tally.seats.size(); ++index) {
+        const SeatTally& seat = tally.seats[index];
+        const int32_t type = index < options.seats.size() ? options.seats[index].type : -1;
+        text += number(static_cast<int64_t>(index) + 1, 4) + "  " + padded(playerTypeName(type), 8)
+                + number(seat.wins, 6) + fixed(seat.points / finished, 13)
+                + fixed(seat.money / finished, 13) + "\n";
+    }
+
+    int64_t shots = 0;
+    for (const WeaponTally& weapon : tally.weapons)
+        shots += weapon.fired;
+    text += "\nWeapons of " + weaponFileName + ", " + std::to_string(shots) + " shots:\n";
+    text += right("#", 4) + "  " + padded("weapon", 16) + right("fired", 7)
+            + right("others/shot", 13) + right("self/shot", 11) + right("destroyed", 11) + "\n";
+    const size_t rows = std::max(weaponNames.size(), tally.weapons.size());
+    for (size_t index = 0; index < rows; ++index) {
+        const WeaponTally weapon = index < tally.weapons.size() ? tally.weapons[index] : WeaponTally{};
+        if (index >= weaponNames.size() && weapon.fired == 0)
+            continue;
+        const std::string name = index < weaponNames.size()
+                                     ? weaponNames[index]
+                                     : weaponListName(0, static_cast<int32_t>(index));
+        const double fired = weapon.fired ? static_cast<double>(weapon.fired) : 1.0;
+        text += number(static_cast<int64_t>(index) + 1, 4) + "  " + padded(name, 16)
+                + number(weapon.fired, 7) + fixed(weapon.damageToOthers / fired, 13)
+                + fixed(weapon.damageToSelf / fired, 11) + number(weapon.shipsDestroyed, 11) + "\n";
+    }
+    return text;
+}
