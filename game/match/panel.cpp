@@ -28,8 +28,6 @@ constinit ObjectList<PanelButton> panelButtons;
 PanelButton* listBoxButton = nullptr;
 Scroller& panelScroller = messageScroller;
 Shape* angleHubPicture = nullptr;
-Shape* angleDialPicture = nullptr;
-Shape* powerBarPicture = nullptr;
 PanelOverlay panelOverlay;
 int32_t turnPointerFrames = 0;
 
@@ -254,8 +252,6 @@ void buildControlPanel()
     cursorPicture = loadShape("cursor.shp");
     anglePicture = loadCentred("angle.SHP");
     angleHubPicture = loadCentred("ANGHIDE.SHP");
-    angleDialPicture = loadCentred("ANGLEME.SHP");
-    powerBarPicture = loadShape("SPOWBAR.SHP");
     buildDefenseMenu();
     panelBuilt = true;
 }
@@ -276,8 +272,7 @@ void freeControlPanel()
             picture = nullptr;
         }
     }
-    for (Shape** picture : {&cursorPicture, &anglePicture, &angleHubPicture, &angleDialPicture,
-                            &powerBarPicture}) {
+    for (Shape** picture : {&cursorPicture, &anglePicture, &angleHubPicture}) {
         freeShape(*picture);
         *picture = nullptr;
     }
