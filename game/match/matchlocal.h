@@ -104,10 +104,8 @@ void paintMoneyField();
 // player's ship.
 void redrawShipLabels();
 
-// Pictures the panel build loads once per run (not owned by callers).
+// A picture the panel build loads once per run (not owned by callers).
 extern Shape* angleHubPicture;     // "ANGHIDE.SHP", the angle dial's hub
-extern Shape* angleDialPicture;    // "ANGLEME.SHP"
-extern Shape* powerBarPicture;     // "SPOWBAR.SHP"
 
 // ---- The match's own files: view, frame tick, panel states, turns and rounds ----
 

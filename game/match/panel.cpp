@@ -28,8 +28,6 @@ constinit ObjectList<PanelButton> panelButtons;
 PanelButton* listBoxButton = nullptr;
 Scroller& panelScroller = messageScroller;
 Shape* angleHubPicture = nullptr;
-Shape* angleDialPicture = nullptr;
-Shape* powerBarPicture = nullptr;
 PanelOverlay panelOverlay;
 int32_t turnPointerFrames = 0;
 
@@ -56,7 +54,7 @@ enum : int32_t {
 };
 
 // One row of the button table, in hit order.
-struct ButtonSpec {
+struct ButtonRow {
     int32_t x, y, width, height;  // a circle: centre x, y and radius in width
     int32_t hitKind;
     int32_t labelText;
@@ -66,7 +64,7 @@ struct ButtonSpec {
     const char* pressedName;
 };
 
-constexpr ButtonSpec buttonTable[] = {
+constexpr ButtonRow buttonTable[] = {
     {51, 88, 32, 32, hitRectangle, textDefenseButton, "NUL0", panelSelectDefenseList,
      "DEFHOT.SHP", "DEFDEP.SHP"},
     {11, 88, 32, 32, hitRectangle, textWeaponButton, "NUL0", panelSelectWeaponList,
@@ -87,7 +85,6 @@ constexpr size_t listBoxButtonIndex = 6;
 
 Shape* cursorPicture = nullptr;
 Shape* anglePicture = nullptr;
-Shape* buttonPictures[std::size(buttonTable)][2];
 bool panelBuilt = false;
 
 char statusText[statusTextSize];
@@ -159,26 +156,23 @@ Shape* loadCentred(const char* name)
     return shape;
 }
 
-void addButton(const ButtonSpec& spec, size_t index)
+void addButton(const ButtonRow& row)
 {
     PanelButton* button = panelButtons.addTail();
-    *button = PanelButton{button->next, button->prev};
-    button->x = spec.x;
-    button->y = spec.y;
-    button->width = spec.width;
-    button->height = spec.height;
-    button->hitKind = spec.hitKind;
-    button->resultCode = spec.resultCode;
-    std::snprintf(button->label, sizeof button->label, "%s", loadText(spec.labelText));
-    std::snprintf(button->command, sizeof button->command, "%s", spec.command);
-    if (spec.hotName != nullptr) {
-        buttonPictures[index][0] = loadShape(spec.hotName);
-        buttonPictures[index][1] = loadShape(spec.pressedName);
+    button->x = row.x;
+    button->y = row.y;
+    button->width = row.width;
+    button->height = row.height;
+    button->hitKind = row.hitKind;
+    button->resultCode = row.resultCode;
+    std::snprintf(button->label, sizeof button->label, "%s", loadText(row.labelText));
+    std::snprintf(button->command, sizeof button->command, "%s", row.command);
+    if (row.hotName != nullptr) {
         // A circle's pictures sit at the corner its centre is given by, as the strip shows.
-        button->hotPicture = buttonPictures[index][0];
-        button->pressedPicture = buttonPictures[index][1];
-        button->hotX = button->pressedX = spec.x;
-        button->hotY = button->pressedY = spec.y;
+        button->hotPicture = loadShape(row.hotName);
+        button->pressedPicture = loadShape(row.pressedName);
+        button->hotX = button->pressedX = row.x;
+        button->hotY = button->pressedY = row.y;
     }
 }
 
@@ -246,16 +240,14 @@ void buildControlPanel()
 {
     if (panelBuilt)
         return;
-    for (size_t i = 0; i < std::size(buttonTable); ++i)
-        addButton(buttonTable[i], i);
+    for (const ButtonRow& row : buttonTable)
+        addButton(row);
     listBoxButton = panelButtons.head;
     for (size_t i = 0; i < listBoxButtonIndex; ++i)
         listBoxButton = listBoxButton->next;
     cursorPicture = loadShape("cursor.shp");
     anglePicture = loadCentred("angle.SHP");
     angleHubPicture = loadCentred("ANGHIDE.SHP");
-    angleDialPicture = loadCentred("ANGLEME.SHP");
-    powerBarPicture = loadShape("SPOWBAR.SHP");
     buildDefenseMenu();
     panelBuilt = true;
 }
@@ -268,16 +260,14 @@ void prepareMatchForRun()
 
 void freeControlPanel()
 {
-    panelButtons.clear();
-    listBoxButton = nullptr;
-    for (auto& pictures : buttonPictures) {
-        for (Shape*& picture : pictures) {
-            freeShape(picture);
-            picture = nullptr;
-        }
+    for (PanelButton* button = panelButtons.head; button != nullptr; button = button->next) {
+        freeShape(button->hotPicture);
+        freeShape(button->pressedPicture);
     }
-    for (Shape** picture : {&cursorPicture, &anglePicture, &angleHubPicture, &angleDialPicture,
-                            &powerBarPicture}) {
+    if (panelButtons.moveFirst())
+        panelButtons.clear();
+    listBoxButton = nullptr;
+    for (Shape** picture : {&cursorPicture, &anglePicture, &angleHubPicture}) {
         freeShape(*picture);
         *picture = nullptr;
     }

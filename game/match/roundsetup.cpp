@@ -140,8 +140,6 @@ void setUpRound()
     infoPanel = loadShape("infopan.shp");
     loadRoundMusic();
     loadEffectSamples();
-    if (roundsPlayed == 0)
-        resetShipStyles();
     createShips();
     generatePlanets();
     placeCoins();
