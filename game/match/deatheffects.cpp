@@ -118,8 +118,7 @@ void payOutlivers()
     }
 }
 
-}
-
+// One of the five ways a ship goes, ending with the blast it leaves.
 void playDeathEffect(ShipNode* ship, int32_t effect)
 {
     const int32_t x = static_cast<int32_t>(ship->x);
@@ -145,6 +144,8 @@ void playDeathEffect(ShipNode* ship, int32_t effect)
         players[ship->owner].shipAlive = 0;
     if (effect == deathShrink)
         playEffect(sampleShrink);
+}
+
 }
 
 void destroyShip(ShipNode* ship)

@@ -45,6 +45,7 @@ constexpr int32_t keyCodeS = 'S';
 int32_t skipCounter = 0;
 bool firstFrame = true;
 uint32_t lastFrameEnd = 0;
+uint32_t frameDue = 0;      // when the frame being paced should end
 
 const Font* screenFont()
 {
@@ -209,16 +210,20 @@ void drawFrame(const char* statusText)
     presentFrame();
 }
 
-// Twenty milliseconds a frame: headless runs move the virtual clock instead of waiting.
+// Twenty milliseconds a frame, kept to a schedule so that the sleeps' overshoot does not add
+// up; after a long stall the schedule starts again rather than rushing to catch up. Headless
+// runs move the virtual clock instead of waiting.
 void paceFrame()
 {
     if (headlessMode()) {
         advanceVirtualClock(frameMs);
     } else {
-        const uint32_t due = lastFrameEnd + frameMs;
         const uint32_t now = elapsedMs();
-        if (!firstFrame && static_cast<int32_t>(due - now) > 0)
-            waitMs(due - now);
+        if (firstFrame || static_cast<int32_t>(now - frameDue) > skipLimit * frameMs)
+            frameDue = now + frameMs;
+        if (static_cast<int32_t>(frameDue - now) > 0)
+            waitMs(frameDue - now);
+        frameDue += frameMs;
     }
     lastFrameEnd = elapsedMs();
     firstFrame = false;
@@ -295,4 +300,5 @@ void resetFrameTick()
     skipCounter = 0;
     firstFrame = true;
     lastFrameEnd = 0;
+    frameDue = 0;
 }

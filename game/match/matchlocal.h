@@ -141,15 +141,15 @@ constexpr float lowShipY = 768.0f;
 // The view: one step of the view toward its scroll target (and back to the screen's size);
 // false when it did not move.
 bool stepView();
-// The point 20 pixels from the ship in the direction of its angle.
-void shipMuzzle(const ShipNode* ship, int32_t* x, int32_t* y);
+// The point distance pixels from the ship's centre in direction angle (degrees, 0..359).
+void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y);
 // Scrolls the view to the ship's muzzle, a frame tick per step, with the planet check.
 void scrollToShip(const ShipNode* ship);
 void resetView();
 
-// What the frame tick draws over the view while the panel is shown: the strip, the hot or
-// pressed picture of a button, the mouse pointer with its label, the turn pointer and the
-// angle marker. Set by the panel loops, drawn and forgotten by the next drawn frame.
+// What the frame tick draws over the view for the panel: the hot or pressed picture of a
+// button and the mouse pointer with its label (while the idle panel runs), and the turn
+// pointer and the angle marker (asked for by each panel frame, forgotten once drawn).
 struct PanelOverlay {
     const PanelButton* hotButton;  // null: none
     int32_t pressed;               // 0/1: draw the pressed picture instead of the hot one
@@ -213,14 +213,10 @@ void runList(int defenseRound);
 // Turn entry: damage, deaths, passing the turn, the defense round, computer turns.
 void enterTurn();
 void resetTurnEntry();
-// A ship whose health fell below 1: death line, death effect, bonus; the ship is deleted.
+// A ship whose health fell below 1: death line, one of the five death effects, the bonus for
+// the ships that outlive it; the ship is deleted.
 void destroyShip(ShipNode* ship);
-// One of the five death effects, ending with the death blast.
-void playDeathEffect(ShipNode* ship, int32_t effect);
 void setUpRound();
-// Round end and match end: the view closing, and the clean-up between rounds.
-void closeView();
-void cleanUpRound();
 // Returns the match folder's own globals to their start-up values, for tests.
 void resetMatchState();
 

@@ -54,32 +54,6 @@ bool buttonReleased()
     return released;
 }
 
-void endRound()
-{
-    closeView();
-    showResults();
-    frameTick(nullptr);
-    // Closing the window during the results ends the match all the same.
-    if (roundState == roundMatchEnd)
-        return;
-    roundState = roundSetUp;
-    if (roundsPlayed < rounds)
-        cleanUpRound();
-    else
-        roundState = roundMatchEnd;
-}
-
-void endMatch()
-{
-    networkActive = 0;
-    cleanUpRound();
-    closeDisplay();
-    postMainWindowClose();
-    gameState = gameLeaving;
-}
-
-}
-
 void closeView()
 {
     bool presenting = true;
@@ -122,6 +96,34 @@ void cleanUpRound()
     freeEffectSamples();
     closeSound();
 }
+
+void endRound()
+{
+    closeView();
+    showResults();
+    frameTick(nullptr);
+    // Closing the window during the results ends the match all the same.
+    if (roundState == roundMatchEnd)
+        return;
+    roundState = roundSetUp;
+    if (roundsPlayed < rounds)
+        cleanUpRound();
+    else
+        roundState = roundMatchEnd;
+}
+
+void endMatch()
+{
+    networkActive = 0;
+    cleanUpRound();
+    closeDisplay();
+    postMainWindowClose();
+    gameState = gameLeaving;
+}
+
+}
+
+
 
 void runMatchLoop()
 {

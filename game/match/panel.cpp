@@ -114,13 +114,6 @@ bool overStrip(int32_t worldX, int32_t worldY)
            worldY < panelY + stripHeight();
 }
 
-void pointAt(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y)
-{
-    angle = std::clamp(angle, 0, 359);
-    *x = static_cast<int32_t>(ship->x) + cosTable[angle] * distance / 256;
-    *y = static_cast<int32_t>(ship->y) + sinTable[angle] * distance / 256;
-}
-
 bool hits(const PanelButton* button, float x, float y)
 {
     switch (button->hitKind) {
@@ -138,7 +131,7 @@ bool hits(const PanelButton* button, float x, float y)
             return false;
         int32_t handleX = 0;
         int32_t handleY = 0;
-        pointAt(currentShip, currentShip->angle, handleDistance, &handleX, &handleY);
+        pointFromShip(currentShip, currentShip->angle, handleDistance, &handleX, &handleY);
         return circlesOverlap(x, y, 1, static_cast<float>(handleX), static_cast<float>(handleY),
                               handleRadius);
     }
@@ -200,7 +193,7 @@ void drawAngleMarker()
         return;
     int32_t x = 0;
     int32_t y = 0;
-    pointAt(currentShip, panelOverlay.markerAngle, markerDistance, &x, &y);
+    pointFromShip(currentShip, panelOverlay.markerAngle, markerDistance, &x, &y);
     const int32_t left = x - anglePicture->hotX;
     const int32_t top = y - anglePicture->hotY;
     if (panelShown && rectsOverlap(static_cast<float>(left), static_cast<float>(top),
@@ -389,7 +382,7 @@ void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y)
     }
     case hitHandle:
         if (currentShip != nullptr) {
-            pointAt(currentShip, currentShip->angle, handleDistance, x, y);
+            pointFromShip(currentShip, currentShip->angle, handleDistance, x, y);
             *x -= scrollX;
             *y -= scrollY;
             return;

@@ -68,18 +68,18 @@ bool stepView()
     return scrollX != oldX || scrollY != oldY || viewWidth != oldWidth;
 }
 
-void shipMuzzle(const ShipNode* ship, int32_t* x, int32_t* y)
+void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y)
 {
-    const int32_t angle = std::clamp(ship->angle, 0, 359);
-    *x = static_cast<int32_t>(ship->x) + cosTable[angle] * muzzleDistance / 256;
-    *y = static_cast<int32_t>(ship->y) + sinTable[angle] * muzzleDistance / 256;
+    angle = std::clamp(angle, 0, 359);
+    *x = static_cast<int32_t>(ship->x) + cosTable[angle] * distance / 256;
+    *y = static_cast<int32_t>(ship->y) + sinTable[angle] * distance / 256;
 }
 
 void scrollToShip(const ShipNode* ship)
 {
     if (ship == nullptr)
         return;
-    shipMuzzle(ship, &scrollTargetX, &scrollTargetY);
+    pointFromShip(ship, ship->angle, muzzleDistance, &scrollTargetX, &scrollTargetY);
     for (int32_t step = 0; step < scrollStepLimit && roundState != roundMatchEnd; ++step) {
         const bool moved = stepView();
         frameTick(nullptr);

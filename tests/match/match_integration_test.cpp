@@ -169,7 +169,7 @@ TEST(MatchIntegration, TwoHumansPlayTwoRoundsFromInjectedInput)
         "and wait idle\n"
         "and click button 6\n"
         "again\n";
-    ProgramRun run = playScript(script, {"--rounds", "2", "--max-frames", "400000"}, dir);
+    ProgramRun run = playScript(script, {"--rounds", "2", "--max-frames", "200000"}, dir);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.output.find("CURRENT STANDINGS:"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("FINAL STANDINGS:"), std::string::npos) << run.output;

@@ -99,6 +99,27 @@ TEST_F(MatchTurns, AShipThatKillsItselfLeavesALiveCurrentShip)
     EXPECT_EQ(players[0].ship, nullptr);
 }
 
+TEST_F(MatchTurns, APlayerWhoLeftIsTakenOutWhenHisTurnComes)
+{
+    fillSeats(3);
+    players[1].type = playerRemote;
+    players[1].hasLeft = 1;
+    currentPlayer = 0;
+    enterTurn();
+    EXPECT_EQ(currentPlayer, 1);
+    EXPECT_EQ(players[1].inGame, 0);
+    EXPECT_EQ(panelState, panelFire) << "his ship's end is resolved at once";
+    EXPECT_EQ(autoResolve, 1);
+    EXPECT_EQ(turnDeadline, 0u) << "nobody here may act for him";
+
+    runTurnPanel();
+    roundState = roundTurn;
+    enterTurn();
+    EXPECT_EQ(players[1].shipAlive, 0);
+    EXPECT_EQ(shipsAlive, 2);
+    EXPECT_EQ(currentPlayer, 1) << "the death does not pass the turn";
+}
+
 class MatchTyping : public MatchTurns {
 protected:
     void typeText(const std::string& text)
