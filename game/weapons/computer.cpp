@@ -127,6 +127,7 @@ TrialShot simulateShot(int32_t direction, int32_t power)
     shot.x = probe->x;
     shot.y = probe->y;
     shot.valid = steps > shortestValidTrial;
+    shot.blocked = steps > 0 && !shot.valid;
     projectiles.current = probe;
     projectiles.deleteCurrent();
     projectiles.current = cursor;
@@ -140,19 +141,22 @@ int32_t varyAim(int32_t best)
     return best - best / 8 + gameRandom(best / 4);
 }
 
-void aimComputer(int32_t trials)
+bool aimComputer(int32_t trials)
 {
     ShipNode* ship = currentShip;
     if (!ship)
-        return;
+        return false;
     int32_t power = lowestTrialPower + gameRandom(trialPowerRange);
     int32_t direction = gameRandom(360);
     float best = 1e9f;
     int32_t refine = 0;
     int32_t validTrials = 0;
+    int32_t blockedTrials = 0;
     for (int32_t trial = 0; trial < trials; trial++) {
         direction = wrapDegrees(direction);
         const TrialShot shot = simulateShot(direction, power);
+        if (shot.blocked)
+            blockedTrials++;
         if (shot.valid) {
             validTrials++;
             const float nearest = nearestTarget(shot, best);
@@ -177,6 +181,7 @@ void aimComputer(int32_t trials)
         ship->angle = gameRandom(360);
         ship->power = 0;
     }
+    return trials > 0 && blockedTrials == trials;
 }
 
 void computerDefense()
@@ -206,14 +211,17 @@ void computerTurn()
         return;
     const uint32_t start = elapsedMs();
     computerDefense();
-    aimComputer(level->trials);
+    const bool boxedIn = aimComputer(level->trials);
     for (int32_t draw = 0; draw < level->weaponDraws; draw++) {
         selectedWeapon = gameRandom(weaponCount);
         if (selectedWeapon < favouredWeapons)
             break;
     }
+    // Smoke cannot clear the rock or dirt that blocks every trial, and with nothing else to fire
+    // a boxed-in computer would stay boxed in for good, holding the round for ever: it blasts
+    // its way out with the plain shot instead.
     if (ship->power == 0)
-        selectedWeapon = players[currentPlayer].smokeWeapon;
+        selectedWeapon = boxedIn ? 0 : players[currentPlayer].smokeWeapon;
     // The wait gives way to a quit: firing then would start a shot in a match that is ending.
     while (roundState != roundMatchEnd && elapsedMs() - start < thinkingMs)
         frameTick(nullptr);

@@ -294,9 +294,11 @@ void launchState(const ShipNode* ship, int32_t direction, int32_t power, float* 
 struct TrialShot {
     float x, y;
     bool valid;
+    bool blocked;  // it met terrain before it counted: something solid hugs the muzzle
 };
 TrialShot simulateShot(int32_t direction, int32_t power);
-// The random search for the current ship's angle and power, with trials trial shots.
-void aimComputer(int32_t trials);
+// The random search for the current ship's angle and power, with trials trial shots. True when
+// every trial was blocked at the muzzle: the ship is boxed in by rock or sprayed dirt.
+bool aimComputer(int32_t trials);
 // A power or direction near the best so far, for the trials that refine it.
 int32_t varyAim(int32_t best);
