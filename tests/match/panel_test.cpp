@@ -2,6 +2,7 @@
 // sliding when its height is not a whole number of steps.
 #include "match/matchfixture.h"
 
+#include "game/match/records.h"
 #include "game/sound/archive.h"
 #include "platform/paths.h"
 
@@ -101,7 +102,7 @@ TEST_F(MatchPanel, TheAngleHandleSitsOnTheShip)
     int32_t y = 0;
     buttonCentre(panelButtons.head->next->next->next->next->next->next->next, &x, &y);
     EXPECT_EQ(x, 200);
-    EXPECT_EQ(y, 180);
+    EXPECT_EQ(y, 150 + sinTable[90] * 30 / 256);
 }
 
 TEST_F(MatchPanel, TheStripSlidesExactlyToItsPlaceAndOut)

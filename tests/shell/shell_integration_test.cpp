@@ -27,9 +27,9 @@ TEST(ShellIntegration, HeadlessLocalMatchRunsAndSavesTheSettings)
 
 TEST(ShellIntegration, OnlyUnnamedComputerSeatsNeedTheNamesFile)
 {
-    // The archive without "Names.CFG".
+    // The data folder without "Names.CFG".
     ScratchDir data;
-    for (const char* name : {"smash.ndx", "smash.wad"})
+    for (const char* name : {"smash.ndx", "smash.wad", "newgfx", "phrases.cfg", "death.cfg"})
         std::filesystem::create_symlink(std::string(SB_DATA_DIR) + "/" + name, data.file(name));
     const std::vector<std::string> environment = {"SKYBURNS_DATA=" + data.path()};
 

@@ -326,16 +326,19 @@ TEST(ComputerAim, RefinementSpreadGrowsWithTheValue)
     EXPECT_FALSE(wrapped.count(44) || wrapped.count(314));
 }
 
-// A turn where no trial can count (the ship is buried in rock): every level draws exactly what
-// its row of the level table says, in order, and fires its smoke weapon (weapon 0 when the
-// table has none) at power 0 in a random direction after at least a second. The ship's old,
-// worn defense goes whatever the level, and the computer pays for nothing.
+// A turn where no trial can count: every level draws exactly what its row of the level table
+// says, in order, and fires at power 0 in a random direction after at least a second. In empty
+// space, where no trial lands, that is its smoke weapon (weapon 0 when the table has none);
+// buried in rock, where every trial stops at the muzzle, it is the plain shot that blasts a way
+// out. The ship's old, worn defense goes whatever the level, and the computer pays for nothing.
 TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
 {
     int32_t turnsWithDefense = 0, turnsWithout = 0, dumbTurnsUsingAllDraws = 0;
+    for (const bool buried : {true, false})
     for (const Level& level : levels) {
         for (uint32_t seed = 1; seed <= 24; seed++) {
-            SCOPED_TRACE(testing::Message() << "type " << level.type << ", seed " << seed);
+            SCOPED_TRACE(testing::Message() << "type " << level.type << ", seed " << seed
+                                            << (buried ? ", buried" : ", in empty space"));
             resetMatchRecords();
             fillTrigTables();
             roundState = roundTurn;
@@ -344,6 +347,8 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             std::memset(world->pixels, planetColour, static_cast<size_t>(worldWidth) * worldHeight);
             ShipNode* ship = addPlayer(0, level.type, 640, 480);
             addPlayer(1, playerHuman, 200, 200);
+            if (!buried)  // not even the ships: no trial ever lands
+                std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
             players[0].smokeWeapon = seed % 2 ? 7 : 0;
             giveDefense(ship, defenseShield, 10)->strength = 37;
             makeCurrent(ship);
@@ -378,7 +383,7 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             (takesDefense ? turnsWithDefense : turnsWithout)++;
             EXPECT_EQ(ship->angle, angle);
             EXPECT_EQ(ship->power, 0);
-            EXPECT_EQ(selectedWeapon, players[0].smokeWeapon);
+            EXPECT_EQ(selectedWeapon, buried ? 0 : players[0].smokeWeapon);
             EXPECT_EQ(players[0].money, 5000);
             EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(std::max(1000, 20 * level.trials)));
         }

@@ -224,7 +224,7 @@ TEST_F(Defenses, EvadeSpringsOffTheGroundOnlyAndOnlyInAShot)
         projectiles.current = burn;
         runDefense(evade);
         EXPECT_EQ(ship->airborne, c.springs || c.airborne);
-        EXPECT_NEAR(ship->vy, c.springs ? -2.0f : 0.0f, 1e-6f);
+        EXPECT_NEAR(ship->vy, c.springs ? 2.0f * sinTable[270] / 256.0f : 0.0f, 1e-6f);
         EXPECT_NEAR(ship->vx, 0, 0.05f);
         EXPECT_EQ(evade->strength, c.springs ? 80 : 100);
     }

@@ -55,7 +55,7 @@ TEST_F(ScriptTest, ReleaseStepsTakeTheCarriersRecord)
     EXPECT_EQ(turned->x, 100);
     EXPECT_EQ(turned->y, 200);
     EXPECT_NEAR(turned->vx, 0, 1e-6f);
-    EXPECT_EQ(turned->vy, 2) << "turned by 90 degrees at the same speed";
+    EXPECT_FLOAT_EQ(turned->vy, 2 * sinTable[90] / 256.0f) << "turned by 90 degrees at the same speed";
     EXPECT_EQ(turned->step, 1);
 
     Skyburn* halved = skyburnWith({stepReleaseHalfSpeed, 38});

@@ -115,7 +115,7 @@ TEST_F(Kick, KickThrowsEveryStandingShipOffThePlanetItHits)
     runScript(burn);
     EXPECT_EQ(top->airborne, 1);
     EXPECT_EQ(top->vx, 0);
-    EXPECT_EQ(top->vy, -4);
+    EXPECT_FLOAT_EQ(top->vy, 4.0f * sinTable[270] / 256.0f);
     EXPECT_EQ(side->airborne, 1);
     EXPECT_EQ(side->vx, 4);
     EXPECT_EQ(side->vy, 0);
