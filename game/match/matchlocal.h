@@ -141,6 +141,8 @@ constexpr float lowShipY = 768.0f;
 // The view: one step of the view toward its scroll target (and back to the screen's size);
 // false when it did not move.
 bool stepView();
+// Explore: the view's target follows the mouse over the whole playfield, one scroll step.
+void viewFollowsMouse();
 // The point distance pixels from the ship's centre in direction angle (degrees, 0..359).
 void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y);
 // Scrolls the view to the ship's muzzle, a frame tick per step, with the planet check.

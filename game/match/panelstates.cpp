@@ -182,14 +182,10 @@ void runExplore()
         if (clickState == 2 && turnDeadline != 0) {
             playEffect(sampleMouseClick);
             panelState = panelIdle;
+            stepView();
         } else {
-            int32_t x = mouseX;
-            int32_t y = mouseY;
-            readMouse(&x, &y);
-            scrollTargetX = x + viewCentreX;
-            scrollTargetY = y + viewCentreY;
+            viewFollowsMouse();
         }
-        stepView();
         panelFrame(1, nullptr);
     }
     openInputLoop = waitNothing;

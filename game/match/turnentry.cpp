@@ -139,12 +139,7 @@ void waitForRemoteMove()
             panelState = panelPlayerTakenOut;
             return;
         }
-        int32_t x = mouseX;
-        int32_t y = mouseY;
-        readMouse(&x, &y);
-        scrollTargetX = x + viewCentreX;
-        scrollTargetY = y + viewCentreY;
-        stepView();
+        viewFollowsMouse();
         panelFrame(1, status);
     }
 }

@@ -5,6 +5,7 @@
 #include "game/gfx/playfield.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
+#include "game/shell/pump.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -73,6 +74,16 @@ void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_
     angle = std::clamp(angle, 0, 359);
     *x = static_cast<int32_t>(ship->x) + cosTable[angle] * distance / 256;
     *y = static_cast<int32_t>(ship->y) + sinTable[angle] * distance / 256;
+}
+
+void viewFollowsMouse()
+{
+    int32_t x = mouseX;
+    int32_t y = mouseY;
+    readMouse(&x, &y);
+    scrollTargetX = x + viewCentreX;
+    scrollTargetY = y + viewCentreY;
+    stepView();
 }
 
 void scrollToShip(const ShipNode* ship)

@@ -45,30 +45,7 @@ bool onPixel(float x, float y)
 // flame's centre rather than its picture's edges.
 void weakGravityStep(Skyburn* burn)
 {
-    for (int32_t i = 0; i < generatedCount; i++) {
-        const Planet& planet = planets[i];
-        const float dx = planet.x - burn->x;
-        const float dy = planet.y - burn->y;
-        const float d2 = dx * dx + dy * dy;
-        if (d2 <= 9)
-            continue;
-        const float r2 = planet.radius * planet.radius;
-        float c;
-        float pullX;
-        float pullY;
-        if (d2 >= r2) {
-            c = planet.gravity * r2;
-            pullX = dx;
-            pullY = dy;
-        } else {
-            c = planet.gravity * d2;
-            pullX = dx / 2;
-            pullY = dy / 2;
-        }
-        const float b = 4 * d2 * d2;
-        burn->vx = burn->vx + pullX * c / b;
-        burn->vy = burn->vy + pullY * c / b;
-    }
+    addPlanetPulls(burn->x, burn->y, &burn->vx, &burn->vy, 2, 4, 1);
     burn->x = burn->x + burn->vx;
     burn->y = burn->y + burn->vy;
     if (burn->x < 0 || burn->x > worldWidth - 1) {

@@ -167,12 +167,13 @@ void drawShipFrame(ShipNode* ship)
 
 } // namespace
 
-bool integrateFlight(float* x, float* y, float* vx, float* vy, const Shape* shape, float massDivisor)
+void addPlanetPulls(float x, float y, float* vx, float* vy, float insideDivisor, float massFactor,
+                    float scale)
 {
     for (int32_t i = 0; i < generatedCount; i++) {
         const Planet& planet = planets[i];
-        const float dx = planet.x - *x;
-        const float dy = planet.y - *y;
+        const float dx = planet.x - x;
+        const float dy = planet.y - y;
         const float d2 = dx * dx + dy * dy;
         if (d2 <= 9)
             continue;
@@ -186,13 +187,18 @@ bool integrateFlight(float* x, float* y, float* vx, float* vy, const Shape* shap
             pullY = dy;
         } else {
             c = planet.gravity * d2;
-            pullX = dx / 4;
-            pullY = dy / 4;
+            pullX = dx / insideDivisor;
+            pullY = dy / insideDivisor;
         }
-        const float b = massDivisor * d2 * d2 * 0.6666667f;
+        const float b = massFactor * d2 * d2 * scale;
         *vx = *vx + pullX * c / b;
         *vy = *vy + pullY * c / b;
     }
+}
+
+bool integrateFlight(float* x, float* y, float* vx, float* vy, const Shape* shape, float massDivisor)
+{
+    addPlanetPulls(*x, *y, vx, vy, 4, massDivisor, 0.6666667f);
     *x = *x + *vx;
     *y = *y + *vy;
 

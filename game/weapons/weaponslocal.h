@@ -204,6 +204,12 @@ bool predictionMeetsDefense(Skyburn* probe);
 void settleDefenses();
 
 // Flight.
+// The pull of every generated planet on a body at (x, y) added to its velocity: outside a
+// planet proportional to its radius squared, inside to the distance squared with the offset cut
+// by insideDivisor; divided by massFactor x distance^4 x scale, in that order, so that every
+// caller's floats come out the same on every machine.
+void addPlanetPulls(float x, float y, float* vx, float* vy, float insideDivisor, float massFactor,
+                    float scale);
 // One gravity step for any body; true when it bounced off a wall.
 bool integrateFlight(float* x, float* y, float* vx, float* vy, const Shape* shape,
                      float massDivisor);
