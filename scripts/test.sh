@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds Skyburns SE and runs every test: the unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer first, with four one-round bot matches, then the whole suite (unit and integration) on the
-# normal build, whose CTest summary ends the output.
+# Builds Skyburns SE and runs every test: the unit tests and four one-round bot matches under
+# AddressSanitizer and UndefinedBehaviorSanitizer first, then the whole suite (unit and
+# integration) on the normal build, whose CTest summary ends the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
