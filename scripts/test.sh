@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds Skyburns SE and runs every test: the unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer first, then the whole suite (unit and integration) on the
-# normal build, whose CTest summary ends the output.
+# Builds Skyburns SE and runs every test: the unit tests and four one-round bot matches under
+# AddressSanitizer and UndefinedBehaviorSanitizer first, then the whole suite (unit and
+# integration) on the normal build, whose CTest summary ends the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +11,8 @@ jobs=$(nproc)
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON -DSB_BUILD_BENCHMARKS=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L unit -j "$jobs" --output-on-failure
+# A few short whole matches of computer players under the sanitizers.
+bash scripts/soak.sh 4 1
 
 cmake -S . -B build -G Ninja
 cmake --build build -j "$jobs"

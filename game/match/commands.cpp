@@ -378,10 +378,27 @@ void applyCommand(const char* text)
 
 int issueCommand(const char* text, int /* fromLocal */)
 {
-    // Every command of a local match takes effect at once, wherever it was made.
-    if (text)
-        applyCommand(text);
+    // During a replay the record is the one source of commands: what the panels or a computer
+    // player would add is dropped, so nothing is applied twice.
+    if (!text || replaying())
+        return 1;
+    // Recorded before it is applied: a command that issues another one comes first.
+    recordCommand(frameCount, text);
+    applyCommand(text);
     return 1;
+}
+
+void playRecordedEntries(uint32_t lastFrame)
+{
+    while (const ReplayEntry* entry = nextReplayEntry(lastFrame)) {
+        if (entry->kind == replayCharge) {
+            recordCharge(entry->frame, entry->seat, entry->amount);
+            applyReplayCharge(*entry);
+        } else {
+            recordCommand(entry->frame, entry->text);
+            applyCommand(entry->text);
+        }
+    }
 }
 
 std::string weaponDataText(const WeaponEntry& entry)

@@ -159,6 +159,7 @@ void destroyShip(ShipNode* ship)
     setShipText(nullptr, nullptr);
     playDeathEffect(ship, gameRandom(deathEffectCount));
     resetDeathLine();
+    statsShipDestroyed();
     --shipsAlive;
     if (ship->owner >= 0 && ship->owner < maxPlayers)
         players[ship->owner].ship = nullptr;

@@ -117,6 +117,12 @@ void inputStep()
         return;
     clickState = 0;
     while (roundState != roundMatchEnd && pumpMessage()) {
+        // A replay is only watched: the quit question is all a person may ask for.
+        if (replaying()) {
+            if (gameMessage.kind == messageCharacter && gameMessage.key == keyEscape)
+                askQuitQuestion();
+            continue;
+        }
         switch (gameMessage.kind) {
         case messageButtonUp:
             clickState = 2;
@@ -231,6 +237,8 @@ void paceFrame()
 
 [[noreturn]] void stopAtFrameLimit()
 {
+    closeRecord();
+    closeStats();
     std::fprintf(stderr, "sb: stopped after %u frames (--max-frames); the match was still "
                          "waiting or running\n", frameLimit);
     fatalExit(3);
@@ -270,6 +278,8 @@ void frameTick(const char* statusText)
     if (frameLimit != 0 && frameCount >= frameLimit)
         stopAtFrameLimit();
     ++frameCount;
+    // What the recorded match did between the last frame and this one.
+    playRecordedEntries(frameCount - 1);
     feedInputScript();
     inputStep();
     updateCoins();

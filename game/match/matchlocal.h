@@ -356,3 +356,5 @@ void writeResultLines(FILE* to);
 void resetListBox();
 void resetQuotes();
 void resetCommands();
+// During a replay: applies the recorded commands and charges made at or before lastFrame.
+void playRecordedEntries(uint32_t lastFrame);

@@ -97,8 +97,22 @@ void cleanUpRound()
     closeSound();
 }
 
+// The turns, shots and frames of the match for its summary line.
+MatchTally tally;
+uint32_t firstFrame = 0;
+
+// Every instance and every replay of the match must agree on the world after each shot.
+void endOfShot()
+{
+    ++tally.shots;
+    recordShotEnd(tally.shots);
+    checkReplayShot(tally.shots);
+}
+
 void endRound()
 {
+    // The last shot's damage has been applied and its deaths resolved.
+    statsShotEnd();
     closeView();
     showResults();
     frameTick(nullptr);
@@ -114,6 +128,8 @@ void endRound()
 
 void endMatch()
 {
+    tally.frames = frameCount - firstFrame;
+    reportMatchEnd(tally);
     networkActive = 0;
     cleanUpRound();
     closeDisplay();
@@ -127,17 +143,23 @@ void endMatch()
 
 void runMatchLoop()
 {
+    tally = MatchTally{};
+    firstFrame = frameCount;
     while (gameState == gameMatch) {
         switch (roundState) {
         case roundSetUp:
             setUpRound();
             break;
         case roundTurn:
+            ++tally.turns;
             enterTurn();
             runTurnPanel();
             break;
         case roundResolve:
             resolveShotFrame();
+            // A shot cut short by a quit has no end that a replay could meet.
+            if (roundState == roundTurn || roundState == roundEnd)
+                endOfShot();
             break;
         case roundEnd:
             endRound();
@@ -155,6 +177,8 @@ void runMatchLoop()
 
 void resetMatchState()
 {
+    tally = MatchTally{};
+    firstFrame = 0;
     resetView();
     resetFrameTick();
     resetPanel();

@@ -295,7 +295,6 @@ void playLocalMatch()
     currentPlayer = -1;
     hideMainWindowForMatch();
     std::fprintf(stderr, "Normal playAGame\n");
-    beginMatchRecords();
     localMatchRunner();
     showMainWindowAfterMatch();
     currentPlayer = 0;

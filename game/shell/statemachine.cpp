@@ -1,5 +1,6 @@
 #include "game/shell/statemachine.h"
 
+#include "game/match/match.h"
 #include "game/match/matchloop.h"
 #include "game/match/records.h"
 #include "game/shell/commandline.h"
@@ -14,6 +15,8 @@ void runGame()
         roundsToSave = rounds;
         rounds = roundsOption;
     }
+    // The record's head holds the settings the match is played with.
+    beginMatchRecords();
     gameState = gameTitle;
     roundState = roundSetUp;
     panelState = panelIdle;

@@ -11,6 +11,7 @@
 #include "game/shell/pump.h"
 #include "game/sound/sound.h"
 #include "platform/clock.h"
+#include "platform/headless.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,9 @@ void showZoomFrame(int32_t width)
 // Until a key or the left button goes down, the time runs out or the window is closed.
 void holdTitle()
 {
+    // Nobody is there to end the hold in a run without a person.
+    if (headlessMode())
+        return;
     uint32_t limit = networkActive ? networkHoldMs : holdMs;
     uint32_t start = elapsedMs();
     while (elapsedMs() - start < limit && roundState != roundMatchEnd) {

@@ -222,9 +222,13 @@ void computerTurn()
     // its way out with the plain shot instead.
     if (ship->power == 0)
         selectedWeapon = boxedIn ? 0 : players[currentPlayer].smokeWeapon;
-    // The wait gives way to a quit: firing then would start a shot in a match that is ending.
-    while (roundState != roundMatchEnd && elapsedMs() - start < thinkingMs)
+    // The fire command comes between two frames, and a frame follows it before the turn moves
+    // on, as with a panel's commands: a replay, which applies it from the record at the start
+    // of the next frame, then spends the same frames. The wait gives way to a quit: firing then
+    // would start a shot in a match that is ending.
+    while (roundState != roundMatchEnd && panelState == panelIdle) {
+        if (elapsedMs() - start >= thinkingMs)
+            issueCommand("FIR0", 1);
         frameTick(nullptr);
-    if (roundState != roundMatchEnd)
-        issueCommand("FIR0", 1);
+    }
 }

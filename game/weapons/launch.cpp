@@ -366,8 +366,10 @@ void launchWeapon(int32_t noShot)
     viewWidth = displayWidth;
     putShipsCursorOn(currentShip);
     beginShot();
-    if (!noShot && currentShip)
+    if (!noShot && currentShip) {
+        statsShotStart(currentPlayer, selectedWeapon);
         buildShot(currentShip);
+    }
     panelState = panelIdle;
     shotSteps = 0;
     roundState = roundResolve;

@@ -243,4 +243,41 @@ TEST(RecordsIntegration, BotMatchRepeatsByteForByteAndReplaysToTheSameStandings)
         << caught.errors;
 }
 
+TEST(RecordsIntegration, AMatchOfHumansReplaysWithTheirCommandsAndCharges)
+{
+    if (!matchesPlay())
+        GTEST_SKIP() << "sb does not play whole headless matches yet";
+    ScratchDir folder;
+    // Ann buys a shield in the defense round and Bob cancels; the first mover buys the second
+    // weapon (a charge made by the panel), sets angle and power and fires, the other jumps;
+    // then every turn fires with no power into its own planet until the round ends.
+    writeWholeFile(folder.file("input.txt"),
+                   "wait defenses\nmove 320 80\nwait frames 2\nclick\n"
+                   "wait defenses\nclick\n"
+                   "wait idle\nclick button 2\nwait weapons\nmove 320 268\nwait frames 2\nclick\n"
+                   "wait idle\nclick button 3\nwait angle\nmove 350 240\nwait frames 2\nclick\n"
+                   "wait idle\nclick button 6\n"
+                   "wait idle\nclick button 5\n"
+                   "loop\nwait any\nif defenses click\n"
+                   "if idle click button 4\nand wait power\nand move 0 240\nand wait frames 2\n"
+                   "and move 0 240\nand wait frames 2\nand click\nand wait idle\n"
+                   "and click button 6\nagain\n");
+    ScratchDir config;
+    ProgramRun played = sb(config, {"--headless", "--players", "human:Ann,human:Bob", "--seed", "11",
+                                    "--rounds", "1", "--max-frames", "200000", "--input",
+                                    folder.file("input.txt"), "--record", folder.file("humans.rec")});
+    ASSERT_EQ(played.exitCode, 0) << played.errors;
+    const std::string record = fileText(folder.file("humans.rec"));
+    EXPECT_NE(record.find("\nrounds 1\n"), std::string::npos) << "the rounds played\n" << record;
+    EXPECT_NE(record.find("\ncharge "), std::string::npos) << record;
+    EXPECT_NE(record.find(" DEF"), std::string::npos) << record;
+
+    ProgramRun replay = sb(config, {"--headless", "--replay", folder.file("humans.rec")});
+    EXPECT_EQ(replay.exitCode, 0) << replay.errors;
+    const std::vector<std::string> standings = {"FINAL STANDINGS:", "seat "};
+    EXPECT_FALSE(linesStartingWith(played.output, standings).empty()) << played.output;
+    EXPECT_EQ(linesStartingWith(replay.output, standings), linesStartingWith(played.output, standings))
+        << "the seat lines hold money too: the recorded charges must be applied";
+}
+
 } // namespace
