@@ -327,9 +327,10 @@ TEST(ComputerAim, RefinementSpreadGrowsWithTheValue)
 }
 
 // A turn where no trial can count: every level draws exactly what its row of the level table
-// says, in order, and fires at power 0 in a random direction after at least a second. In empty
-// space, where no trial lands, that is its smoke weapon (weapon 0 when the table has none);
-// buried in rock, where every trial stops at the muzzle, it is the plain shot that blasts a way
+// says, in order, and fires at power 0 in a random direction after at least a second and the
+// frame that takes the fire command. In empty space, where no trial lands, that is its smoke
+// weapon (weapon 0 when the table has none); buried in rock, where every trial stops at the
+// muzzle, it is the plain shot that blasts a way
 // out. The ship's old, worn defense goes whatever the level, and the computer pays for nothing.
 TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
 {
@@ -385,7 +386,7 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             EXPECT_EQ(ship->power, 0);
             EXPECT_EQ(selectedWeapon, buried ? 0 : players[0].smokeWeapon);
             EXPECT_EQ(players[0].money, 5000);
-            EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(std::max(1000, 20 * level.trials)));
+            EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(std::max(1000, 20 * level.trials) + 20));
         }
     }
     EXPECT_GT(turnsWithDefense, 0);
