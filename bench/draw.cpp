@@ -1,8 +1,9 @@
 // Shape drawing: a 64 x 64 sprite blitted transparently into the world (a ball: empty corners,
 // solid middle), the same sprite saved under and restored, and the scaler shrinking a 512 x 512
-// planet picture to a planet's size and doubling a 640 x 480 picture.
+// planet picture to a planet's size and doubling a 640 x 480 picture; and the fireball light.
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
+#include "game/gfx/sprites.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +78,22 @@ void savedBlitAndRestore64(benchmark::State& state)
     freeShape(ball);
 }
 BENCHMARK(savedBlitAndRestore64);
+
+// The explosion light of a large blast: a radius-40 fireball over a planet's edge (half terrain,
+// half space), saved under and restored as every frame of a shot does.
+void fireballSavedRadius40(benchmark::State& state)
+{
+    WorldTarget target;
+    Shape* ball = makeBall(128);
+    drawShape(ball, 600, 400);
+    for (auto _ : state) {
+        drawFireballSaved(0, 600 + 64, 400, 40, 31, 224);
+        restoreLayer(0);
+        benchmark::ClobberMemory();
+    }
+    freeShape(ball);
+}
+BENCHMARK(fireballSavedRadius40);
 
 void scaleShape(benchmark::State& state)
 {
