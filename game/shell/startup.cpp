@@ -36,6 +36,8 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
         conflict = "--replay cannot be used with the lobby's -pn";
     else if (replay && !options->seats.empty())
         conflict = "--replay takes the seats from the record; leave out --players";
+    else if (replay && options->rounds != 0)
+        conflict = "--replay plays the rounds of the record; leave out --rounds";
     // A headless run has nobody to pick "&Play a Game"; without a match it would never end.
     else if (options->headless && !lobbyStart && !replay && options->seats.empty())
         conflict = "--headless needs --players or --replay (or the lobby's -pn)";

@@ -148,6 +148,7 @@ TEST(RecordsIntegration, FilesThatCannotBeUsedStopTheGameBeforeAnyMatch)
         {{"--headless", "--replay", missing}, "sb: --replay: cannot open"},
         {{"--headless", "--replay", damaged}, "damaged.rec line 3: the random must be"},
         {{"--headless", "--replay", damaged, "--players", "dumb,dumb"}, "leave out --players"},
+        {{"--headless", "--replay", damaged, "--rounds", "2"}, "leave out --rounds"},
         {{"--replay", damaged, "-pnAnn"}, "--replay cannot be used with the lobby's -pn"},
         {{"--headless", "--record", folder.file("r.rec")}, "--headless needs --players or --replay"},
     };
