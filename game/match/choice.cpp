@@ -77,7 +77,7 @@ bool buyWeapon(int32_t weapon, int32_t earlierChoice)
     int32_t refund = earlierChoice == remoteWeaponIndex
                          ? weaponEntry(currentPlayer, remoteWeaponIndex)->price
                          : 0;
-    recordCharge(frameCount, currentPlayer, refund - price);
+    recordCharge(inputFrames, currentPlayer, refund - price);
     player.money = player.money - price + refund;
     sendWeaponData(weapon);
     panelState = panelIdle;

@@ -113,6 +113,9 @@ void applyFire(const char*)
 {
     bool takesPart = isSeat(currentPlayer) && players[currentPlayer].inGame == 1;
     panelState = takesPart ? panelFire : panelTooSlow;
+    // The turn's time is over once it fires, wherever the command came from: the fire button
+    // clears it itself, a replayed or relayed fire must too.
+    turnDeadline = 0;
 }
 
 void applyQuote(const char* argument)
@@ -378,12 +381,20 @@ void applyCommand(const char* text)
 
 int issueCommand(const char* text, int /* fromLocal */)
 {
-    // During a replay the record is the one source of commands: what the panels or a computer
-    // player would add is dropped, so nothing is applied twice.
-    if (!text || replaying())
+    if (!text)
         return 1;
+    // During a replay the record is the one source of the people's commands: what the panels
+    // would add is dropped, so nothing is applied twice. Computer players think again from the
+    // same match and make their commands again, which must be the record's.
+    if (replaying()) {
+        const bool computer = isSeat(currentPlayer) && players[currentPlayer].type >= playerDumb &&
+                              players[currentPlayer].type <= playerKiller;
+        if (!computer)
+            return 1;
+        text = takeReplayCommand(text);
+    }
     // Recorded before it is applied: a command that issues another one comes first.
-    recordCommand(frameCount, text);
+    recordCommand(inputFrames, text);
     applyCommand(text);
     return 1;
 }

@@ -26,6 +26,7 @@ char chatInput[256];
 int32_t localPlayer = 0;
 int32_t questionOpen = 0;
 uint32_t frameCount = 0;
+uint32_t inputFrames = 0;
 uint32_t frameLimit = 0;
 
 namespace {
@@ -278,8 +279,6 @@ void frameTick(const char* statusText)
     if (frameLimit != 0 && frameCount >= frameLimit)
         stopAtFrameLimit();
     ++frameCount;
-    // What the recorded match did between the last frame and this one.
-    playRecordedEntries(frameCount - 1);
     feedInputScript();
     inputStep();
     updateCoins();
@@ -306,6 +305,7 @@ void resetFrameTick()
     localPlayer = 0;
     questionOpen = 0;
     frameCount = 0;
+    inputFrames = 0;
     frameLimit = 0;
     skipCounter = 0;
     firstFrame = true;

@@ -53,6 +53,10 @@ void freeControlPanel();
 // Frame ticks since the program started; a run under --headless stops with status 3 once it
 // reaches frameLimit (0: no limit).
 extern uint32_t frameCount;
+// Panel frames of local humans' turns: the clock that records and replays stamp commands and
+// charges with. Only frames in which a person may act count, so that waits a person may cut
+// short (the firing show, the results, the quit question) never shift a replay.
+extern uint32_t inputFrames;
 extern uint32_t frameLimit;
 
 // Input a person would give, from a script (the format is in `sb --help`): false with a message
@@ -140,6 +144,11 @@ bool finishReplaySetUp(std::string* error);
 // The next command or charge recorded at or before frame, taken off the queue; null when the
 // next one belongs to a later frame or none is left.
 const ReplayEntry* nextReplayEntry(uint32_t frame);
+// A computer player's own command during a replay stands for the record's next entry, which is
+// taken off the queue and returned to be applied in its place: the record is played back even
+// where it was altered, and the world hash of the next shot tells. A charge or the record's
+// end in that place ends the program as a difference.
+const char* takeReplayCommand(const char* text);
 // Applies a charge entry to its seat's money (kept within int32).
 void applyReplayCharge(const ReplayEntry& entry);
 // After shot shotNumber has ended: compares the world hash with the record's. On the first

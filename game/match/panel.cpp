@@ -423,6 +423,11 @@ void panelFrame([[maybe_unused]] int takeCommand, const char* statusTextShown)
 {
     const bool localHuman = currentPlayer >= 0 && currentPlayer < maxPlayers &&
                             players[currentPlayer].type == playerHuman && turnDeadline != 0;
+    if (localHuman) {
+        ++inputFrames;
+        // What the recorded person did after the last of these frames.
+        playRecordedEntries(inputFrames - 1);
+    }
     if (localHuman && turnPointerFrames < turnPointerLength) {
         ++turnPointerFrames;
         panelOverlay.turnPointer = 1;

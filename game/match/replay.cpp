@@ -470,6 +470,17 @@ void applyReplayCharge(const ReplayEntry& entry)
     players[entry.seat].money = static_cast<int32_t>(money);
 }
 
+const char* takeReplayCommand(const char* text)
+{
+    if (!active)
+        return text;
+    if (nextEntry >= entries.size() || entries[nextEntry].kind != replayCommand)
+        reportDifference(std::string("a computer player made \"") + text
+                         + "\" where the record holds "
+                         + (nextEntry >= entries.size() ? "nothing more" : "a charge"));
+    return entries[nextEntry++].text.c_str();
+}
+
 void checkReplayShot(int32_t shotNumber)
 {
     if (!active)
