@@ -251,18 +251,20 @@ TEST(RecordsIntegration, AMatchOfHumansReplaysWithTheirCommandsAndCharges)
     ScratchDir folder;
     // Ann buys a shield in the defense round and Bob cancels; the first mover buys the second
     // weapon (a charge made by the panel), sets angle and power and fires, the other jumps;
-    // then every turn fires with no power into its own planet until the round ends.
+    // then every turn fires with no power into its own planet until the round ends. Every
+    // firing show is cut short by a click, which the replay cannot repeat: it plays them whole
+    // and must stay in step all the same.
     writeWholeFile(folder.file("input.txt"),
                    "wait defenses\nmove 320 80\nwait frames 2\nclick\n"
                    "wait defenses\nclick\n"
                    "wait idle\nclick button 2\nwait weapons\nmove 320 268\nwait frames 2\nclick\n"
                    "wait idle\nclick button 3\nwait angle\nmove 350 240\nwait frames 2\nclick\n"
-                   "wait idle\nclick button 6\n"
+                   "wait idle\nclick button 6\nwait frames 10\nclick\n"
                    "wait idle\nclick button 5\n"
                    "loop\nwait any\nif defenses click\n"
                    "if idle click button 4\nand wait power\nand move 0 240\nand wait frames 2\n"
                    "and move 0 240\nand wait frames 2\nand click\nand wait idle\n"
-                   "and click button 6\nagain\n");
+                   "and click button 6\nand wait frames 10\nand click\nagain\n");
     ScratchDir config;
     ProgramRun played = sb(config, {"--headless", "--players", "human:Ann,human:Bob", "--seed", "11",
                                     "--rounds", "1", "--max-frames", "200000", "--input",
