@@ -499,7 +499,9 @@ void checkReplayShot(int32_t shotNumber)
 
 void checkReplayEnd()
 {
-    if (!active)
+    // A viewer who quits a replay before its last round has seen all they wanted: what was
+    // left of the record is no difference.
+    if (!active || roundsPlayed < rounds)
         return;
     if (nextEntry < entries.size())
         reportDifference("the match ended with " + std::to_string(entries.size() - nextEntry)

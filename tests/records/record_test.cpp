@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -276,8 +278,26 @@ TEST_F(MatchRecordDeathTest, AReplayThatEndsEarlyIsADifference)
     while (nextReplayEntry(1000)) {
     }
     checkReplayShot(1);
+    roundsPlayed = rounds;  // the replayed match ended after its last round
     EXPECT_EXIT(reportMatchEnd(MatchTally{}), testing::ExitedWithCode(replayDifferenceStatus),
                 "after shot 1; the record holds 2 shots");
+}
+
+TEST_F(MatchRecordDeathTest, AReplayQuitBeforeItsLastRoundIsNoDifference)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    recordShortMatch();
+    resetMatchRecording();
+    std::string error;
+    ASSERT_TRUE(openReplay(path, &error)) << error;
+    nextReplayEntry(1000);
+    roundsPlayed = rounds - 1;
+    EXPECT_EXIT(
+        {
+            reportMatchEnd(MatchTally{});
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // The head of a valid record with two seats; the cases below add or change lines.
