@@ -12,9 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
