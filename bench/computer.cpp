@@ -1,6 +1,8 @@
 // A Killer's thinking on a round's playfield: the 70 trial shots of its aim search, with the
 // other ships carrying the defenses computer players pick, and without the turn's wait.
 // Goal: under 30 ms a turn.
+#include "bench/benchdata.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -28,18 +30,11 @@ enum : int32_t { shipCount = 4 };
 bool prepareRound()
 {
     static const bool ready = [] {
-        setHeadlessMode(true);
-        setenv("SKYBURNS_DATA", SB_DATA_DIR, 1);
-        resetPaths();
-        std::string missing;
-        if (!openArchive(&missing) || archiveFind("planmask.shp") <= 0 ||
-            !std::filesystem::exists(std::string(SB_DATA_DIR) + "/newgfx/t109.jpg"))
+        if (!openBuiltData())
             return false;
         fillTrigTables();
         loadSprites();
-        world = newShape(worldWidth, worldHeight);
-        std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-        setDrawTarget(world);
+        makeEmptyWorld();
         randomState = 11;
         const int32_t types[shipCount] = {playerKiller, playerKiller, playerSmart, playerAverage};
         for (int32_t seat = 0; seat < shipCount; seat++) {

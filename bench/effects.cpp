@@ -2,6 +2,8 @@
 // live at once, and large napalms burning side by side, each run as a whole shot on a round's
 // playfield with the real sprites, its frames timed one by one. Goal: the 99th percentile of
 // the frames under 2 ms, a tenth of the 20 ms frame.
+#include "bench/benchdata.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,18 +42,12 @@ int32_t facingCentre = 0;  // the side of the largest planet that faces the midd
 bool prepareRound()
 {
     static const bool ready = [] {
-        setHeadlessMode(true);
-        setenv("SKYBURNS_DATA", SB_DATA_DIR, 1);
-        resetPaths();
-        std::string missing;
-        if (!openArchive(&missing) || !std::filesystem::exists(std::string(SB_DATA_DIR) + "/newgfx/t109.jpg"))
+        if (!openBuiltData())
             return false;
         fillTrigTables();
         loadSprites();
         loadTextFonts();
-        world = newShape(worldWidth, worldHeight);
-        std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-        setDrawTarget(world);
+        makeEmptyWorld();
         randomState = roundSeed;
         generatePlanets();
         playerCount = shipCount;

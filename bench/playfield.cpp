@@ -1,5 +1,7 @@
 // One round's playfield from the built data folder (pictures read from disk every time), and
 // the smoothing pass on its own. Goal: a whole playfield in under 100 ms.
+#include "bench/benchdata.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,16 +23,9 @@ namespace {
 bool preparePlayfield()
 {
     static const bool ready = [] {
-        setHeadlessMode(true);
-        setenv("SKYBURNS_DATA", SB_DATA_DIR, 1);
-        resetPaths();
-        std::string missing;
-        if (!openArchive(&missing) || archiveFind("planmask.shp") <= 0 ||
-            archiveFind("planet.pal") <= 0 ||
-            !std::filesystem::exists(std::string(SB_DATA_DIR) + "/newgfx/t109.jpg"))
+        if (!openBuiltData())
             return false;
-        world = newShape(worldWidth, worldHeight);
-        setDrawTarget(world);
+        makeEmptyWorld();
         return true;
     }();
     return ready;

@@ -1,6 +1,8 @@
 // The shot: one gravity step with a full round of planets, whole shots of every default
 // weapon, and the heaviest frames of a shot. Goal: the 99th percentile of the heaviest shot's
 // frames under 2 ms, a tenth of the 20 ms frame.
+#include "bench/benchdata.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,19 +44,12 @@ Planet planetsAtStart[planetCapacity];
 bool prepareRound()
 {
     static const bool ready = [] {
-        setHeadlessMode(true);
-        setenv("SKYBURNS_DATA", SB_DATA_DIR, 1);
-        resetPaths();
-        std::string missing;
-        if (!openArchive(&missing) || archiveFind("default.wep") <= 0 ||
-            !std::filesystem::exists(std::string(SB_DATA_DIR) + "/newgfx/t109.jpg"))
+        if (!openBuiltData())
             return false;
         fillTrigTables();
         loadSprites();
         loadTextFonts();
-        world = newShape(worldWidth, worldHeight);
-        std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-        setDrawTarget(world);
+        makeEmptyWorld();
         randomState = 3;
         generatePlanets();
         playerCount = shipCount;

@@ -10,6 +10,7 @@
 #include "game/weapons/weapons.h"
 #include "game/weapons/weaponslocal.h"
 #include "game/weapons/weapontable.h"
+#include "weapons/shotfixture.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 
@@ -23,17 +24,8 @@ protected:
     void SetUp() override
     {
         GeneratedDataTest::SetUp();
-        setHeadlessMode(true);
-        resetClock();
-        resetMatchRecords();
-        resetShotState();
-        resetDrawing();
-        clearPlanets();
-        fillTrigTables();
+        startEmptyShotWorld();
         loadSprites();
-        world = newShape(worldWidth, worldHeight);
-        std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-        setDrawTarget(world);
         randomState = 4242;
         generatePlanets();
         playerCount = 3;

@@ -33,22 +33,28 @@ inline Shape* solidShape(int32_t width, int32_t height, uint8_t colour)
     return shape;
 }
 
+// The start-up state of everything a shot touches, and a world of empty space to fly in.
+inline void startEmptyShotWorld()
+{
+    setHeadlessMode(true);
+    resetClock();
+    resetMatchRecords();
+    resetShotState();
+    resetDrawing();
+    clearPlanets();
+    fillTrigTables();
+    world = newShape(worldWidth, worldHeight);
+    std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
+    setDrawTarget(world);
+}
+
 class ShotTest : public testing::Test {
 protected:
     static constexpr int32_t explosionSizes[5] = {16, 32, 48, 64, 96};
 
     void SetUp() override
     {
-        setHeadlessMode(true);
-        resetClock();
-        resetMatchRecords();
-        resetShotState();
-        resetDrawing();
-        clearPlanets();
-        fillTrigTables();
-        world = newShape(worldWidth, worldHeight);
-        std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-        setDrawTarget(world);
+        startEmptyShotWorld();
         Shape** explosionSets[5] = {tinyExplosion, smallExplosion, mediumExplosion, largeExplosion,
                                     massiveExplosion};
         for (int set = 0; set < 5; set++) {
