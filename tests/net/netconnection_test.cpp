@@ -1,0 +1,205 @@
+#include "net/netconnection.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A loopback listener standing in for the relay: it accepts one client and writes raw bytes.
+class Listener {
+public:
+    Listener()
+    {
+        listening = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listening, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
+        listenPort = ntohs(address.sin_port);
+    }
+    ~Listener()
+    {
+        closePeer();
+        ::close(listening);
+    }
+    int port() const { return listenPort; }
+    void stopAccepting() { ::listen(listening, 0); }
+    void accept() { peer = ::accept(listening, nullptr, nullptr); }
+    void write(const std::string& bytes) { ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void closePeer()
+    {
+        if (peer >= 0)
+            ::close(peer);
+        peer = -1;
+    }
+    // Everything the client sent within a short wait.
+    std::string read()
+    {
+        std::string bytes;
+        pollfd waiting{peer, POLLIN, 0};
+        while (::poll(&waiting, 1, 200) > 0) {
+            char area[4096];
+            const ssize_t got = ::recv(peer, area, sizeof area, 0);
+            if (got <= 0)
+                break;
+            bytes.append(area, static_cast<size_t>(got));
+        }
+        return bytes;
+    }
+
+private:
+    int listening = -1;
+    int peer = -1;
+    int listenPort = 0;
+};
+
+// receive until it reports something other than "nothing yet", or give up.
+int receiveSoon(NetConnection& connection)
+{
+    for (int tries = 0; tries < 200; ++tries) {
+        const int result = connection.receive();
+        if (result != 0)
+            return result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
+}
+
+struct Connected : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_EQ(connection.open(listener.port(), "127.0.0.1"), 1);
+        ASSERT_EQ(connection.connect("127.0.0.1"), 1);
+        listener.accept();
+        EXPECT_EQ(connection.isConnected(), 1);
+    }
+    Listener listener;
+    NetConnection connection;
+};
+
+}
+
+TEST_F(Connected, TwoMessagesInOneSegmentComeOneAtATime)
+{
+    listener.write(std::string("HELLO\0WORLD\0", 12));
+    EXPECT_EQ(receiveSoon(connection), 6);
+    EXPECT_STREQ(connection.lastMessage(), "HELLO");
+    EXPECT_EQ(connection.receive(), 6);
+    EXPECT_STREQ(connection.lastMessage(), "WORLD");
+    EXPECT_EQ(connection.receive(), 0);
+    EXPECT_STREQ(connection.lastMessage(), "");
+}
+
+TEST_F(Connected, AMessageInTwoPiecesWaitsForItsTerminator)
+{
+    listener.write("ANG1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(connection.receive(), 0);
+    EXPECT_STREQ(connection.lastMessage(), "");
+    listener.write(std::string("35\0", 3));
+    EXPECT_EQ(receiveSoon(connection), 7);
+    EXPECT_STREQ(connection.lastMessage(), "ANG135");
+}
+
+TEST_F(Connected, KeepAliveAndLongestMessage)
+{
+    const std::string longest(NetConnection::maxMessageLength, 'x');
+    listener.write(std::string("W\0", 2) + longest + std::string(1, '\0'));
+    EXPECT_EQ(receiveSoon(connection), 2);
+    EXPECT_STREQ(connection.lastMessage(), "W");
+    EXPECT_EQ(receiveSoon(connection), NetConnection::maxMessageLength + 1);
+    EXPECT_EQ(std::string(connection.lastMessage()), longest);
+}
+
+TEST_F(Connected, UnterminatedFullPeekIsALostConnection)
+{
+    listener.write(std::string(NetConnection::maxMessageLength + 1, 'x'));
+    EXPECT_EQ(receiveSoon(connection), -1);
+}
+
+TEST_F(Connected, PeerClosedIsLostForReceiveAndSend)
+{
+    EXPECT_EQ(connection.send("FIR0"), 5);
+    EXPECT_EQ(listener.read(), std::string("FIR0\0", 5));
+    listener.closePeer();
+    EXPECT_EQ(receiveSoon(connection), -1);
+    // The first send after the peer went may still be taken by the kernel; the peer's reset
+    // makes the next ones fail.
+    int result = 0;
+    for (int tries = 0; tries < 50 && result != -1; ++tries) {
+        result = connection.send("ANG10");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(result, -1);
+}
+
+TEST(NetConnection, RefusedConnectThenReopenKeepsTheAddress)
+{
+    int closedPort;
+    {
+        Listener gone;
+        closedPort = gone.port();
+    }
+    NetConnection connection;
+    ASSERT_EQ(connection.open(closedPort, "127.0.0.1"), 1);
+    EXPECT_EQ(connection.connect("127.0.0.1"), -1);
+    EXPECT_EQ(connection.isConnected(), 0);
+
+    Listener listener;
+    ASSERT_EQ(connection.reopen(listener.port()), 1);
+    EXPECT_STREQ(connection.serverAddress(), "127.0.0.1");
+    EXPECT_EQ(connection.port(), listener.port());
+    EXPECT_EQ(connection.connect(connection.serverAddress()), 1);
+}
+
+TEST(NetConnection, HostNamesAreResolvedAndNonsenseRefused)
+{
+    Listener listener;
+    NetConnection connection;
+    ASSERT_EQ(connection.open(listener.port(), "localhost"), 1);
+    EXPECT_EQ(connection.connect("localhost"), 1);
+    ASSERT_EQ(connection.reopen(listener.port()), 1);
+    EXPECT_EQ(connection.connect("no such host.invalid"), -1);
+    EXPECT_EQ(connection.receive(), -1);
+    EXPECT_EQ(connection.send("W"), -1);
+}
+
+TEST(NetConnection, InterruptStopsAConnectAtOnce)
+{
+    // A listener that never accepts and whose queue is full leaves the next connect hanging.
+    Listener listener;
+    listener.stopAccepting();
+    std::vector<int> queued;
+    for (int i = 0; i < 4; ++i) {
+        queued.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(listener.port()));
+        ::connect(queued.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    NetConnection connection;
+    ASSERT_EQ(connection.open(listener.port(), "127.0.0.1"), 1);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        connection.interruptConnect();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(connection.connect("127.0.0.1"), -1);
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    for (int socket : queued)
+        ::close(socket);
+}
