@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -115,6 +116,10 @@ int NetConnection::connect(const char* address)
         if (getsockopt(socketHandle, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
             return wouldBlock(error) ? 0 : -1;
     }
+    // Commands are small and often several in a row (a turn's dozen): waiting to bundle them
+    // with the next would hold each behind the relay's delayed acknowledgement.
+    const int noDelay = 1;
+    setsockopt(socketHandle, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     connected.store(true);
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "game/sound/effects.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
+#include "net/net.h"
 #include "platform/clock.h"
 
 constinit ObjectList<ChatLine> chatLines;
@@ -379,10 +380,16 @@ void applyCommand(const char* text)
 
 } // namespace
 
-int issueCommand(const char* text, int /* fromLocal */)
+int issueCommand(const char* text, int fromLocal)
 {
     if (!text)
         return 1;
+    // In a network match a command made here is applied only when the relay sends it back,
+    // where every instance applies it.
+    if (fromLocal && networkActive) {
+        sendCommand(text);
+        return 1;
+    }
     // During a replay the record is the one source of the people's commands: what the panels
     // would add is dropped, so nothing is applied twice. Computer players think again from the
     // same match and make their commands again, which must be the record's.

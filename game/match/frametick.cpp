@@ -11,6 +11,7 @@
 #include "game/shell/strings.h"
 #include "game/sound/effects.h"
 #include "game/weapons/weapons.h"
+#include "net/net.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/headless.h"
@@ -281,6 +282,8 @@ void frameTick(const char* statusText)
     ++frameCount;
     feedInputScript();
     inputStep();
+    if (networkActive)
+        pollNetwork();
     updateCoins();
     expireChatLines();
     if (skipCounter < 0) {
@@ -290,6 +293,7 @@ void frameTick(const char* statusText)
     if (skipCounter <= 0)
         drawFrame(statusText);
     --skipCounter;
+    sendKeepAlive();
     if (snapshotRequested)
         saveSnapshot();
     restoreLayer(overlayLayer);

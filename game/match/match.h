@@ -50,6 +50,10 @@ int issueCommand(const char* text, int fromLocal);
 void prepareMatchForRun();
 void freeControlPanel();
 
+// --autoplay LEVEL: the computer level (playerDumb .. playerKiller) that plays this instance's
+// own human seat through the panel's commands; 0 while a person plays it.
+extern int32_t autoplayLevel;
+
 // Frame ticks since the program started; a run under --headless stops with status 3 once it
 // reaches frameLimit (0: no limit).
 extern uint32_t frameCount;
@@ -99,6 +103,8 @@ void recordCharge(uint32_t frame, int32_t seat, int32_t amount);
 void recordShotEnd(int32_t shotNumber);
 // Writes the end line and closes the file.
 void closeRecord();
+// The path of the open record; empty when none is open.
+const std::string& recordFilePath();
 
 // --replay FILE.
 enum : int32_t {

@@ -219,6 +219,12 @@ void resetTurnEntry();
 // the ships that outlive it; the ship is deleted.
 void destroyShip(ShipNode* ship);
 void setUpRound();
+// The autoplay of the local human seat (autoplay.cpp): its defense in the defense round and its
+// whole turn, each through the panel's commands and frames.
+bool autoplaying();
+void chooseAutoplayDefense();
+void playAutoplayTurn();
+void resetAutoplay();
 // Returns the match folder's own globals to their start-up values, for tests.
 void resetMatchState();
 

@@ -14,6 +14,7 @@
 #include "game/sound/effects.h"
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
+#include "net/net.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ uint32_t firstFrame = 0;
 void endOfShot()
 {
     ++tally.shots;
+    networkShotEnd(tally.shots);
     recordShotEnd(tally.shots);
     checkReplayShot(tally.shots);
 }
@@ -130,7 +132,7 @@ void endMatch()
 {
     tally.frames = frameCount - firstFrame;
     reportMatchEnd(tally);
-    networkActive = 0;
+    endNetworkMatch();
     cleanUpRound();
     closeDisplay();
     postMainWindowClose();
@@ -186,4 +188,5 @@ void resetMatchState()
     resetTurnEntry();
     resetShipLabels();
     resetInputScript();
+    resetAutoplay();
 }

@@ -11,6 +11,7 @@
 #include "game/shell/pump.h"
 #include "game/shell/strings.h"
 #include "game/sound/effects.h"
+#include "net/net.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -419,7 +420,7 @@ void drawPanelOverlay()
     panelOverlay.markerShown = 0;
 }
 
-void panelFrame([[maybe_unused]] int takeCommand, const char* statusTextShown)
+void panelFrame(int takeCommand, const char* statusTextShown)
 {
     const bool localHuman = currentPlayer >= 0 && currentPlayer < maxPlayers &&
                             players[currentPlayer].type == playerHuman && turnDeadline != 0;
@@ -459,6 +460,10 @@ void panelFrame([[maybe_unused]] int takeCommand, const char* statusTextShown)
             break;
         }
     }
+    // One command a panel frame: a burst is spread over frames, and each command is applied
+    // at the same point of the match on every instance.
+    if (takeCommand == 1)
+        applyNextCommand();
     frameTick(statusTextShown);
 }
 

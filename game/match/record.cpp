@@ -270,6 +270,11 @@ void closeRecord()
     stopRecording();
 }
 
+const std::string& recordFilePath()
+{
+    return recordPath;
+}
+
 void resetRecordWriter()
 {
     stopRecording();

@@ -12,6 +12,7 @@
 #include "game/sound/effects.h"
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
+#include "net/net.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +150,7 @@ void setUpRound()
     pickPlayerBeforeFirst();
     resetView();
     firstTurnOfRound = 1;
+    sendKeepAlive();
 
     hideBanner(bannerPalette);
     playMusic(0);

@@ -7,6 +7,7 @@
 #include "game/sound/effects.h"
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
+#include "net/net.h"
 #include "platform/clock.h"
 
 #include <cstdio>
@@ -24,6 +25,11 @@ bool validSeat(int32_t seat)
 bool localHuman(int32_t seat)
 {
     return validSeat(seat) && players[seat].type == playerHuman;
+}
+
+bool remotePlayer(int32_t seat)
+{
+    return validSeat(seat) && players[seat].type == playerRemote;
 }
 
 bool computerPlayer(int32_t seat)
@@ -91,7 +97,20 @@ void chooseDefenseHere()
     panelState = panelList;
     runList(1);
     hidePanel();
-    turnDeadline = 0;
+}
+
+// The defense choice of a player at another machine. The wait ends where the list on his own
+// machine ends: when a command applied here leaves the list state, as his DEF does, or the SKI
+// of his time running out. So every instance takes the same commands in the defense round, and
+// a stray command (a DSL, a chat-like status) cannot end one instance's wait but not another's.
+void waitForRemoteDefense(int32_t seat)
+{
+    panelState = panelList;
+    while (roundState == roundTurn && panelState == panelList && !players[seat].hasLeft) {
+        char status[64];
+        std::snprintf(status, sizeof status, "%s ^8is picking a ^2DEFENSE", players[seat].name);
+        panelFrame(1, status);
+    }
 }
 
 void runDefenseRound()
@@ -99,7 +118,8 @@ void runDefenseRound()
     firstTurnOfRound = 0;
     const int32_t savedPlayer = currentPlayer;
     ShipNode* savedShip = currentShip;
-    for (ShipNode* ship = ships.head; ship != nullptr && roundState == roundTurn;
+    for (ShipNode* ship = ships.head;
+         ship != nullptr && roundState == roundTurn && panelState != panelDisconnected;
          ship = ship->next) {
         currentShip = ship;
         currentPlayer = ship->owner;
@@ -107,8 +127,15 @@ void runDefenseRound()
         if (localHuman(ship->owner)) {
             turnDeadline = deadlineIn(turnSeconds / 2);
             scrollToShip(ship);
-            if (roundState == roundTurn)
+            if (roundState == roundTurn && autoplaying())
+                chooseAutoplayDefense();
+            else if (roundState == roundTurn)
                 chooseDefenseHere();
+            turnDeadline = 0;
+        } else if (remotePlayer(ship->owner) && players[ship->owner].inGame) {
+            scrollToShip(ship);
+            if (roundState == roundTurn)
+                waitForRemoteDefense(ship->owner);
         } else if (computerPlayer(ship->owner)) {
             computerDefense();
         }
@@ -137,6 +164,7 @@ void waitForRemoteMove()
                 currentShip->pendingDamage = 1;
             }
             panelState = panelPlayerTakenOut;
+            endNetworkMatchWhenAlone();
             return;
         }
         viewFollowsMouse();
@@ -179,7 +207,8 @@ void enterTurn()
         runDefenseRound();
         if (roundState != roundTurn)
             return;
-        panelState = panelCentre;
+        if (panelState != panelDisconnected)
+            panelState = panelCentre;
         autoResolve = 0;
     } else if (autoResolve) {
         if (panelState != panelDisconnected)
@@ -199,6 +228,8 @@ void enterTurn()
         if (localHuman(currentPlayer))
             turnDeadline = deadlineIn(turnSeconds);
     }
+    if (ownTurn && localHuman(currentPlayer) && autoplaying() && panelState == panelCentre)
+        playAutoplayTurn();
 }
 
 void resetTurnEntry()

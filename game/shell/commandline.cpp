@@ -233,7 +233,8 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
                             : name == "--wep"    ? &options->weaponFile
                                                  : nullptr;
         bool takesValue = name == "--seed" || name == "--players" || name == "--rounds" ||
-                          name == "--max-frames" || name == "--input" || path;
+                          name == "--max-frames" || name == "--input" || name == "--autoplay" ||
+                          name == "--start-when" || name == "--desync-test" || path;
         if (!takesValue && hasValue) {
             *error = name + " takes no value";
             return false;
@@ -274,6 +275,30 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
                 return false;
             }
             options->inputScript = value;
+        } else if (name == "--autoplay") {
+            options->autoplay = -1;
+            for (int32_t type = playerDumb; type <= playerKiller; ++type) {
+                if (value == playerTypeName(type))
+                    options->autoplay = type;
+            }
+            if (options->autoplay < 0) {
+                *error = "--autoplay needs dumb, average, smart or killer, not \"" + value + "\"";
+                return false;
+            }
+        } else if (name == "--start-when") {
+            uint32_t count = 0;
+            if (!readUnsigned(value, &count) || count < 1 || count > maxPlayers) {
+                *error = "--start-when needs a whole number from 1 to 10, not \"" + value + "\"";
+                return false;
+            }
+            options->startWhen = static_cast<int32_t>(count);
+        } else if (name == "--desync-test") {
+            uint32_t shot = 0;
+            if (!readUnsigned(value, &shot) || shot < 1 || shot > INT32_MAX) {
+                *error = "--desync-test needs a shot number from 1, not \"" + value + "\"";
+                return false;
+            }
+            options->desyncTestShot = static_cast<int32_t>(shot);
         } else if (name == "--players") {
             if (!parseSeatList(value, &options->seats, error)) {
                 *error = "--players: " + *error;
@@ -336,9 +361,18 @@ const char* usageText()
            "                     if WAIT STEP      the step only when the match waits for WAIT\n"
            "                     and STEP          the step only when the one before it ran\n"
            "                   A script that runs out leaves the match waiting for a person.\n"
+           "  --autoplay LEVEL in an Internet game, the computer plays this player's seat at\n"
+           "                   LEVEL (dumb, average, smart or killer) through the same\n"
+           "                   commands a person's panel sends\n"
+           "  --start-when N   in an Internet game this player created, press Start as soon\n"
+           "                   as N players (this one included) have joined\n"
            "\n"
            "The lobby starts Internet games with its own options (-pn, -ip, -po, -gn, -pi, -pp,\n"
-           "-fs, -mu, -so).\n";
+           "-fs, -mu, -so).\n"
+           "\n"
+           "Test option:\n"
+           "  --desync-test SHOT  in an Internet game, change one pixel of this instance's\n"
+           "                   world after shot SHOT, so that the others report a desync\n";
 }
 
 void fillRequestedSeats(const std::vector<SeatRequest>& seats)

@@ -57,6 +57,9 @@ struct LongOptions {
     std::string replayPath;          // --replay: play the match of that record back
     std::string statsPath;           // --stats: write the per-shot statistics there
     std::string weaponFile;          // --wep: every seat's weapon file instead of default.wep
+    int32_t autoplay = 0;            // --autoplay: the level playing the Internet seat; 0: a person
+    int32_t startWhen = 0;           // --start-when: players for the creator's Start; 0: a person
+    int32_t desyncTestShot = 0;      // --desync-test (tests only): 0 when not given
     std::string lobbyLine;           // everything else, as one line for the lobby options' scan
 };
 

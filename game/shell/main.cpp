@@ -4,6 +4,7 @@
 #include "game/shell/commandline.h"
 #include "game/shell/mainwindow.h"
 #include "game/shell/startup.h"
+#include "net/net.h"
 #include "platform/headless.h"
 
 #include <QApplication>
@@ -38,7 +39,10 @@ int main(int argc, char** argv)
     LobbyOptions lobby = scanLobbyOptions(options.lobbyLine);
     if (lobby.internetStart) {
         applyLobbyOptions(lobby);
-        // The Internet status dialog opens here once network play exists.
+        autoplayLevel = options.autoplay;
+        startWhenJoined = options.startWhen;
+        desyncTestShot = options.desyncTestShot;
+        startInternetGame();
     } else if (!options.seats.empty() || replaying()) {
         queueRequestedMatch(options.seats);
     }

@@ -41,6 +41,12 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
     // A headless run has nobody to pick "&Play a Game"; without a match it would never end.
     else if (options->headless && !lobbyStart && !replay && options->seats.empty())
         conflict = "--headless needs --players or --replay (or the lobby's -pn)";
+    else if (!lobbyStart && options->autoplay != 0)
+        conflict = "--autoplay plays the seat of an Internet game: it needs the lobby's -pn";
+    else if (!lobbyStart && options->startWhen != 0)
+        conflict = "--start-when presses the Start of an Internet game: it needs the lobby's -pn";
+    else if (!lobbyStart && options->desyncTestShot != 0)
+        conflict = "--desync-test needs the lobby's -pn";
     if (conflict) {
         std::fprintf(stderr, "sb: %s\n", conflict);
         *status = 2;

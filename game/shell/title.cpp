@@ -10,6 +10,7 @@
 #include "game/shell/fatal.h"
 #include "game/shell/pump.h"
 #include "game/sound/sound.h"
+#include "net/net.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 
@@ -63,6 +64,7 @@ void showZoomFrame(int32_t width)
     composeView(world, displayWidth / 2 - width / 2, displayHeight / 2 - width * 3 / 8, width);
     presentFrame();
     waitFrameIntro();
+    sendKeepAlive();
 }
 
 // Until a key or the left button goes down, the time runs out or the window is closed.

@@ -43,14 +43,23 @@ constexpr ComputerLevel levels[] = {
     {70, 0, 0, 1, true},
 };
 
+const ComputerLevel* levelByType(int32_t type)
+{
+    if (type < playerDumb || type > playerKiller)
+        return nullptr;
+    return &levels[type - playerDumb];
+}
+
 const ComputerLevel* levelOf(int32_t player)
 {
     if (player < 0 || player >= maxPlayers)
         return nullptr;
-    const int32_t type = players[player].type;
-    if (type < playerDumb || type > playerKiller)
-        return nullptr;
-    return &levels[type - playerDumb];
+    return levelByType(players[player].type);
+}
+
+bool isSeatIndex(int32_t seat)
+{
+    return seat >= 0 && seat < maxPlayers;
 }
 
 bool seesDefenses()
@@ -60,7 +69,8 @@ bool seesDefenses()
 }
 
 // The other ships' defenses as the Killer sees them: a Bounce or a Repel moves the trial shot
-// as it would in flight and is left idle again; true when an Absorb swallows the shot.
+// as it would in flight and is then put back as it was, so the trial leaves no trace in the
+// defenses; true when an Absorb swallows the shot.
 bool absorbedByDefenses(Skyburn* probe)
 {
     for (ShipNode* ship = ships.head; ship; ship = ship->next) {
@@ -75,8 +85,10 @@ bool absorbedByDefenses(Skyburn* probe)
             continue;
         if (kind == defenseAbsorb)
             return true;
+        const Defense untouched = *defense;
         projectiles.current = probe;
         runDefense(defense);
+        *defense = untouched;
         defense->activity = 0;
     }
     return false;
@@ -102,11 +114,15 @@ float nearestTarget(const TrialShot& shot, float best)
 
 TrialShot simulateShot(int32_t direction, int32_t power)
 {
+    return simulateShot(direction, power, seesDefenses());
+}
+
+TrialShot simulateShot(int32_t direction, int32_t power, bool killer)
+{
     TrialShot shot = {};
     ShipNode* ship = currentShip;
     if (!ship)
         return shot;
-    const bool killer = seesDefenses();
     Skyburn* cursor = projectiles.current;
     Skyburn* probe = projectiles.addHead();
     probe->shape = carrierShape();
@@ -136,52 +152,107 @@ TrialShot simulateShot(int32_t direction, int32_t power)
 
 // The spread is an eighth of the value either way, so directions near 0 hardly move while those
 // near 359 swing by some 45 degrees.
-int32_t varyAim(int32_t best)
+int32_t varyAim(int32_t best, RandomDraw draw)
 {
-    return best - best / 8 + gameRandom(best / 4);
+    return best - best / 8 + draw(best / 4);
 }
 
-bool aimComputer(int32_t trials)
+namespace {
+
+// The search starts from the ship's own aim, which stands when no trial improves on it.
+ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
 {
-    ShipNode* ship = currentShip;
+    ComputerAim aim = {};
+    const ShipNode* ship = currentShip;
     if (!ship)
-        return false;
-    int32_t power = lowestTrialPower + gameRandom(trialPowerRange);
-    int32_t direction = gameRandom(360);
+        return aim;
+    aim.angle = ship->angle;
+    aim.power = ship->power;
+    int32_t power = lowestTrialPower + draw(trialPowerRange);
+    int32_t direction = draw(360);
     float best = 1e9f;
     int32_t refine = 0;
     int32_t validTrials = 0;
     int32_t blockedTrials = 0;
     for (int32_t trial = 0; trial < trials; trial++) {
         direction = wrapDegrees(direction);
-        const TrialShot shot = simulateShot(direction, power);
+        const TrialShot shot = simulateShot(direction, power, killer);
         if (shot.blocked)
             blockedTrials++;
         if (shot.valid) {
             validTrials++;
             const float nearest = nearestTarget(shot, best);
             if (nearest < best) {
-                ship->angle = direction;
-                ship->power = power;
+                aim.angle = direction;
+                aim.power = power;
                 best = nearest;
                 refine = 1;
             }
         }
         frameTick(nullptr);
         if (refine != 0) {
-            power = varyAim(ship->power);
-            direction = varyAim(ship->angle);
+            power = varyAim(aim.power, draw);
+            direction = varyAim(aim.angle, draw);
             refine = refine < refinedTrials ? refine + 1 : 0;
         } else {
-            power = lowestTrialPower + gameRandom(trialPowerRange);
-            direction = gameRandom(360);
+            power = lowestTrialPower + draw(trialPowerRange);
+            direction = draw(360);
         }
     }
     if (validTrials < trials / 8) {
-        ship->angle = gameRandom(360);
-        ship->power = 0;
+        aim.angle = draw(360);
+        aim.power = 0;
     }
-    return trials > 0 && blockedTrials == trials;
+    aim.boxedIn = trials > 0 && blockedTrials == trials;
+    return aim;
+}
+
+} // namespace
+
+bool aimComputer(int32_t trials)
+{
+    ShipNode* ship = currentShip;
+    if (!ship)
+        return false;
+    const ComputerAim aim = searchAim(trials, seesDefenses(), gameRandom);
+    ship->angle = aim.angle;
+    ship->power = aim.power;
+    return aim.boxedIn;
+}
+
+int32_t planComputerDefense(int32_t type, RandomDraw draw)
+{
+    const ComputerLevel* level = levelByType(type);
+    if (!level)
+        return -1;
+    if (level->defenseOdds != 0 && draw(level->defenseOdds) != level->defenseHit)
+        return -1;
+    return draw(defenseKinds);
+}
+
+ComputerAim planComputerAim(int32_t type, RandomDraw draw)
+{
+    const ComputerLevel* level = levelByType(type);
+    if (!level)
+        return ComputerAim{};
+    return searchAim(level->trials, level->seesDefenses, draw);
+}
+
+int32_t planComputerWeapon(int32_t type, RandomDraw draw, const ComputerAim& aim)
+{
+    const ComputerLevel* level = levelByType(type);
+    int32_t weapon = 0;
+    for (int32_t pick = 0; level && pick < level->weaponDraws; pick++) {
+        weapon = draw(weaponCount);
+        if (weapon < favouredWeapons)
+            break;
+    }
+    // Smoke cannot clear the rock or dirt that blocks every trial, and with nothing else to fire
+    // a boxed-in computer would stay boxed in for good, holding the round for ever: it blasts
+    // its way out with the plain shot instead.
+    if (aim.power == 0 && isSeatIndex(currentPlayer))
+        weapon = aim.boxedIn ? 0 : players[currentPlayer].smokeWeapon;
+    return weapon;
 }
 
 void computerDefense()
@@ -194,12 +265,13 @@ void computerDefense()
     const ComputerLevel* level = levelOf(currentPlayer);
     if (!level)
         return;
-    if (level->defenseOdds != 0 && gameRandom(level->defenseOdds) != level->defenseHit)
+    const int32_t kind = planComputerDefense(players[currentPlayer].type, gameRandom);
+    if (kind < 0)
         return;
     Defense* defense = new (std::nothrow) Defense();
     if (!defense)
         fatalExit(1);
-    initDefense(defense, gameRandom(defenseKinds));
+    initDefense(defense, kind);
     ship->defense = defense;
 }
 
@@ -211,17 +283,11 @@ void computerTurn()
         return;
     const uint32_t start = elapsedMs();
     computerDefense();
-    const bool boxedIn = aimComputer(level->trials);
-    for (int32_t draw = 0; draw < level->weaponDraws; draw++) {
-        selectedWeapon = gameRandom(weaponCount);
-        if (selectedWeapon < favouredWeapons)
-            break;
-    }
-    // Smoke cannot clear the rock or dirt that blocks every trial, and with nothing else to fire
-    // a boxed-in computer would stay boxed in for good, holding the round for ever: it blasts
-    // its way out with the plain shot instead.
-    if (ship->power == 0)
-        selectedWeapon = boxedIn ? 0 : players[currentPlayer].smokeWeapon;
+    ComputerAim aim = {};
+    aim.boxedIn = aimComputer(level->trials);
+    aim.angle = ship->angle;
+    aim.power = ship->power;
+    selectedWeapon = planComputerWeapon(players[currentPlayer].type, gameRandom, aim);
     // The fire command comes between two frames, and a frame follows it before the turn moves
     // on, as with a panel's commands: a replay, which applies it from the record at the start
     // of the next frame, then spends the same frames. The wait gives way to a quit: firing then

@@ -71,6 +71,23 @@ void computerTurn();
 // A computer player's defense choice for the current ship (the defense round).
 void computerDefense();
 
+// A computer's thinking for the current ship at a level (playerDumb .. playerKiller), with every
+// draw from draw: the computer seats draw from gameRandom, the autoplay of a human seat from a
+// generator of its own, since its thinking happens on one instance only. None of them changes
+// the match: the trial shots leave no trace, and the choices are only returned.
+using RandomDraw = int32_t (*)(int32_t bound);
+struct ComputerAim {
+    int32_t angle;
+    int32_t power;
+    bool boxedIn;   // every trial met rock or dirt at the muzzle
+};
+// The defense kind to buy (0..4), or -1 for none.
+int32_t planComputerDefense(int32_t level, RandomDraw draw);
+// The random search of angle and power, a frame tick a trial.
+ComputerAim planComputerAim(int32_t level, RandomDraw draw);
+// The weapon (0..49) for that aim.
+int32_t planComputerWeapon(int32_t level, RandomDraw draw, const ComputerAim& aim);
+
 // Moves the view toward the action of the shot; reset zeroes the pan and zoom speeds first.
 bool trackAction(bool reset);
 

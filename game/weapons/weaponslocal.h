@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "game/match/records.h"
 #include "game/shell/objectlist.h"
+#include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
 
 struct Defense;
@@ -302,9 +304,13 @@ struct TrialShot {
     bool valid;
     bool blocked;  // it met terrain before it counted: something solid hugs the muzzle
 };
+// seesDefenses: other ships' Bounce, Repel and Absorb act on it (the Killer's trials); without
+// it, as the current player's level has it.
+TrialShot simulateShot(int32_t direction, int32_t power, bool seesDefenses);
 TrialShot simulateShot(int32_t direction, int32_t power);
-// The random search for the current ship's angle and power, with trials trial shots. True when
-// every trial was blocked at the muzzle: the ship is boxed in by rock or sprayed dirt.
+// The random search for the current ship's angle and power, with trials trial shots, written to
+// the ship. True when every trial was blocked at the muzzle: the ship is boxed in by rock or
+// sprayed dirt.
 bool aimComputer(int32_t trials);
 // A power or direction near the best so far, for the trials that refine it.
-int32_t varyAim(int32_t best);
+int32_t varyAim(int32_t best, RandomDraw draw = gameRandom);

@@ -1,0 +1,118 @@
+// --autoplay: the computer plays this instance's own human seat, but as a person would, through
+// the panel's commands, so that in a network match everything it does travels through the
+// relay and every instance applies it. Its thinking happens on this instance alone, so it draws
+// from a generator of its own and leaves the match untouched.
+#include "game/match/match.h"
+#include "game/match/matchlocal.h"
+
+#include "game/weapons/weapons.h"
+
+#include <cstdio>
+#include <cstring>
+
+int32_t autoplayLevel = 0;
+
+namespace {
+
+uint32_t autoplayState = 0;
+bool autoplaySeeded = false;
+
+// The game's own recipe (state x 201 + 11), on a state of its own.
+int32_t autoplayRandom(int32_t bound)
+{
+    if (bound <= 0)
+        return 0;
+    autoplayState = autoplayState * 201u + 11u;
+    return static_cast<int32_t>(autoplayState % static_cast<uint32_t>(bound));
+}
+
+void seedAutoplay()
+{
+    if (autoplaySeeded)
+        return;
+    // The match's seed and the seat: repeatable runs, and no two seats thinking alike.
+    autoplayState = randomSeed ^ (static_cast<uint32_t>(localPlayer + 1) * 2654435761u);
+    autoplaySeeded = true;
+}
+
+void issue(const char* format, int32_t value)
+{
+    char command[32];
+    std::snprintf(command, sizeof command, format, value);
+    issueCommand(command, 1);
+}
+
+bool waitingForMove()
+{
+    return roundState == roundTurn && panelState != panelFire && panelState != panelJump &&
+           panelState != panelTooSlow && panelState != panelDisconnected &&
+           panelState != panelMatchEnding;
+}
+
+const DefenseRow* menuRow(int32_t kind)
+{
+    for (const DefenseRow* row = defenseMenu.head; row; row = row->next) {
+        if (row->type == kind)
+            return row;
+    }
+    return nullptr;
+}
+
+}
+
+bool autoplaying()
+{
+    return autoplayLevel != 0;
+}
+
+// The defense round: the list opens (DSL0) and a row is clicked (DEF) as a person's panel does,
+// with the money the panel asks for; then the panel frames wait, as the list does, until the
+// choice has come back.
+void chooseAutoplayDefense()
+{
+    seedAutoplay();
+    const int32_t kind = planComputerDefense(autoplayLevel, autoplayRandom);
+    const DefenseRow* row = menuRow(kind >= 0 ? kind : defenseKeep);
+    const DefenseRow* keep = menuRow(defenseKeep);
+    listMode = listDefenses;
+    panelState = panelList;
+    issueCommand("DSL0", 1);
+    if (!row || !chooseDefense(row, defenseScroll[currentPlayer]))
+        chooseDefense(keep, defenseScroll[currentPlayer]);
+    while (roundState == roundTurn && panelState == panelList)
+        panelFrame(1, nullptr);
+}
+
+// A turn: think, then the commands of the weapon list, the angle and power dials and the fire
+// button in a person's order, and the panel frames until the fire has come back.
+void playAutoplayTurn()
+{
+    seedAutoplay();
+    const ComputerAim aim = planComputerAim(autoplayLevel, autoplayRandom);
+    if (roundState != roundTurn)
+        return;
+    const int32_t weapon = planComputerWeapon(autoplayLevel, autoplayRandom, aim);
+    issueCommand("WSL0", 1);
+    // The list charges the price as the weapon is chosen; a weapon it cannot pay for is not
+    // bought, and the turn fires what it holds, as a person's would.
+    buyWeapon(weapon, selectedWeapon);
+    issueCommand("ASL0", 1);
+    issue("ANG%d", aim.angle);
+    issueCommand("PSL0", 1);
+    issue("POW%d", aim.power);
+    char quote[80];
+    std::snprintf(quote, sizeof quote, "QUO%s", shotQuote());
+    issueCommand(quote, 1);
+    issueCommand("FIR0", 1);
+    turnDeadline = 0;
+    panelState = panelIdle;
+    while (waitingForMove())
+        panelFrame(1, nullptr);
+}
+
+void resetAutoplay()
+{
+    autoplayLevel = 0;
+    autoplayState = 0;
+    autoplaySeeded = false;
+}

@@ -1,0 +1,217 @@
+// Desync detection: after every shot each instance sends its world hash, and compares the
+// others' with its own. Lockstep leaves no other way to notice that two instances compute
+// different matches; the first difference is told to the player at once, on standard error and
+// in a report beside the settings, with the match record so far.
+#include "net/net.h"
+#include "net/netlocal.h"
+
+#include "game/gfx/shape.h"
+#include "game/gfx/draw.h"
+#include "game/match/match.h"
+#include "game/match/matchlocal.h"
+#include "game/match/records.h"
+#include "platform/paths.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int32_t desyncTestShot = 0;
+
+namespace {
+
+enum : int32_t {
+    // Instances drift apart by a few turns at most (each waits for the others' commands in
+    // their turns); hashes of older shots are forgotten.
+    keptShots = 64,
+    desyncLineLifetime = 8000,
+};
+
+struct ShotHashes {
+    int32_t shot;                  // 0: the slot is empty
+    bool ownKnown;
+    uint64_t own;
+    bool received[maxPlayers];
+    uint64_t theirs[maxPlayers];
+};
+
+const char networkRecordName[] = "network-match.rec";
+
+ShotHashes kept[keptShots];
+bool reported = false;
+
+// The slot of shot, emptied first when it still holds an older shot; null for a shot older
+// than the one the slot holds.
+ShotHashes* slotFor(int32_t shot)
+{
+    ShotHashes& slot = kept[shot % keptShots];
+    if (slot.shot > shot)
+        return nullptr;
+    if (slot.shot != shot)
+        slot = ShotHashes{shot, false, 0, {}, {}};
+    return &slot;
+}
+
+std::string hexHash(uint64_t hash)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+    return text;
+}
+
+const char* seatName(int32_t seat)
+{
+    return players[seat].name;
+}
+
+void appendRecordSoFar(FILE* report)
+{
+    const std::string& path = recordFilePath();
+    std::fprintf(report, "match record so far (%s):\n", path.empty() ? "none" : path.c_str());
+    FILE* record = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
+    if (!record)
+        return;
+    char buffer[4096];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, record)) > 0)
+        std::fwrite(buffer, 1, count, report);
+    std::fclose(record);
+}
+
+std::string writeReport(const ShotHashes& slot)
+{
+    if (!ensureSettingsFolder())
+        return "";
+    const std::string path = settingsFilePath("desync-shot" + std::to_string(slot.shot) + ".txt");
+    FILE* report = std::fopen(path.c_str(), "w");
+    if (!report)
+        return "";
+    std::fprintf(report, "Skyburns SE desync report\nshot %d\n", slot.shot);
+    std::fprintf(report, "this instance: seat %d %s hash %s\n", localPlayer + 1,
+                 seatName(localPlayer), hexHash(slot.own).c_str());
+    for (int32_t seat = 0; seat < maxPlayers; ++seat) {
+        if (slot.received[seat])
+            std::fprintf(report, "seat %d %s hash %s%s\n", seat + 1, seatName(seat),
+                         hexHash(slot.theirs[seat]).c_str(),
+                         slot.theirs[seat] == slot.own ? "" : " differs");
+    }
+    appendRecordSoFar(report);
+    std::fclose(report);
+    return path;
+}
+
+void reportDifference(const ShotHashes& slot, int32_t seat)
+{
+    reported = true;
+    char line[sizeof ChatLine::text];
+    std::snprintf(line, sizeof line, "^1DESYNC ^8after shot %d: %s^8's world differs from this one.",
+                  slot.shot, seatName(seat));
+    addChatLine(line, desyncLineLifetime);
+    const std::string report = writeReport(slot);
+    std::fprintf(stderr, "sb: desync after shot %d: seat %d (%s) has world hash %s, this instance %s;"
+                         " report %s\n",
+                 slot.shot, seat + 1, seatName(seat), hexHash(slot.theirs[seat]).c_str(),
+                 hexHash(slot.own).c_str(), report.empty() ? "not written" : report.c_str());
+}
+
+void compare(const ShotHashes& slot)
+{
+    if (reported || !slot.ownKnown)
+        return;
+    for (int32_t seat = 0; seat < maxPlayers; ++seat) {
+        if (slot.received[seat] && slot.theirs[seat] != slot.own) {
+            reportDifference(slot, seat);
+            return;
+        }
+    }
+}
+
+// A decimal number at *text of at most maxDigits digits; the text moves past it.
+bool readDecimal(const char** text, int32_t maxDigits, int64_t* value)
+{
+    int64_t number = 0;
+    int32_t digits = 0;
+    for (; std::isdigit(static_cast<unsigned char>(**text)); ++*text) {
+        if (++digits > maxDigits)
+            return false;
+        number = number * 10 + (**text - '0');
+    }
+    *value = number;
+    return digits > 0;
+}
+
+bool readHash(const char** text, uint64_t* hash)
+{
+    uint64_t value = 0;
+    int32_t digits = 0;
+    for (; std::isxdigit(static_cast<unsigned char>(**text)); ++*text) {
+        if (++digits > 16)
+            return false;
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(**text)));
+        value = value * 16 + static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+    *hash = value;
+    return digits == 16;
+}
+
+}
+
+void networkShotEnd(int32_t shotNumber)
+{
+    if (!networkActive || shotNumber < 1)
+        return;
+    if (shotNumber == desyncTestShot && world) {
+        world->pixels[0] ^= 1;
+        std::fprintf(stderr, "sb: --desync-test changed one pixel after shot %d\n", shotNumber);
+    }
+    ShotHashes* slot = slotFor(shotNumber);
+    if (!slot)
+        return;
+    slot->own = worldHash();
+    slot->ownKnown = true;
+    // The seat goes last, so the message still begins "SYN" + shot + blank + hash.
+    char message[64];
+    std::snprintf(message, sizeof message, "SYN%d %s %d", shotNumber, hexHash(slot->own).c_str(),
+                  localPlayer);
+    sendCommand(message);
+    compare(*slot);
+}
+
+// "SYN" shot, blank, 16 hex digits, blank, seat. Anything else is dropped: a hash that cannot be
+// read proves nothing.
+void receiveWorldHash(const char* argument)
+{
+    const char* text = argument;
+    int64_t shot;
+    int64_t seat;
+    uint64_t hash;
+    if (!readDecimal(&text, 9, &shot) || shot < 1 || *text++ != ' ' || !readHash(&text, &hash) ||
+        *text++ != ' ' || !readDecimal(&text, 1, &seat) || *text != '\0' || seat == localPlayer ||
+        seat >= playerCount)
+        return;
+    ShotHashes* slot = slotFor(static_cast<int32_t>(shot));
+    if (!slot)
+        return;
+    slot->received[seat] = true;
+    slot->theirs[seat] = hash;
+    compare(*slot);
+}
+
+void prepareNetworkRecord()
+{
+    if (!recordFilePath().empty() || !ensureSettingsFolder())
+        return;
+    std::string error;
+    if (!openRecord(settingsFilePath(networkRecordName), &error))
+        std::fprintf(stderr, "sb: %s; desync reports will have no record\n", error.c_str());
+}
+
+void resetDesync()
+{
+    for (ShotHashes& slot : kept)
+        slot = ShotHashes{};
+    reported = false;
+    desyncTestShot = 0;
+}

@@ -1,0 +1,368 @@
+// The Internet start: the status dialog "Internet Game Status" and the connection thread that
+// joins the game on the relay, applies the match's set-up as it arrives and reports to the
+// dialog by queued calls. The dialog plays the whole match once the relay has assembled it.
+#include "net/net.h"
+#include "net/netlocal.h"
+
+#include "game/match/match.h"
+#include "game/match/records.h"
+#include "game/shell/commandline.h"
+#include "game/shell/mainwindow.h"
+#include "game/shell/settingsfiles.h"
+#include "game/shell/statemachine.h"
+#include "game/shell/strings.h"
+#include "net/netconnection.h"
+#include "platform/dialogs.h"
+#include "platform/headless.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+int32_t startWhenJoined = 0;
+
+namespace {
+
+enum : int32_t {
+    textContactingServer = 91,
+    textContactingSkyburnsServer = 92,
+    textWaitingForPlayers = 93,
+    textRetrying = 94,
+    textHereWeGo = 96,
+    textYouWereDisconnected = 97,
+    statusBufferSize = 64,
+    // The dialog templates' 186 x 95 dialog units at the 8-point font.
+    dialogWidth = 280,
+    dialogHeight = 155,
+    // A refused or failed connect is tried again after this long, so that a relay that is down
+    // costs neither the processor nor a flood of status updates.
+    retryPauseMs = 1000,
+    // Between polls that found nothing, while players gather.
+    pollPauseMs = 2,
+};
+
+const char startingGameText[] = "Starting Game";
+const char errorCaption[] = "Error";
+
+// The status text, rewritten by every update and emptied when the dialog has closed.
+char statusBuffer[statusBufferSize];
+
+void sleepMs(int32_t ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class InternetStatusDialog : public QDialog {
+public:
+    InternetStatusDialog(bool creator, QWidget* owner);
+    ~InternetStatusDialog() override { stopThread(); }
+
+    void startThread();
+    // The dialog's handling of a status code from the connection thread.
+    void showStatus(int32_t code, int32_t count);
+
+protected:
+    // The close box and Escape do what the dialog's own way out does.
+    void reject() override;
+
+private:
+    void showBuffer() { statusField->setText(QString::fromLatin1(statusBuffer)); }
+    void setStatus(const std::string& text);
+    void stopThread();
+    void cancel();
+    void abort();
+    void start();
+    void playMatch();
+    void runConnection();
+    void post(int32_t code, int32_t count = 0);
+    bool pause(int32_t ms);
+
+    bool creator;
+    bool startPressed = false;
+    QLabel* statusField;
+    std::thread connectionThread;
+    std::atomic<bool> stopping{false};
+};
+
+InternetStatusDialog::InternetStatusDialog(bool creatorDialog, QWidget* owner)
+    : QDialog(owner), creator(creatorDialog)
+{
+    setWindowTitle(QStringLiteral("Internet Game Status"));
+    setObjectName(creator ? QStringLiteral("INETSTATUS2") : QStringLiteral("INETSTATUS"));
+    setFixedSize(dialogWidth, dialogHeight);
+    statusField = new QLabel(QString::fromLatin1(loadText(textContactingServer)), this);
+    statusField->setObjectName(QStringLiteral("status"));
+    statusField->setAlignment(Qt::AlignCenter);
+    statusField->setWordWrap(true);
+    auto* buttons = new QHBoxLayout;
+    if (creator) {
+        auto* startButton = new QPushButton(QStringLiteral("&Start"), this);
+        auto* abortButton = new QPushButton(QStringLiteral("&Abort"), this);
+        startButton->setObjectName(QStringLiteral("start"));
+        abortButton->setObjectName(QStringLiteral("abort"));
+        connect(startButton, &QPushButton::clicked, this, [this] { start(); });
+        connect(abortButton, &QPushButton::clicked, this, [this] { abort(); });
+        buttons->addWidget(startButton);
+        buttons->addStretch();
+        buttons->addWidget(abortButton);
+    } else {
+        auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+        cancelButton->setObjectName(QStringLiteral("cancel"));
+        connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+        buttons->addStretch();
+        buttons->addWidget(cancelButton);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(statusField, 1);
+    layout->addLayout(buttons);
+}
+
+void InternetStatusDialog::setStatus(const std::string& text)
+{
+    std::snprintf(statusBuffer, sizeof statusBuffer, "%s", text.c_str());
+    showBuffer();
+}
+
+void InternetStatusDialog::startThread()
+{
+    stopping.store(false);
+    connectionThread = std::thread([this] { runConnection(); });
+}
+
+// Stops the thread at once, even in the middle of a connect, before anyone closes the
+// connection under it.
+void InternetStatusDialog::stopThread()
+{
+    stopping.store(true);
+    gameConnection().interruptConnect();
+    if (connectionThread.joinable())
+        connectionThread.join();
+}
+
+void InternetStatusDialog::post(int32_t code, int32_t count)
+{
+    QMetaObject::invokeMethod(
+        this, [this, code, count] { showStatus(code, count); }, Qt::QueuedConnection);
+}
+
+// False when the dialog stopped the thread meanwhile.
+bool InternetStatusDialog::pause(int32_t ms)
+{
+    for (int32_t waited = 0; waited < ms && !stopping.load(); waited += 10)
+        sleepMs(10);
+    return !stopping.load();
+}
+
+// The connection thread: open, connect (again and again while the relay cannot be reached),
+// log in, then apply what the relay sends until it has assembled the match.
+void InternetStatusDialog::runConnection()
+{
+    NetConnection& connection = gameConnection();
+    while (connection.open(basePort, serverAddress) < 0) {
+        post(statusSocketFailed);
+        if (!pause(retryPauseMs))
+            return;
+    }
+    for (;;) {
+        if (stopping.load())
+            return;
+        const int result = connection.connect(serverAddress);
+        if (result == 1)
+            break;
+        if (result < 0) {
+            if (stopping.load())
+                return;
+            post(statusRefused);
+            if (!pause(retryPauseMs))
+                return;
+            while (connection.reopen(basePort + gameRandom(portSpread)) < 0) {
+                post(statusSocketFailed);
+                if (!pause(retryPauseMs))
+                    return;
+            }
+        }
+    }
+    post(statusConnected);
+    const std::string logIn[] = {
+        std::string("PNA ") + players[0].name,
+        std::string("GNU") + gameName,
+        std::string("PNU") + lobbyPlayerNumber,
+    };
+    for (const std::string& message : logIn)
+        connection.send(message.c_str());
+    while (!stopping.load()) {
+        const int result = connection.receive();
+        if (result > 2) {
+            char message[NetConnection::maxMessageLength + 1];
+            std::snprintf(message, sizeof message, "%.*s", NetConnection::maxMessageLength,
+                          connection.lastMessage());
+            issueCommand(message, 0);
+            if (std::strncmp(message, "NU", 2) == 0) {
+                post(statusAssembled);
+                return;
+            }
+            if (std::strncmp(message, "TT", 2) == 0)
+                post(statusPlayersJoined, joinedCount(message));
+        } else if (result < 0) {
+            post(statusDisconnected);
+            return;
+        }
+        sendKeepAlive();
+        if (result <= 0)
+            sleepMs(pollPauseMs);
+    }
+}
+
+void InternetStatusDialog::showStatus(int32_t code, int32_t count)
+{
+    switch (code) {
+    case statusAssembled:
+        setStatus(internetStatusText(code, count));
+        if (playerCount >= 1) {
+            playMatch();
+        } else if (headlessMode()) {
+            // Nobody could cancel: the run ends instead of waiting for ever.
+            std::fprintf(stderr, "sb: the relay assembled a match of no players\n");
+            done(QDialog::Rejected);
+            postMainWindowClose();
+        }
+        return;
+    case statusDisconnected:
+        stopThread();
+        gameConnection().close();
+        done(QDialog::Rejected);
+        showMessageBox(loadText(textYouWereDisconnected), errorCaption, mainWindowWidget());
+        // Without a person the main window would wait for ever.
+        if (headlessMode())
+            postMainWindowClose();
+        return;
+    default:
+        setStatus(internetStatusText(code, count));
+        if (code == statusPlayersJoined && creator && startWhenJoined > 0 &&
+            count >= startWhenJoined && !startPressed)
+            start();
+        return;
+    }
+}
+
+void InternetStatusDialog::reject()
+{
+    if (creator)
+        abort();
+    else
+        cancel();
+}
+
+void InternetStatusDialog::cancel()
+{
+    stopThread();
+    gameConnection().close();
+    done(QDialog::Rejected);
+    postMainWindowClose();
+}
+
+void InternetStatusDialog::abort()
+{
+    stopThread();
+    gameConnection().send("ABORT");
+    done(QDialog::Rejected);
+    postMainWindowClose();
+}
+
+// Shown at once: the relay may take a moment, and the person should see the press was taken.
+void InternetStatusDialog::start()
+{
+    startPressed = true;
+    gameConnection().send("STA");
+    setStatus(startingGameText);
+}
+
+void InternetStatusDialog::playMatch()
+{
+    stopThread();
+    done(QDialog::Accepted);
+    gameConnection().send("VER200");
+    hideMainWindowForMatch();
+    std::fprintf(stderr, "Inet playAGame\n");
+    prepareNetworkRecord();
+    runGame();
+    endNetworkMatch();
+    showMainWindowAfterMatch();
+    currentPlayer = 0;
+    playerCount = 0;
+}
+
+void runStatusDialog()
+{
+    InternetStatusDialog dialog(creatorFlag != 0, mainWindowWidget());
+    std::snprintf(statusBuffer, sizeof statusBuffer, "%s", loadText(textContactingServer));
+    dialog.startThread();
+    dialog.exec();
+    statusBuffer[0] = '\0';
+}
+
+}
+
+std::string internetStatusText(int32_t code, int32_t count)
+{
+    switch (code) {
+    case statusSocketFailed:
+        return loadText(textContactingSkyburnsServer);
+    case statusConnected:
+        return loadText(textWaitingForPlayers);
+    case statusRefused:
+        return loadText(textRetrying);
+    case statusAssembled:
+        return loadText(textHereWeGo);
+    case statusDisconnected:
+        return loadText(textYouWereDisconnected);
+    case statusPlayersJoined:
+        return std::to_string(count) + " Players have joined (including you).";
+    default:
+        return "";
+    }
+}
+
+// The relay writes the count right after the tag ("TT3").
+int32_t joinedCount(const char* message)
+{
+    if (std::strncmp(message, "TT", 2) != 0)
+        return -1;
+    const char* digits = message + 2;
+    while (*digits == ' ')
+        ++digits;
+    int32_t count = 0;
+    int32_t length = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*digits)) && length < 4; ++digits, ++length)
+        count = count * 10 + (*digits - '0');
+    return length > 0 ? count : -1;
+}
+
+QDialog* makeInternetStatusDialog(bool creator)
+{
+    return new InternetStatusDialog(creator, nullptr);
+}
+
+void startInternetGame()
+{
+    // The match runs from inside the dialog, and the dialog inside the main window's event
+    // loop, as a match from the setup dialog does: its end then closes the program.
+    QTimer::singleShot(0, mainWindowWidget(), [] { runStatusDialog(); });
+}
+
+void resetInternetStart()
+{
+    startWhenJoined = 0;
+    statusBuffer[0] = '\0';
+}

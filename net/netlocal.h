@@ -1,0 +1,42 @@
+// What the files of the network module share: the received world hashes, the Internet start's
+// status texts and dialog, and the start-up values of each file's globals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class QDialog;
+
+// ---- protocol.cpp ----
+
+// Takes one message off the connection and handles it as pollNetwork does; true when one came.
+bool receiveOneMessage();
+
+// ---- desync.cpp ----
+
+// A "SYN" message from the relay (argument: what follows the tag).
+void receiveWorldHash(const char* argument);
+// A network match keeps a record for the desync reports: the --record file when one was asked
+// for, else one in the settings folder.
+void prepareNetworkRecord();
+void resetDesync();
+
+// ---- inetstart.cpp ----
+
+// The connection thread's status codes, posted to the dialog.
+enum InternetStatus : int32_t {
+    statusSocketFailed = 0,
+    statusConnected = 1,
+    statusRefused = 2,
+    statusAssembled = 3,
+    statusDisconnected = 4,
+    statusPlayersJoined = 5,
+};
+// The text the status field shows for a code; count is the players joined (code 5).
+std::string internetStatusText(int32_t code, int32_t count);
+// The number a "TT" message carries, this instance included; -1 when it carries none.
+int32_t joinedCount(const char* message);
+// The dialog, "INETSTATUS2" (Abort and Start) for the creator, else "INETSTATUS" (Cancel),
+// without its connection thread: for tests of its controls.
+QDialog* makeInternetStatusDialog(bool creator);
+void resetInternetStart();

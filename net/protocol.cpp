@@ -1,0 +1,199 @@
+// The game command protocol over the relay: commands made here are sent and applied only when
+// they come back, in the relay's one order, like everybody else's; what arrives waits in a
+// bounded queue that the turn loop empties one command per panel frame.
+#include "net/net.h"
+#include "net/netlocal.h"
+
+#include "game/match/match.h"
+#include "game/match/records.h"
+#include "net/netconnection.h"
+#include "platform/clock.h"
+#include "platform/headless.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+enum : int32_t {
+    tagLength = 3,
+    frameMs = 20,
+};
+
+struct QueuedCommand {
+    QueuedCommand* next;
+    QueuedCommand* prev;
+    char text[NetConnection::maxMessageLength + 1];
+};
+
+constinit ObjectList<QueuedCommand> commandQueue;
+uint32_t lastKeepAlive = 0;
+// Why the connection was given up; null while it holds. Kept so that the reason is told once
+// and the disconnected state is set again by every later poll (a turn entry resets the panel).
+const char* lostReason = nullptr;
+
+NetConnection& connection()
+{
+    static NetConnection theConnection;
+    return theConnection;
+}
+
+bool hasTag(const char* text, const char* tag)
+{
+    return std::strncmp(text, tag, tagLength) == 0;
+}
+
+void loseConnection(const char* why)
+{
+    if (!lostReason) {
+        lostReason = why;
+        std::fprintf(stderr, "sb: connection to the relay lost: %s\n", why);
+    }
+    panelState = panelDisconnected;
+}
+
+void queueCommand(const char* text)
+{
+    if (commandQueue.count >= commandQueueBound) {
+        loseConnection("more than 1024 commands arrived that could not be applied yet");
+        return;
+    }
+    QueuedCommand* entry = commandQueue.addTail();
+    std::snprintf(entry->text, sizeof entry->text, "%.*s", NetConnection::maxMessageLength, text);
+}
+
+void handleMessage(const char* text)
+{
+    // Chat is for the people, not the simulation: it is shown at once wherever the match is.
+    if (hasTag(text, "CHA"))
+        issueCommand(text, 0);
+    else if (hasTag(text, "SYN"))
+        receiveWorldHash(text + tagLength);
+    else
+        queueCommand(text);
+}
+
+// Under --headless the clock is virtual: 20 ms a frame at whatever speed the processor runs.
+// A frame that waits for a command still on its way would then run the turn timer on at that
+// speed, so that a player could lose his own turn (SKI) merely because his commands take a
+// while to come back from the relay, and an instance waiting for another would take the
+// processor the other one needs. So a waiting frame is paced in real time: it waits up to one
+// frame's 20 ms for the next message and goes on as soon as one comes. Waiting for the relay
+// then costs the turn timer no more than it does in a windowed match (a frame per message at
+// most). Nothing of the simulation depends on it: commands are applied at the same points of
+// the match whenever they arrive.
+void waitForMessage()
+{
+    for (int32_t waited = 0; waited < frameMs && !lostReason; ++waited) {
+        if (receiveOneMessage())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}
+
+NetConnection& gameConnection()
+{
+    return connection();
+}
+
+void sendCommand(const char* text)
+{
+    if (!text || hasTag(text, "NUL"))
+        return;
+    if (connection().send(text) >= 0 || connection().send(text) >= 0)
+        return;
+    loseConnection("a command could not be sent, twice");
+}
+
+bool receiveOneMessage()
+{
+    const int result = connection().receive();
+    if (result < 0) {
+        loseConnection("the relay closed the connection");
+        return false;
+    }
+    if (result < 2)
+        return false;
+    handleMessage(connection().lastMessage());
+    return true;
+}
+
+void pollNetwork()
+{
+    if (lostReason) {
+        panelState = panelDisconnected;
+        return;
+    }
+    receiveOneMessage();
+}
+
+bool applyNextCommand(char appliedTag[4])
+{
+    if (appliedTag)
+        appliedTag[0] = '\0';
+    if (!commandQueue.moveFirst()) {
+        if (networkActive && headlessMode())
+            waitForMessage();
+        return false;
+    }
+    // Taken off the queue before it is applied: applying may issue further commands.
+    char text[sizeof QueuedCommand::text];
+    std::memcpy(text, commandQueue.head->text, sizeof text);
+    commandQueue.current = commandQueue.head;
+    commandQueue.removeCurrent();
+    if (appliedTag)
+        std::snprintf(appliedTag, 4, "%.3s", text);
+    issueCommand(text, 0);
+    return true;
+}
+
+int32_t queuedCommandCount()
+{
+    return commandQueue.count;
+}
+
+void sendKeepAlive()
+{
+    if (!networkActive || !connection().isConnected())
+        return;
+    const uint32_t now = elapsedMs();
+    if (now - lastKeepAlive <= keepAliveMs)
+        return;
+    lastKeepAlive = now;
+    if (connection().send("W") < 0)
+        loseConnection("the keep-alive could not be sent");
+}
+
+void endNetworkMatch()
+{
+    connection().close();
+    networkActive = 0;
+    if (commandQueue.moveFirst())
+        commandQueue.clear();
+}
+
+bool endNetworkMatchWhenAlone()
+{
+    int32_t inGame = 0;
+    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat)
+        inGame += players[seat].inGame ? 1 : 0;
+    if (inGame >= 2)
+        return false;
+    std::fprintf(stderr, "sb: fewer than two players are left; the network match ends\n");
+    endNetworkMatch();
+    panelState = panelDisconnected;
+    return true;
+}
+
+void resetNetwork()
+{
+    endNetworkMatch();
+    lastKeepAlive = 0;
+    lostReason = nullptr;
+    resetDesync();
+    resetInternetStart();
+}
