@@ -6,6 +6,7 @@
 #include "game/match/matchlocal.h"
 
 #include "game/weapons/weapons.h"
+#include "game/weapons/weapontable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -91,10 +92,13 @@ void playAutoplayTurn()
     const ComputerAim aim = planComputerAim(autoplayLevel, autoplayRandom);
     if (roundState != roundTurn)
         return;
-    const int32_t weapon = planComputerWeapon(autoplayLevel, autoplayRandom, aim);
+    // Unlike a computer seat it pays for what it fires, as the list charges the price when a
+    // weapon is chosen: a weapon it cannot pay for gives way to the nearest one below it that
+    // it can (the list runs from the cheap weapons to the dear ones).
+    int32_t weapon = planComputerWeapon(autoplayLevel, autoplayRandom, aim);
+    while (weapon > 0 && weaponEntry(currentPlayer, weapon)->price > players[currentPlayer].money)
+        --weapon;
     issueCommand("WSL0", 1);
-    // The list charges the price as the weapon is chosen; a weapon it cannot pay for is not
-    // bought, and the turn fires what it holds, as a person's would.
     buyWeapon(weapon, selectedWeapon);
     issueCommand("ASL0", 1);
     issue("ANG%d", aim.angle);

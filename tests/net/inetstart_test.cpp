@@ -1,0 +1,65 @@
+// The Internet status dialog's controls and the texts of its status codes.
+#include "net/netlocal.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QStringList buttonTexts(const QDialog& dialog)
+{
+    QStringList texts;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        texts << button->text();
+    texts.sort();
+    return texts;
+}
+
+TEST(InternetStatusDialog, TheCreatorHasAbortAndStartAJoinerCancelOnly)
+{
+    std::unique_ptr<QDialog> creator(makeInternetStatusDialog(true));
+    std::unique_ptr<QDialog> joiner(makeInternetStatusDialog(false));
+    EXPECT_EQ(buttonTexts(*creator), (QStringList{"&Abort", "&Start"}));
+    EXPECT_EQ(buttonTexts(*joiner), QStringList{"&Cancel"});
+    for (const QDialog* dialog : {creator.get(), joiner.get()}) {
+        EXPECT_EQ(dialog->windowTitle(), "Internet Game Status");
+        const QLabel* status = dialog->findChild<QLabel*>("status");
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->text(), "Contacting Server...");
+    }
+}
+
+TEST(InternetStatusDialog, EachStatusCodeShowsItsText)
+{
+    const struct {
+        int32_t code;
+        int32_t count;
+        const char* text;
+    } cases[] = {
+        {statusSocketFailed, 0, "Contacting Skyburns Server"},
+        {statusConnected, 0, "Waiting for other players"},
+        {statusRefused, 0, "Socket busy or server down.  Retrying..."},
+        {statusAssembled, 0, "Here we go!"},
+        {statusDisconnected, 0, "You were disconnected!"},
+        {statusPlayersJoined, 3, "3 Players have joined (including you)."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(internetStatusText(c.code, c.count), c.text) << c.code;
+}
+
+TEST(InternetStatusDialog, TheJoinedCountComesRightAfterTheTag)
+{
+    EXPECT_EQ(joinedCount("TT3"), 3);
+    EXPECT_EQ(joinedCount("TT10"), 10);
+    EXPECT_EQ(joinedCount("TT 4"), 4);
+    EXPECT_EQ(joinedCount("TT"), -1);
+    EXPECT_EQ(joinedCount("TTx"), -1);
+    EXPECT_EQ(joinedCount("TT99999999999"), 9999) << "a hostile length is cut, not overflowed";
+    EXPECT_EQ(joinedCount("NUP3"), -1);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// The command protocol over a loopback stand-in for the relay: what is sent, what is queued,
+// what is applied when, and how a lost connection ends the turn.
+#include "match/matchfixture.h"
+#include "net/net.h"
+#include "net/netconnection.h"
+#include "net/netlocal.h"
+#include "net/relaystandin.h"
+
+#include "game/weapons/weapons.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class NetworkProtocol : public MatchFixture {
+protected:
+    void SetUp() override
+    {
+        MatchFixture::SetUp();
+        resetNetwork();
+        resetCommands();
+        ASSERT_TRUE(relay.connectGame());
+        fillSeats(3);
+        players[1].type = playerRemote;
+        players[2].type = playerRemote;
+        std::snprintf(players[1].name, sizeof players[1].name, "Bob");
+        localPlayer = 0;
+        currentPlayer = 0;
+        currentShip = players[0].ship;
+        networkActive = 1;
+    }
+    void TearDown() override
+    {
+        resetNetwork();
+        resetCommands();
+        MatchFixture::TearDown();
+    }
+
+    // Polls as the frame ticks would until count commands wait (or a while has passed).
+    void pollUntilQueued(int32_t count)
+    {
+        for (int tries = 0; tries < 400 && queuedCommandCount() < count; ++tries) {
+            pollNetwork();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    RelayStandIn relay;
+};
+
+TEST_F(NetworkProtocol, ACommandMadeHereGoesToTheRelayAndIsAppliedOnlyWhenItComesBack)
+{
+    currentShip->angle = 10;
+    issueCommand("ANG90", 1);
+    issueCommand("NUL0", 1);
+    issueCommand("FIR0", 1);
+    EXPECT_EQ(relay.received(), (std::vector<std::string>{"ANG90", "FIR0"}))
+        << "NUL is never sent";
+    EXPECT_EQ(currentShip->angle, 10);
+    EXPECT_EQ(panelState, panelIdle);
+
+    relay.send({"ANG90"});
+    pollUntilQueued(1);
+    EXPECT_EQ(currentShip->angle, 10) << "queued, not applied, by the poll";
+    EXPECT_TRUE(applyNextCommand());
+    EXPECT_EQ(currentShip->angle, 90);
+
+    networkActive = 0;
+    issueCommand("ANG45", 1);
+    EXPECT_EQ(currentShip->angle, 45) << "a local match applies at once";
+}
+
+TEST_F(NetworkProtocol, ASendThatFailsTwiceLeavesTheTurnDisconnected)
+{
+    gameConnection().close();
+    issueCommand("ANG90", 1);
+    EXPECT_EQ(panelState, panelDisconnected);
+    EXPECT_EQ(currentShip->angle, 0);
+}
+
+TEST_F(NetworkProtocol, ChatIsShownAtOnceEverythingElseWaitsAndALostRelayDisconnects)
+{
+    relay.send({"CHA1 hello", "POW200", "ANG30"});
+    pollUntilQueued(2);
+    ASSERT_EQ(chatLines.count, 1);
+    EXPECT_STREQ(chatLines.head->text, "Bob^8:  hello");
+    EXPECT_EQ(queuedCommandCount(), 2);
+    EXPECT_EQ(currentShip->power, 0);
+
+    // One command a call, oldest first.
+    char tag[4];
+    EXPECT_TRUE(applyNextCommand(tag));
+    EXPECT_STREQ(tag, "POW");
+    EXPECT_EQ(currentShip->power, 200);
+    EXPECT_EQ(currentShip->angle, 0);
+    EXPECT_TRUE(applyNextCommand(tag));
+    EXPECT_EQ(currentShip->angle, 30);
+    networkActive = 0;  // no waiting for more
+    EXPECT_FALSE(applyNextCommand(tag));
+    EXPECT_STREQ(tag, "");
+
+    networkActive = 1;
+    relay.closePeer();
+    for (int tries = 0; tries < 200 && panelState != panelDisconnected; ++tries)
+        pollNetwork();
+    EXPECT_EQ(panelState, panelDisconnected);
+    panelState = panelIdle;
+    pollNetwork();
+    EXPECT_EQ(panelState, panelDisconnected) << "every later poll sets it again";
+}
+
+TEST_F(NetworkProtocol, AFloodPastTheQueueBoundIsALostConnection)
+{
+    std::vector<std::string> flood(commandQueueBound + 1, "ANG1");
+    relay.send(flood);
+    for (int tries = 0; tries < 5000 && panelState != panelDisconnected; ++tries)
+        pollNetwork();
+    EXPECT_EQ(queuedCommandCount(), commandQueueBound);
+    EXPECT_EQ(panelState, panelDisconnected);
+}
+
+TEST_F(NetworkProtocol, TheKeepAliveGoesEveryFiveSecondsOfTheClock)
+{
+    const uint32_t start = elapsedMs();
+    advanceVirtualClock(keepAliveMs - start);
+    sendKeepAlive();
+    EXPECT_TRUE(relay.received().empty());
+    advanceVirtualClock(1);
+    sendKeepAlive();
+    sendKeepAlive();
+    EXPECT_EQ(relay.received(), std::vector<std::string>{"W"});
+    advanceVirtualClock(keepAliveMs);
+    sendKeepAlive();
+    EXPECT_TRUE(relay.received().empty());
+    advanceVirtualClock(1);
+    sendKeepAlive();
+    EXPECT_EQ(relay.received(), std::vector<std::string>{"W"});
+
+    networkActive = 0;
+    advanceVirtualClock(keepAliveMs * 2);
+    sendKeepAlive();
+    EXPECT_TRUE(relay.received().empty()) << "nothing before the match is assembled";
+}
+
+TEST_F(NetworkProtocol, AssemblingZeroPlayersStartsNothing)
+{
+    networkActive = 0;
+    playerCount = 0;
+    issueCommand("NUP0", 0);
+    EXPECT_EQ(networkActive, 0);
+    EXPECT_EQ(playerCount, 0);
+    EXPECT_TRUE(relay.received().empty());
+
+    issueCommand("MON1500", 0);
+    issueCommand("NUP2", 0);
+    EXPECT_EQ(networkActive, 1);
+    EXPECT_EQ(playerCount, 2);
+    EXPECT_EQ(players[1].money, 1500);
+    EXPECT_EQ(relay.received(), std::vector<std::string>{"PNA0  P0"});
+}
+
+// The defense round: the wait for a remote player's choice ends where his own list ends, when
+// an applied command leaves the list state: a DSL0 does not, his DEF does, the SKI of his time
+// running out does; and the turn's own commands then follow.
+TEST_F(NetworkProtocol, TheDefenseRoundTakesEachRemoteChoiceAsItsOwnListWould)
+{
+    players[0].type = playerRemote;
+    localPlayer = 5;  // nobody here: every seat plays from another machine
+    players[0].money = players[1].money = players[2].money = 5000;
+    relay.send({"DSL0", "DEF1", "DSL0", "SKI0", "DEF4", "FIR0"});
+    pollUntilQueued(6);
+    firstTurnOfRound = 1;
+    currentPlayer = 2;
+    enterTurn();
+    ASSERT_NE(players[0].ship->defense, nullptr);
+    EXPECT_EQ(players[0].ship->defense->defenseKind, defenseRepel);
+    EXPECT_EQ(players[1].ship->defense, nullptr) << "his time ran out";
+    ASSERT_NE(players[2].ship->defense, nullptr);
+    EXPECT_EQ(players[2].ship->defense->defenseKind, defenseShield);
+    EXPECT_EQ(currentPlayer, 0);
+    EXPECT_EQ(panelState, panelFire) << "the first turn's fire came after the choices";
+    EXPECT_EQ(queuedCommandCount(), 0);
+}
+
+TEST_F(NetworkProtocol, ThePlayerWhoLeftIsTakenOutAndTheLastOneLeftEndsTheMatch)
+{
+    playerCount = 2;
+    ships.current = players[2].ship;
+    ships.deleteCurrent();
+    players[2].ship = nullptr;
+    players[2].inGame = 0;
+    relay.send({"KIL1"});
+    pollUntilQueued(1);
+    currentPlayer = 0;
+    enterTurn();
+    EXPECT_EQ(currentPlayer, 1);
+    EXPECT_EQ(players[1].inGame, 0);
+    EXPECT_EQ(panelState, panelDisconnected) << "one player cannot play on alone";
+    EXPECT_EQ(networkActive, 0);
+    EXPECT_EQ(gameConnection().isConnected(), 0);
+}
+
+} // namespace
