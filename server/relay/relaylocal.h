@@ -53,7 +53,6 @@ public:
     void close(const char* reason);
     // Closes once what is queued has gone out (the refusals "/BA" and "/FU").
     void closeAfterWrites(const char* reason);
-    bool isOpen() const { return open; }
     std::string who() const;    // for the log
     // Refused and closing: still here only to let its refusal reach it.
     bool isLeaving() const { return closeWhenWritten; }
@@ -95,8 +94,6 @@ private:
 int runRelay();                  // until SIGINT or SIGTERM: the exit status
 asio::io_context& relayContext();
 int relayPort();                 // the port really listened on
-size_t connectionCount();
-void forEachConnection(void (*visit)(Connection&));
 void forgetConnection(Connection& connection);
 
 // lobby.cpp

@@ -38,7 +38,7 @@ void takeConnection(tcp::socket socket)
         return;  // gone before we looked
     const asio::ip::address from = plainAddress(remote.address());
     if (static_cast<int>(connections.size()) >= relayOptions.maxConnections) {
-        logError("refused %s: already %d connections", from.to_string().c_str(),
+        logInfo("refused %s: already %d connections", from.to_string().c_str(),
                  relayOptions.maxConnections);
         return;
     }
@@ -131,7 +131,9 @@ void sweepEverySecond(asio::steady_timer& timer)
     timer.async_wait([&timer](const std::error_code& error) {
         if (error)
             return;
-        forEachConnection(sweepConnection);
+        // Closing here is safe: connections leave the set only later, from a posted handler.
+        for (Connection* connection : connections)
+            sweepConnection(*connection);
         expireEmptyGames(RelayClock::now());
         sweepEverySecond(timer);
     });
@@ -149,17 +151,6 @@ int relayPort()
     return listeningPort;
 }
 
-size_t connectionCount()
-{
-    return connections.size();
-}
-
-void forEachConnection(void (*visit)(Connection&))
-{
-    // Visiting may close connections; they leave the set only later, from a posted handler.
-    for (Connection* connection : connections)
-        visit(*connection);
-}
 
 void forgetConnection(Connection& connection)
 {

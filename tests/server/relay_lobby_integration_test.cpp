@@ -150,7 +150,7 @@ TEST(RelayLobbyIntegration, FullLobbyFullGamesAndBans)
     QTemporaryDir folder;
     const std::string banFile = folder.filePath("bans").toStdString();
     std::ofstream(banFile) << "# troublemakers\n\n  10.1.2.3  # by hand\n::1\n127.0.0.1\n";
-    Relay relay({"--max-users", "2", "--max-games", "1"});
+    Relay relay({"--max-users", "2", "--max-games", "1", "--max-connections", "3"});
     auto ann = relay.lobbyUser("Ann");
     auto bob = relay.lobbyUser("Bob");
     auto carl = relay.lobbyUser("Carl");
@@ -165,6 +165,13 @@ TEST(RelayLobbyIntegration, FullLobbyFullGamesAndBans)
     EXPECT_EQ(bob->drain(), (Messages{announcementOf("Ann", "1", relay.port), "/SF"}));
     bob->send("/CHstill here");
     EXPECT_EQ(bob->drain(), (Messages{"2 still here"}));
+
+    // Ann and Bob hold two connections; one more fits, the next is closed at once.
+    auto dave = relay.player("Dave", "1", 0);
+    EXPECT_EQ(dave->next(), "TT1");
+    auto eve = relay.player("Eve", "1", 0);
+    EXPECT_EQ(eve->drain(), (Messages{closedMark}));
+    EXPECT_TRUE(relay.program->waitForError("refused 127.0.0.1: already 3 connections"));
 
     Relay guarded({"--ban-file", banFile});
     RelayClient banned(guarded.port, {"PNA Mallory", "MODCHAT"});
@@ -240,9 +247,15 @@ TEST(RelayAnnounceIntegration, PostsItselfToTheMaster)
     EXPECT_NE(request.find("Content-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos);
     EXPECT_EQ(relay.program->errors().find("cannot announce"), std::string::npos);
 
-    // A master that is not there is reported, and the relay goes on.
-    Relay lonely({"--master", master});
+    // A master that is not there is reported, and the relay goes on. The port stays bound
+    // without listening, so nothing else can take it meanwhile.
+    const int closed = ::socket(AF_INET, SOCK_STREAM, 0);
+    address.sin_port = 0;
+    ASSERT_EQ(::bind(closed, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::getsockname(closed, reinterpret_cast<sockaddr*>(&address), &length);
+    Relay lonely({"--master", "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port))});
     EXPECT_TRUE(lonely.program->waitForError("cannot announce to the master server"));
     auto ann = lonely.lobbyUser("Ann");
     EXPECT_EQ(ann->next(), "/PN1");
+    ::close(closed);
 }
