@@ -79,10 +79,16 @@ int parseOptions(int argc, char** argv, Options& options)
     return 0;
 }
 
+void takeNoAction(int) {}
+
 // The server's threads must never take the stop signals: they are blocked everywhere and
-// taken by one thread that stops the server from ordinary code.
+// taken by one thread that stops the server from ordinary code. They get a handler first,
+// since a signal ignored from the start (as a shell does for its background jobs) would be
+// thrown away before sigwait could see it.
 sigset_t stopSignals()
 {
+    std::signal(SIGINT, takeNoAction);
+    std::signal(SIGTERM, takeNoAction);
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
