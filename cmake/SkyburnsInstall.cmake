@@ -87,14 +87,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Skyburns SE developers")
 set(CPACK_PACKAGE_CONTACT "The Skyburns SE developers <developers@skyburns.net>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based artillery game in space")
+# CPack indents every line and marks the empty one as a paragraph break.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Two to ten players, at one machine, as computer players or over the Internet, command ships
- that stand on planets. Every shot is bent by the gravity of every planet, digs into them and
- throws ships off them; ships buy weapons and defenses over a match of rounds.
- .
- The package holds the game (sb), the lobby for Internet games (skylobby), the relay and
- master servers (skyrelay, skymaster; not started, their systemd units are among the
- documentation's examples) and the data tools (sbtool).")
+  "Two to ten players, at one machine, as computer players or over the Internet,
+command ships that stand on planets. Every shot is bent by the gravity of every
+planet, digs into them and throws ships off them; ships buy weapons and defenses
+over a match of rounds.
+
+The package holds the game (sb), the lobby for Internet games (skylobby), the
+relay and master servers (skyrelay, skymaster: not started; their systemd units
+are among the documentation's examples) and the data tools (sbtool).")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
