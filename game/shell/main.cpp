@@ -6,6 +6,7 @@
 #include "game/shell/startup.h"
 #include "net/net.h"
 #include "platform/headless.h"
+#include "platform/screen.h"
 
 #include <QApplication>
 
@@ -23,9 +24,11 @@ int main(int argc, char** argv)
                  : options.headless      ? headlessFrameLimit
                                          : 0;
     roundsOption = options.rounds;
+    nameGameWindows();
     // Qt sees only the program name: the lobby's options are ours to read.
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    QGuiApplication::setDesktopFileName(gameDesktopId);
 
     openGameArchive();
     seedRandom(matchSeed(options));
