@@ -26,23 +26,6 @@ QStringList itemsOf(const QComboBox* choice)
     return items;
 }
 
-QString shownText(const QString& markup)
-{
-    QString text;
-    for (const MarkupRun& run : parseMarkup(markup))
-        if (run.kind == RunKind::text)
-            text += run.text;
-    return text;
-}
-
-QStringList shownItems(const MarkupList* list)
-{
-    QStringList shown;
-    for (int i = 0; i < list->count(); ++i)
-        shown.append(shownText(list->item(i)));
-    return shown;
-}
-
 }  // namespace
 
 struct LobbyForm : LobbyTest {
@@ -68,7 +51,7 @@ struct LobbyForm : LobbyTest {
     }
     bool waitForChat(const QString& text)
     {
-        return QTest::qWaitFor([&] { return shownItems(form->ChatWindow).contains(text); }, 5000);
+        return QTest::qWaitFor([&] { return shownItems(*form->ChatWindow).contains(text); }, 5000);
     }
 };
 
@@ -175,7 +158,7 @@ TEST_F(LobbyForm, UsersChatAndGamesThroughALobbyServer)
     server.send("/PL7 Twenty-four characters!");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->UserWindow->count() == 2; }, 5000));
     EXPECT_EQ(lobbyNumber, 7);
-    EXPECT_EQ(shownItems(form->UserWindow), QStringList({"Bob", "Twenty-four characters!"}));
+    EXPECT_EQ(shownItems(*form->UserWindow), QStringList({"Bob", "Twenty-four characters!"}));
 
     form->UserInput->setText("hello <there>");
     QTest::keyClick(form->UserInput, Qt::Key_Return);
@@ -185,7 +168,7 @@ TEST_F(LobbyForm, UsersChatAndGamesThroughALobbyServer)
     server.send("42 from nobody");
     server.send("/JO9 Cy");
     ASSERT_TRUE(waitForChat("Cy has joined the server."));
-    EXPECT_EQ(shownItems(form->ChatWindow),
+    EXPECT_EQ(shownItems(*form->ChatWindow),
               QStringList({"[Bob]  <A href=\"sb.exe\">hi</A>", "Cy has joined the server."}));
 
     server.send("/IN^7Bob^8 created a game. <A href=\"sb.exe -ip10.1.1.1 -po8001 -cwYes "
@@ -197,7 +180,7 @@ TEST_F(LobbyForm, UsersChatAndGamesThroughALobbyServer)
                                            "-mu1", "-so1", "-pi7"}));
     server.send("/ST 5555");
     ASSERT_TRUE(waitForChat("Game started or aborted."));
-    EXPECT_FALSE(shownItems(form->ChatWindow).contains("Bob created a game. Click here to join!"));
+    EXPECT_FALSE(shownItems(*form->ChatWindow).contains("Bob created a game. Click here to join!"));
 
     QFile::remove(QString::fromStdString(recordFile));
     form->showNormal();
@@ -220,7 +203,7 @@ TEST_F(LobbyForm, UsersChatAndGamesThroughALobbyServer)
 
     server.send("/KI3");
     ASSERT_TRUE(waitForChat("Bob has left the server."));
-    EXPECT_EQ(shownItems(form->UserWindow), QStringList({"Twenty-four characters!", "Cy"}));
+    EXPECT_EQ(shownItems(*form->UserWindow), QStringList({"Twenty-four characters!", "Cy"}));
 }
 
 TEST_F(LobbyForm, VerdictsOfTheServer)
@@ -283,7 +266,7 @@ TEST_F(LobbyForm, AFloodIsTakenInBoundedBitesAndTheChatKeepsItsNewestLines)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             form->Timer1Timer();
-            return shownItems(form->ChatWindow).endsWith("[Ann]  line 699");
+            return shownItems(*form->ChatWindow).endsWith("[Ann]  line 699");
         },
         5000));
     EXPECT_EQ(form->ChatWindow->count(), 500);
@@ -296,7 +279,7 @@ TEST_F(LobbyForm, FindGamesSaysItIsLookingAndAFailureIsTold)
                                QString("http://127.0.0.1:1/servers")}) {
         masterUrl = url;
         form->Button1Click();
-        EXPECT_EQ(shownItems(form->ServerWindow), QStringList({"Looking up servers, please wait..."}));
+        EXPECT_EQ(shownItems(*form->ServerWindow), QStringList({"Looking up servers, please wait..."}));
         ASSERT_TRUE(waitForMessageBox("Could not connect to Master Server")) << url.toStdString();
         EXPECT_EQ(messageBoxes(),
                   QStringList({"Could not connect to Master Server|Could not connect to Master "

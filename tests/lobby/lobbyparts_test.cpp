@@ -11,22 +11,13 @@
 
 namespace {
 
-// The runs of markup that carry text, joined, with their colours and links.
-struct Shown {
-    QString text;
-    QStringList links;
-};
-
-Shown shownText(const QString& markup)
+QStringList linksOf(const QString& markup)
 {
-    Shown shown;
-    for (const MarkupRun& run : parseMarkup(markup)) {
-        if (run.kind == RunKind::text)
-            shown.text += run.text;
-        if (!run.link.isEmpty() && !shown.links.contains(run.link))
-            shown.links.append(run.link);
-    }
-    return shown;
+    QStringList links;
+    for (const MarkupRun& run : parseMarkup(markup))
+        if (!run.link.isEmpty() && !links.contains(run.link))
+            links.append(run.link);
+    return links;
 }
 
 // The colour of the run holding text.
@@ -97,8 +88,8 @@ TEST(LobbyColourCodes, CodesBecomeFontsAndEverythingElseStays)
               "</SHAD></FONT><FONT face=\"FixedSys\" size=\"8\" color=\"#00FF00\"><SHAD>b"
               "</SHAD></FONT>");
     for (const char* kept : {"^0", "^", "x^", "^a", "^^"})
-        EXPECT_EQ(shownText(htmlFromCodes(kept)).text, kept);
-    EXPECT_EQ(shownText(htmlFromCodes("^^9x")).text, "^x");
+        EXPECT_EQ(shownText(htmlFromCodes(kept)), kept);
+    EXPECT_EQ(shownText(htmlFromCodes("^^9x")), "^x");
     EXPECT_EQ(colourOf(htmlFromCodes("^^9x"), "x"), QColor("#FF8800"));
     const char* colours[] = {"#FF0000", "#00FF00", "#FFFF00", "#0000FF", "#FF00FF",
                              "#00FFFF", "#888888", "#FFFFFF", "#FF8800"};
@@ -116,13 +107,13 @@ TEST_F(LobbyMessages, UsersComeAndGoWithTheirLines)
     ASSERT_EQ(lobbyUsers.size(), 2u) << "negative numbers and empty names are ignored";
     const QStringList items = userWindowItems("/settings");
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(shownText(items[1]).text, "Bob");
+    EXPECT_EQ(shownText(items[1]), "Bob");
     EXPECT_EQ(colourOf(items[1], "Bob"), QColor("#00FF00"));
 
     const QStringList chat = applyAll({"/JO7 Cy", "/JG7", "/RE7", "/KI3", "/KI99"});
     QStringList shown;
     for (const QString& line : chat)
-        shown.append(shownText(line).text);
+        shown.append(shownText(line));
     EXPECT_EQ(shown, QStringList({"Cy has joined the server.", "Cy has joined a game.",
                                   "Cy has returned from playing.", "Ann has left the server."}));
     EXPECT_EQ(getUserName(3), nullptr);
@@ -140,13 +131,12 @@ TEST_F(LobbyMessages, ChatFromAKnownUserOnlyAndNeverAsMarkup)
     EXPECT_TRUE(applyAll({"9 hello"}).isEmpty()) << "from a number not in the list";
     const QStringList chat = applyAll({"2 look <A href=\"x\">here</A> & <IMG src=\"/etc/passwd\">"});
     ASSERT_EQ(chat.size(), 1);
-    const Shown shown = shownText(chat[0]);
-    EXPECT_EQ(shown.text, "[<A href=\"sb.exe -pp1\">Mallory</A>]  look <A href=\"x\">here</A> & "
+    EXPECT_EQ(shownText(chat[0]), "[<A href=\"sb.exe -pp1\">Mallory</A>]  look <A href=\"x\">here</A> & "
                           "<IMG src=\"/etc/passwd\">");
-    EXPECT_TRUE(shown.links.isEmpty());
+    EXPECT_TRUE(linksOf(chat[0]).isEmpty());
     for (const MarkupRun& run : parseMarkup(chat[0]))
         EXPECT_NE(run.kind, RunKind::picture);
-    EXPECT_TRUE(shownText(userWindowItems("/settings")[0]).links.isEmpty());
+    EXPECT_TRUE(linksOf(userWindowItems("/settings")[0]).isEmpty());
 }
 
 TEST_F(LobbyMessages, VerdictsAndStartedGames)
@@ -167,7 +157,7 @@ TEST_F(LobbyMessages, VerdictsAndStartedGames)
         << "a chat line that names the game keeps its words";
     EXPECT_FALSE(announcesGame(announcement, handleLobbyMessage("/ST").startedGame))
         << "an empty text would match every line";
-    EXPECT_EQ(shownText(startedGameLine()).text, "Game started or aborted.");
+    EXPECT_EQ(shownText(startedGameLine()), "Game started or aborted.");
 }
 
 TEST_F(LobbyMessages, TheUserListIsBounded)

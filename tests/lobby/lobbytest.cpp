@@ -1,6 +1,7 @@
 #include "lobbytest.h"
 
 #include "lobby/lobbylocal.h"
+#include "lobby/markuplist.h"
 #include "platform/paths.h"
 
 #include <QApplication>
@@ -130,4 +131,31 @@ void LoopbackServer::closeClient()
     peer->disconnectFromHost();
     if (peer->state() != QAbstractSocket::UnconnectedState)
         peer->waitForDisconnected(2000);
+}
+
+QPoint linkPoint(MarkupList& list, int item, const QString& target)
+{
+    const QRect rect = list.itemRect(item);
+    for (int y = rect.top() + 2; y < rect.bottom(); y += 4)
+        for (int x = 0; x < list.viewport()->width(); x += 2)
+            if (list.linkAt(QPoint(x, y)) == target)
+                return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
+QString shownText(const QString& markup)
+{
+    QString text;
+    for (const MarkupRun& run : parseMarkup(markup))
+        if (run.kind == RunKind::text)
+            text += run.text;
+    return text;
+}
+
+QStringList shownItems(const MarkupList& list)
+{
+    QStringList shown;
+    for (int i = 0; i < list.count(); ++i)
+        shown.append(shownText(list.item(i)));
+    return shown;
 }

@@ -14,7 +14,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class TForm1;
+class MarkupList;
+class QPoint;
+
+// The text a markup item shows, and every item of a list so.
+QString shownText(const QString& markup);
+QStringList shownItems(const MarkupList& list);
+// A viewport point over item's link to target; (-1, -1) when it shows none.
+QPoint linkPoint(MarkupList& list, int item, const QString& target);
 
 class LobbyTest : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 // The markup lists: what the markup says, how items are laid out, and that hostile markup
 // shows as text or nothing.
+#include "lobbytest.h"
+
 #include "lobby/markuplist.h"
 
 #include <QImage>
@@ -9,29 +11,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-QString textOf(const std::vector<MarkupRun>& runs)
-{
-    QString text;
-    for (const MarkupRun& run : runs)
-        if (run.kind == RunKind::text)
-            text += run.text;
-    return text;
-}
-
-// The first point of a viewport row whose link is target.
-QPoint findLink(MarkupList& list, int item, const QString& target)
-{
-    const QRect rect = list.itemRect(item);
-    for (int y = rect.top(); y < rect.bottom(); y += 4)
-        for (int x = 0; x < list.viewport()->width(); x += 2)
-            if (list.linkAt(QPoint(x, y)) == target)
-                return QPoint(x, y);
-    return QPoint(-1, -1);
-}
-
-}  // namespace
 
 TEST(MarkupParse, FontsShadowsLinksAndPictures)
 {
@@ -67,7 +46,7 @@ TEST(MarkupParse, HostileMarkupIsTextOrNothing)
         {"<A href='>'>q</A>", "q"},
     };
     for (const auto& [markup, text] : cases)
-        EXPECT_EQ(textOf(parseMarkup(markup)), text) << markup.toStdString();
+        EXPECT_EQ(shownText(markup), text) << markup.toStdString();
 
     QString deep;
     for (int i = 0; i < 20000; ++i)
@@ -114,7 +93,7 @@ TEST(MarkupListWidget, ClicksReportTheLinkAndTheLimitDropsTheOldest)
     EXPECT_TRUE(list.item(0).startsWith("item 2"));
 
     QSignalSpy clicked(&list, &MarkupList::anchorClicked);
-    const QPoint onLink = findLink(list, 1, "host:3");
+    const QPoint onLink = linkPoint(list, 1, "host:3");
     ASSERT_NE(onLink, QPoint(-1, -1));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onLink);
     ASSERT_EQ(clicked.size(), 1);
