@@ -32,7 +32,7 @@ struct OtherUser {
     QByteArray next(const QByteArray& prefix)
     {
         QByteArray found;
-        QTest::qWaitFor(
+        const bool arrived = QTest::qWaitFor(
             [&] {
                 while (connection.receive() > 0)
                     if (QByteArray(connection.lastMessage()).startsWith(prefix)) {
@@ -42,7 +42,7 @@ struct OtherUser {
                 return false;
             },
             10000);
-        return found;
+        return arrived ? found : QByteArray();
     }
 };
 
@@ -76,6 +76,16 @@ struct LobbyIntegration : LobbyTest {
     bool waitForChat(const QString& text)
     {
         return QTest::qWaitFor([&] { return shownItems(*form->ChatWindow).contains(text); }, 10000);
+    }
+    // Until the newest chat line shows text.
+    bool waitForLastChat(const QString& text)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList shown = shownItems(*form->ChatWindow);
+                return !shown.isEmpty() && shown.last().contains(text);
+            },
+            10000);
     }
     bool waitForUsers(const QStringList& users)
     {
@@ -140,8 +150,7 @@ TEST_F(LobbyIntegration, FindConnectChatCreateAndJoinThroughTheRealServers)
     QTest::keyClick(form->UserInput, Qt::Key_Return);
     EXPECT_EQ(bob.next("1 "), "1 hello Bob");
     bob.connection.send("/CHhi <A href=\"sb.exe\">Ann</A>");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return shownItems(*form->ChatWindow).last().startsWith("[Bob]  hi "); }, 10000));
+    ASSERT_TRUE(waitForLastChat("[Bob]  hi "));
     EXPECT_FALSE(form->ChatWindow->item(form->ChatWindow->count() - 1).contains("<A "));
 
     form->CustomWeaps->setChecked(true);
@@ -198,9 +207,13 @@ TEST_F(LobbyIntegration, TheRelayRefusesWithTheDesignedBoxes)
         closeMessageBoxes();
     }
     {
-        startRelay({"--max-games", "0"});
+        // One game fills it; the second is refused and the user stays.
+        startRelay({"--max-games", "1"});
         form->ServerWindowAnchorClick(relayLink());
         ASSERT_TRUE(waitForUsers({"Ann"}));
+        form->CreateButtonClick();
+        ASSERT_TRUE(waitForLastChat("Click here to join!"));
+        EXPECT_TRUE(messageBoxes().isEmpty());
         form->CreateButtonClick();
         EXPECT_TRUE(waitForMessageBox("SERVER FULL"));
         EXPECT_EQ(messageBoxes(), QStringList({"SERVER FULL|Server is full"}));
