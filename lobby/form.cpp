@@ -350,21 +350,22 @@ void TForm1::ServerWindowAnchorClick(const QString& target)
                     "Invalid Name");
         return;
     }
+    // A link that names no server leaves the present connection and its users alone.
+    const std::optional<ServerTarget> server = serverFromLink(target);
+    if (!server) {
+        showMessage("Couldn't connect to server.", "Couldn't connect to server.");
+        return;
+    }
     emptyUserList();
     resetChatUsers();
-    const std::optional<ServerTarget> server = serverFromLink(target);
-    if (server) {
-        serverHost = server->host;
-        serverPort = server->port;
-    }
-    int result = -1;
-    if (server) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QByteArray host = serverHost.toUtf8();
-        if (lobbyConnection.open(serverPort, host.constData()) == 1)
-            result = lobbyConnection.connect(host.constData());
-        QApplication::restoreOverrideCursor();
-    }
+    serverHost = server->host;
+    serverPort = server->port;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QByteArray host = serverHost.toUtf8();
+    int result = lobbyConnection.open(serverPort, host.constData());
+    if (result == 1)
+        result = lobbyConnection.connect(host.constData());
+    QApplication::restoreOverrideCursor();
     if (result != 1) {
         showMessage("Couldn't connect to server.", "Couldn't connect to server.");
         return;
