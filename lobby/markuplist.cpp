@@ -504,6 +504,13 @@ void MarkupList::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
+void MarkupList::mousePressEvent(QMouseEvent* event)
+{
+    // A press on a link starts its click; elsewhere the press is not the list's.
+    event->setAccepted(event->button() == Qt::LeftButton
+                       && !linkAt(event->position().toPoint()).isEmpty());
+}
+
 void MarkupList::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
