@@ -1,0 +1,180 @@
+// skymaster as the lobby and the relays meet it: over HTTP on a loopback port.
+#include "common/runningprogram.h"
+#include "common/testenv.h"
+#include "server/master_lobbyrecords.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <thread>
+
+#ifdef SKYMASTER_EXE
+
+namespace {
+
+using Params = httplib::Params;
+
+// One skymaster on a port the system picked, stopped (and checked to stop cleanly) at the end.
+class RunningMaster {
+public:
+    explicit RunningMaster(std::vector<std::string> args = {})
+    {
+        args.insert(args.begin(), {"--port", "0", "--bind", "127.0.0.1"});
+        program = std::make_unique<RunningProgram>(SKYMASTER_EXE, args);
+        port = program->waitForPort();
+        client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    }
+    ~RunningMaster() { EXPECT_EQ(program->stop(), 0) << program->errors(); }
+
+    std::vector<std::string> list(const std::string& path = "/servers?version=AAZZ102A")
+    {
+        const httplib::Result got = client->Get(path);
+        if (!got || got->status != 200) {
+            ADD_FAILURE() << "GET " << path << " failed";
+            return {};
+        }
+        EXPECT_EQ(got->body.size() % 309, 0u);
+        return itemsAsLobbyReads(got->body);
+    }
+    int announce(const Params& fields)
+    {
+        const httplib::Result got = client->Post("/announce", fields);
+        return got ? got->status : -1;
+    }
+
+    std::unique_ptr<RunningProgram> program;
+    int port = 0;
+    std::unique_ptr<httplib::Client> client;
+};
+
+Params relayFields(const std::string& name, const std::string& host, const std::string& port,
+                   const std::string& users = "0", const std::string& games = "0")
+{
+    return {{"name", name}, {"host", host}, {"port", port}, {"users", users}, {"games", games}};
+}
+
+bool holds(const std::string& item, const std::string& text)
+{
+    return item.find(text) != std::string::npos;
+}
+
+TEST(MasterIntegration, ListsFixedEntriesThenAnnouncedRelays)
+{
+    ScratchDir dir;
+    writeWholeFile(dir.file("servers.cfg"), "# fixed\nfixed.example.org:8001 Fixed relay\n");
+    RunningMaster master({"--servers", dir.file("servers.cfg")});
+    ASSERT_NE(master.port, 0) << master.program->errors();
+
+    EXPECT_EQ(master.announce(relayFields("First & best", "relay.example.org", "8001", "3", "1")),
+              200);
+    // No host: the address the announcement came from.
+    EXPECT_EQ(master.announce(relayFields("Second", "", "8002")), 200);
+    const httplib::Result reply = master.client->Post(
+        "/announce", "name=Second+again&host=&port=8002&users=9&games=4",
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, "OK\n");
+
+    const std::vector<std::string> items = master.list();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(holds(items[0], ">Fixed relay<"));
+    EXPECT_TRUE(holds(items[0], "<A href=\"fixed.example.org:8001\">"));
+    EXPECT_TRUE(holds(items[1], ">First &amp; best<"));
+    EXPECT_TRUE(holds(items[1], "3 users, 1 games"));
+    EXPECT_TRUE(holds(items[1], "<A href=\"relay.example.org:8001\">"));
+    EXPECT_TRUE(holds(items[2], ">Second again<"));
+    EXPECT_TRUE(holds(items[2], "9 users, 4 games"));
+    EXPECT_TRUE(holds(items[2], "<A href=\"127.0.0.1:8002\">"));
+
+    for (const std::string path : {"/servers?version=AAZZ101A", "/servers"}) {
+        const std::vector<std::string> other = master.list(path);
+        ASSERT_EQ(other.size(), 1u) << path;
+        EXPECT_TRUE(holds(other[0], "newer release")) << other[0];
+    }
+}
+
+TEST(MasterIntegration, RefusesBadRequestsAndGoesOn)
+{
+    RunningMaster master;
+    ASSERT_NE(master.port, 0);
+    const Params bad[] = {
+        {},
+        {{"name", "x"}, {"host", ""}, {"port", "8001"}, {"users", "0"}},
+        relayFields("", "", "8001"),
+        relayFields(std::string(257, 'n'), "", "8001"),
+        relayFields("x", "evil\"><A href=\"x", "8001"),
+        relayFields("x", "::1", "8001"),
+        relayFields("x", std::string(129, 'h'), "8001"),
+        relayFields("x", "", "0"),
+        relayFields("x", "", "65536"),
+        relayFields("x", "", "80 "),
+        relayFields("x", "", "8001", "-1"),
+        relayFields("x", "", "8001", "0", "1000001"),
+        relayFields("x", "", "8001", "zero"),
+    };
+    for (const Params& fields : bad)
+        EXPECT_EQ(master.announce(fields), 400) << (fields.empty() ? "" : fields.begin()->second);
+    Params twice = relayFields("x", "", "8001");
+    twice.emplace("port", "8002");
+    EXPECT_EQ(master.announce(twice), 400);
+
+    const httplib::Result huge = master.client->Post(
+        "/announce", "name=" + std::string(8000, 'n') + "&host=&port=1&users=0&games=0",
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 413);
+    for (const char* path : {"/", "/announce", "/servers/x", "/nothing"}) {
+        const httplib::Result got = master.client->Get(path);
+        ASSERT_TRUE(got) << path;
+        EXPECT_EQ(got->status, 404) << path;
+    }
+
+    const std::vector<std::string> items = master.list();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(holds(items[0], "No servers are running right now.")) << items[0];
+    EXPECT_FALSE(holds(items[0], "href"));
+    EXPECT_TRUE(master.program->waitForError("refused"));
+}
+
+TEST(MasterIntegration, RelaysThatStopAnnouncingDropOut)
+{
+    RunningMaster master({"--expire-seconds", "1"});
+    ASSERT_NE(master.port, 0);
+    ASSERT_EQ(master.announce(relayFields("Short-lived", "", "8001")), 200);
+    ASSERT_EQ(master.list().size(), 1u);
+    EXPECT_TRUE(holds(master.list()[0], "Short-lived"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    const std::vector<std::string> items = master.list();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(holds(items[0], "No servers are running right now."));
+    EXPECT_TRUE(master.program->waitForError("127.0.0.1:8001 dropped"));
+}
+
+TEST(MasterIntegration, CommandLine)
+{
+    const ProgramRun help = runProgram(SKYMASTER_EXE, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(holds(help.output, "--servers FILE")) << help.output;
+
+    const std::vector<std::string> badCommandLines[] = {
+        {"--nonsense"},  {"--port"},           {"--port", "65536"}, {"--port", "-1"},
+        {"--port", "8x"}, {"--expire-seconds", "0"}, {"--servers"},
+    };
+    for (const std::vector<std::string>& args : badCommandLines) {
+        const ProgramRun run = runProgram(SKYMASTER_EXE, args, {}, {}, 10000);
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_TRUE(holds(run.errors, "skymaster: ")) << run.errors;
+        EXPECT_TRUE(holds(run.errors, "Usage: skymaster")) << run.errors;
+    }
+
+    ScratchDir dir;
+    writeWholeFile(dir.file("servers.cfg"), "# fixed\n\nok.example.org:8001 Fine\nbroken line\n");
+    const ProgramRun badFile =
+        runProgram(SKYMASTER_EXE, {"--port", "0", "--servers", dir.file("servers.cfg")}, {}, {},
+                   10000);
+    EXPECT_EQ(badFile.exitCode, 2);
+    EXPECT_TRUE(holds(badFile.errors, "servers.cfg:4: ")) << badFile.errors;
+}
+
+}
+
+#endif
