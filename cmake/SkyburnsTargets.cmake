@@ -2,7 +2,10 @@
 
 set(SB_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers
     # GCC 12 reports false overlaps inside std::string at -O2.
-    -Wno-restrict -Werror)
+    -Wno-restrict)
+if(SB_WERROR)
+  list(APPEND SB_WARNINGS -Werror)
+endif()
 set(SB_MODULES "")
 
 # Compile options and include path shared by every target built from our own code.

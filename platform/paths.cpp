@@ -40,7 +40,11 @@ std::string findDataFolder()
     std::error_code error;
     if (fs::is_directory(beside, error))
         return beside.string();
-    return (executableFolder().parent_path() / "share" / "skyburns").string();
+    // An installation moved whole keeps its data beside its bin folder.
+    const fs::path installedBeside = executableFolder().parent_path() / "share" / "skyburns";
+    if (fs::is_directory(installedBeside, error))
+        return installedBeside.string();
+    return SB_INSTALLED_DATA_DIR;
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 
 #include <string>
 
-// The data folder: SKYBURNS_DATA, else "data" beside the executable, else the installed
-// share/skyburns folder. Never ends with a slash.
+// The data folder: SKYBURNS_DATA, else "data" beside the executable, else share/skyburns
+// beside the executable's bin folder, else the share/skyburns folder of the installation
+// prefix the program was built for. Never ends with a slash.
 const std::string& dataFolder();
 
 // A data file's path: name relative to the data folder; a backslash in name separates folders.

@@ -17,3 +17,11 @@ extern int32_t appActive;
 
 // Back to the start-up value (active).
 void resetScreen();
+
+// The names by which the desktop knows the game's windows: the X11 window class, which the
+// desktop entry's StartupWMClass names, and the Wayland application id, which is the desktop
+// entry's id. Docks and task bars group and label the windows by them.
+constexpr const char* gameWindowClass = "sb";
+constexpr const char* gameDesktopId = "net.skyburns.sb";
+// Gives SDL's windows those names; SDL reads them once, when its video starts.
+void nameGameWindows();

@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja -DSB_WERROR=ON
 cmake --build build -j "$(nproc)" --target sb
 exec build/sb "$@"

@@ -11,6 +11,7 @@ packages=(
   libasio-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  dpkg-dev desktop-file-utils appstream man-db
 )
 
 missing=()

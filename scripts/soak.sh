@@ -39,7 +39,7 @@ mixes=(
 # The sanitizer build, made when missing and brought up to date otherwise.
 if [ ! -f build-asan/build.ninja ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON \
-    -DSB_BUILD_BENCHMARKS=OFF || exit 1
+    -DSB_BUILD_BENCHMARKS=OFF -DSB_WERROR=ON || exit 1
 fi
 cmake --build build-asan -j "$jobs" --target sb data || exit 1
 

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Builds Skyburns SE and runs every test: the unit tests and four one-round bot matches under
-# AddressSanitizer and UndefinedBehaviorSanitizer first, then the whole suite (unit and
-# integration) on the normal build, whose CTest summary ends the output.
+# AddressSanitizer and UndefinedBehaviorSanitizer first, then the Release build that packages
+# are made from with its installation test, then the whole suite (unit and integration) on the
+# normal build, whose CTest summary ends the output. Warnings are errors in all three.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON -DSB_BUILD_BENCHMARKS=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON -DSB_BUILD_BENCHMARKS=OFF \
+  -DSB_WERROR=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L unit -j "$jobs" --output-on-failure
 # A few short whole matches of computer players under the sanitizers.
 bash scripts/soak.sh 4 1
 
-cmake -S . -B build -G Ninja
+# The optimiser warns about more than the other builds see.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_BUILD_BENCHMARKS=OFF \
+  -DSB_WERROR=ON
+cmake --build build-release -j "$jobs"
+ctest --test-dir build-release -R InstallIntegration --output-on-failure
+
+cmake -S . -B build -G Ninja -DSB_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure

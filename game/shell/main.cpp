@@ -5,6 +5,7 @@
 #include "game/shell/mainwindow.h"
 #include "game/shell/startup.h"
 #include "platform/headless.h"
+#include "platform/screen.h"
 
 #include <QApplication>
 
@@ -22,9 +23,11 @@ int main(int argc, char** argv)
                  : options.headless      ? headlessFrameLimit
                                          : 0;
     roundsOption = options.rounds;
+    nameGameWindows();
     // Qt sees only the program name: the lobby's options are ours to read.
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    QGuiApplication::setDesktopFileName(gameDesktopId);
 
     openGameArchive();
     seedRandom(matchSeed(options));

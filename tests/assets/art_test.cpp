@@ -183,7 +183,8 @@ TEST_F(ArtAssets, SpritesStayOutOfTheTerrainRampsAndShipsStayInThem)
         }
     }
     for (const char* style : {"saucer", "cube", "spider", "blob", "bat", "wheel", "gear", "top", "8sh", "9sh"}) {
-        std::set<std::vector<uint8_t>> looks;
+        // Kept as strings: GCC 12 at -O3 reports a false over-read in comparing byte vectors.
+        std::set<std::string> looks;
         for (int frame = 1; frame <= 30; ++frame) {
             std::string name = style + twoDigits(frame) + ".SHP";
             ShapePtr ship = shape(name);
@@ -193,7 +194,7 @@ TEST_F(ArtAssets, SpritesStayOutOfTheTerrainRampsAndShipsStayInThem)
             std::vector<uint8_t> pixels(ship->pixels, ship->pixels + ship->width * ship->height);
             for (uint8_t p : pixels)
                 ASSERT_TRUE(p == 0 || p >= 64) << name;
-            looks.insert(pixels);
+            looks.emplace(pixels.begin(), pixels.end());
         }
         EXPECT_GT(looks.size(), 10u) << style << " hardly animates";
     }

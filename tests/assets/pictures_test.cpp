@@ -82,7 +82,8 @@ TEST_F(TitlePicture, MatchesSplashPaletteWithoutEmptySpaceAndUsesItsColours)
 
 TEST(PlanetPictures, AreAllDifferentLitFromTheUpperLeftAndVariedInColour)
 {
-    std::set<std::vector<unsigned char>> seen;
+    // Kept as strings: GCC 12 at -O3 reports a false over-read in comparing byte vectors.
+    std::set<std::string> seen;
     double minRed = 255, maxRed = 0, minBlue = 255, maxBlue = 0, minGreen = 255, maxGreen = 0;
     for (int n = 1; n <= 109; ++n) {
         const DecodedJpeg picture = decodeJpegFile(dataPath(planetName(n)));
@@ -90,7 +91,7 @@ TEST(PlanetPictures, AreAllDifferentLitFromTheUpperLeftAndVariedInColour)
         const int width = picture.width;
         ASSERT_FALSE(rgb.empty()) << planetName(n);
         ASSERT_EQ(width, 512);
-        EXPECT_TRUE(seen.insert(rgb).second) << planetName(n) << " repeats an earlier picture";
+        EXPECT_TRUE(seen.emplace(rgb.begin(), rgb.end()).second) << planetName(n) << " repeats an earlier picture";
         const Brightness b = measure(rgb, width);
         // The game shades ships and rings as if the sun stood at the upper left.
         EXPECT_GT(b.upperLeft, b.lowerRight * 1.3) << planetName(n);

@@ -25,11 +25,13 @@ inline std::vector<unsigned char> archiveIndexBytes(const std::vector<RawArchive
 {
     std::vector<unsigned char> bytes;
     for (const RawArchiveEntry& entry : entries) {
-        unsigned char record[24] = {};
+        // Written in place: GCC 12 at -O3 takes an insert of a fixed-size record for an overflow.
+        const size_t at = bytes.size();
+        bytes.resize(at + 24);
+        unsigned char* record = bytes.data() + at;
         std::memcpy(record, entry.name.data(), entry.name.size() < 16 ? entry.name.size() : 16);
         std::memcpy(record + 16, &entry.offset, 4);
         std::memcpy(record + 20, &entry.size, 4);
-        bytes.insert(bytes.end(), record, record + 24);
     }
     return bytes;
 }

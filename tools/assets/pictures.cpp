@@ -33,6 +33,7 @@ void makePictureAssets(AssetOutput& out)
 {
     std::vector<Bytes> planets(surfacePictureCount);
     Bytes splash, window, about, banner, icon;
+    std::vector<Bytes> gameIcons, lobbyIcons;
     std::vector<std::function<void()>> jobs;
     // The slow ones first, so no thread is left with a big picture at the end.
     jobs.emplace_back([&splash] { splash = encodeJpeg(makeTitlePicture(), 92); });
@@ -40,6 +41,8 @@ void makePictureAssets(AssetOutput& out)
     jobs.emplace_back([&about] { about = canvasBitmap(makeAboutPicture()); });
     jobs.emplace_back([&banner] { banner = canvasBitmap(makeAboutBanner()); });
     jobs.emplace_back([&icon] { icon = canvasBitmap(makeInGameIcon()); });
+    jobs.emplace_back([&gameIcons] { gameIcons = makeDesktopIcons(DesktopIconArt::game); });
+    jobs.emplace_back([&lobbyIcons] { lobbyIcons = makeDesktopIcons(DesktopIconArt::lobby); });
     for (int n = 1; n <= surfacePictureCount; ++n)
         jobs.emplace_back([&planets, n] { planets[static_cast<size_t>(n) - 1] = encodeJpeg(makePlanetSurface(n), 90); });
     runShared(jobs);
@@ -56,4 +59,11 @@ void makePictureAssets(AssetOutput& out)
     out.addLooseFile("about1.bmp", std::move(about));
     out.addLooseFile("about2.bmp", std::move(banner));
     out.addLooseFile("ingame.bmp", std::move(icon));
+    // Laid out as the icon theme wants them; the installation moves this folder to share/icons.
+    for (size_t n = 0; n < desktopIconSizes.size(); ++n) {
+        const std::string folder = "icons/hicolor/" + std::to_string(desktopIconSizes[n]) + "x" +
+                                   std::to_string(desktopIconSizes[n]) + "/apps/";
+        out.addLooseFile(folder + "net.skyburns.sb.png", std::move(gameIcons[n]));
+        out.addLooseFile(folder + "net.skyburns.skylobby.png", std::move(lobbyIcons[n]));
+    }
 }

@@ -170,3 +170,8 @@ Canvas makeWindowPicture();
 Canvas makeAboutPicture();
 Canvas makeAboutBanner();
 Canvas makeInGameIcon();
+
+// The desktop icons (picicons.cpp): one RGBA PNG per entry of desktopIconSizes, in its order.
+extern const std::vector<int> desktopIconSizes;
+enum class DesktopIconArt { game, lobby };
+std::vector<Bytes> makeDesktopIcons(DesktopIconArt art);
