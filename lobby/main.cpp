@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <cstring>
 
@@ -41,6 +43,21 @@ int showUsage(int argc, char** argv)
     return 0;
 }
 
+// The lobby's desktop icon: the installed theme's, else the sizes the build made in the data
+// folder, else the small in-game picture.
+QIcon lobbyIcon()
+{
+    const QString iconName = "net.skyburns.skylobby";
+    const QDir theme(QString::fromStdString(dataFilePath("icons/hicolor")));
+    QIcon built;
+    for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (const QString file = theme.filePath(size + "/apps/" + iconName + ".png"); QFile::exists(file))
+            built.addFile(file);
+    if (built.isNull())
+        built = QIcon(QString::fromStdString(dataFilePath("ingame.bmp")));
+    return QIcon::fromTheme(iconName, built);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,7 +67,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     nameProgram();
     QGuiApplication::setDesktopFileName("net.skyburns.skylobby");
-    const QIcon icon(QString::fromStdString(dataFilePath("ingame.bmp")));
+    const QIcon icon = lobbyIcon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 
