@@ -1,0 +1,263 @@
+#include "server/relay/relaylocal.h"
+
+#include <algorithm>
+#include <charconv>
+#include <list>
+#include <map>
+#include <random>
+#include <vector>
+
+// One game: players gather, the match is assembled, and from then on the game is a room
+// where every message goes to every player in the order the relay read them.
+struct Game {
+    std::string name;
+    GameSettings settings;
+    bool announced = false;        // made by "/NG" and shown in the lobby
+    int creatorNumber = 0;         // the lobby number of the "/NG" sender
+    std::string announcement;      // its "/IN" line
+    Connection* creator = nullptr; // the instance that may start or abort it
+    bool started = false;
+    std::vector<Connection*> instances;  // in joining order, which gives the seats
+    RelayClock::time_point createdAt;
+};
+
+namespace {
+
+// A game announced in the lobby that nobody ever joins would keep its slot for ever.
+constexpr auto emptyGameLifetime = std::chrono::minutes(10);
+
+// Games in creation order, so new lobby users see the announcements in the order made.
+std::list<Game> games;
+std::map<std::string, std::list<Game>::iterator, std::less<>> gamesByName;
+
+bool validGameName(std::string_view name)
+{
+    return !name.empty() && name.size() <= 40 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+Game& addGame(const std::string& name, const GameSettings& settings)
+{
+    Game& game = games.emplace_back();
+    game.name = name;
+    game.settings = settings;
+    game.createdAt = RelayClock::now();
+    gamesByName.emplace(name, std::prev(games.end()));
+    return game;
+}
+
+void removeGame(Game& game)
+{
+    const auto found = gamesByName.find(game.name);
+    const auto where = found->second;
+    gamesByName.erase(found);
+    games.erase(where);
+}
+
+void tellPlayers(const Game& game, std::string_view message)
+{
+    for (Connection* instance : game.instances)
+        instance->deliver(message);
+}
+
+void tellCount(const Game& game)
+{
+    tellPlayers(game, "TT" + std::to_string(game.instances.size()));
+}
+
+std::string seatList(const Game& game)
+{
+    std::string seats;
+    for (const Connection* instance : game.instances)
+        seats += (seats.empty() ? "" : ", ") + std::to_string(instance->seat) + " " + instance->name;
+    return seats;
+}
+
+void assemble(Game& game)
+{
+    game.started = true;
+    std::random_device device;
+    const unsigned seed = device() & 0x7fffffffu;
+    const GameSettings& settings = game.settings;
+    const std::string common[] = {
+        "RND" + std::to_string(seed),
+        "TPT" + std::to_string(settings.turnSeconds * 1000),
+        "ROU" + std::to_string(settings.rounds),
+        "HEL" + std::to_string(settings.health),
+        "MON" + std::to_string(settings.money),
+        "INT" + std::to_string(settings.interest),
+        "URW0",
+        "CUW" + std::to_string(settings.customWeapons),
+        "NUP" + std::to_string(game.instances.size()),
+    };
+    int seat = 0;
+    for (Connection* instance : game.instances) {
+        instance->seat = seat++;
+        instance->deliver("PLR" + std::to_string(instance->seat));
+        for (const std::string& message : common)
+            instance->deliver(message);
+    }
+    logInfo("game %s assembled with %zu seats (%s), seed %u", game.name.c_str(), game.instances.size(),
+            seatList(game).c_str(), seed);
+    if (game.announced)
+        tellLobby("/ST " + game.name);
+}
+
+void abortGame(Game& game)
+{
+    logInfo("game %s aborted by its creator", game.name.c_str());
+    if (game.announced)
+        tellLobby("/ST " + game.name);
+    for (Connection* instance : game.instances) {
+        instance->game = nullptr;
+        instance->close("its game was aborted");
+    }
+    removeGame(game);
+}
+
+// The first "PNU" names the lobby user behind this player.
+void takeLobbyNumber(Connection& instance, Game& game, std::string_view text)
+{
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number <= 0)
+        return;
+    if (game.announced && !game.creator && number == game.creatorNumber)
+        game.creator = &instance;
+    if (lobbyUserPresent(number)) {
+        instance.playingNumber = number;
+        tellLobby("/JG" + std::to_string(number));
+    }
+}
+
+}
+
+NewGameResult createAnnouncedGame(const std::string& name, const GameSettings& settings,
+                                  int creatorNumber, std::string announcement)
+{
+    if (gamesByName.count(name))
+        return NewGameResult::nameTaken;
+    if (static_cast<int>(games.size()) >= relayOptions.maxGames)
+        return NewGameResult::relayFull;
+    Game& game = addGame(name, settings);
+    game.announced = true;
+    game.creatorNumber = creatorNumber;
+    game.announcement = std::move(announcement);
+    return NewGameResult::created;
+}
+
+void gameJoin(Connection& instance, std::string_view gameName)
+{
+    if (!validGameName(gameName)) {
+        instance.close("asked for a game with a bad name");
+        return;
+    }
+    auto found = gamesByName.find(gameName);
+    Game* game = nullptr;
+    if (found != gamesByName.end()) {
+        game = &*found->second;
+    } else {
+        if (static_cast<int>(games.size()) >= relayOptions.maxGames) {
+            instance.close("no room for another game");
+            return;
+        }
+        game = &addGame(std::string(gameName), GameSettings{});
+        logInfo("game %s created with default settings by %s", game->name.c_str(), instance.who().c_str());
+    }
+    if (game->started) {
+        instance.close(("game " + game->name + " has already started").c_str());
+        return;
+    }
+    instance.role = Role::gameInstance;
+    instance.game = game;
+    game->instances.push_back(&instance);
+    if (!game->announced && !game->creator)
+        game->creator = &instance;
+    logInfo("%s joined game %s (%zu players)", instance.who().c_str(), game->name.c_str(),
+            game->instances.size());
+    tellCount(*game);
+    if (static_cast<int>(game->instances.size()) >= game->settings.maxPlayers)
+        assemble(*game);
+}
+
+void gameMessage(Connection& instance, std::string_view message)
+{
+    Game* game = instance.game;
+    if (!game || message == "W" || message == "VER200")
+        return;
+    // The lobby number comes right after joining, which may already have filled the game.
+    if (message.substr(0, 3) == "PNU" && !instance.sentLobbyNumber) {
+        instance.sentLobbyNumber = true;
+        takeLobbyNumber(instance, *game, message.substr(3));
+        return;
+    }
+    if (game->started) {
+        tellPlayers(*game, message);
+        return;
+    }
+    if (&instance != game->creator)
+        return;
+    if (message == "STA")
+        assemble(*game);
+    else if (message == "ABORT")
+        abortGame(*game);
+}
+
+void gameLeave(Connection& instance)
+{
+    if (instance.playingNumber)
+        tellLobby("/RE" + std::to_string(instance.playingNumber));
+    Game* game = instance.game;
+    if (!game)
+        return;
+    instance.game = nullptr;
+    game->instances.erase(std::remove(game->instances.begin(), game->instances.end(), &instance),
+                          game->instances.end());
+    if (game->started) {
+        logInfo("seat %d of game %s is gone", instance.seat, game->name.c_str());
+        tellPlayers(*game, "KIL" + std::to_string(instance.seat));
+        if (game->instances.empty()) {
+            logInfo("game %s ended", game->name.c_str());
+            removeGame(*game);
+        }
+        return;
+    }
+    if (game->instances.empty()) {
+        logInfo("game %s ended before it started: its last player left", game->name.c_str());
+        if (game->announced)
+            tellLobby("/ST " + game->name);
+        removeGame(*game);
+        return;
+    }
+    // A game nobody announced is started by whoever came first among those still here.
+    if (game->creator == &instance)
+        game->creator = game->announced ? nullptr : game->instances.front();
+    tellCount(*game);
+}
+
+size_t gameCount()
+{
+    return games.size();
+}
+
+void forEachGatheringAnnouncement(Connection& user, void (*visit)(Connection&, const std::string&))
+{
+    for (const Game& game : games)
+        if (game.announced && !game.started)
+            visit(user, game.announcement);
+}
+
+void expireEmptyGames(RelayClock::time_point now)
+{
+    for (auto game = games.begin(); game != games.end();) {
+        auto next = std::next(game);
+        if (!game->started && game->instances.empty() && now - game->createdAt > emptyGameLifetime) {
+            logInfo("game %s removed: nobody joined it", game->name.c_str());
+            if (game->announced)
+                tellLobby("/ST " + game->name);
+            removeGame(*game);
+        }
+        game = next;
+    }
+}

@@ -1,0 +1,201 @@
+#include "server/relay/relaylocal.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+namespace {
+
+// Lobby users in arrival order; numbers are never reused while the relay runs.
+std::vector<Connection*> lobbyUsers;
+int lastLobbyNumber = 0;
+
+constexpr size_t maxHostLength = 63;
+constexpr size_t maxGameNameLength = 40;
+
+std::vector<std::string_view> blankSeparatedFields(std::string_view text)
+{
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    while (start < text.size()) {
+        if (text[start] == ' ') {
+            ++start;
+            continue;
+        }
+        size_t end = text.find(' ', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        fields.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return fields;
+}
+
+bool numberIn(std::string_view field, int low, int high, int& value)
+{
+    if (field.empty() || field.size() > 9)
+        return false;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    return error == std::errc() && end == field.data() + field.size() && value >= low && value <= high;
+}
+
+bool allOf(std::string_view text, size_t maxLength, bool (*allowed)(char))
+{
+    return !text.empty() && text.size() <= maxLength && std::all_of(text.begin(), text.end(), allowed);
+}
+
+bool isAlphanumeric(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The host lands inside the link's quotes and on a command line: a name or an address.
+bool isHostCharacter(char c)
+{
+    return isAlphanumeric(c) || c == '.' || c == '-' || c == ':';
+}
+
+struct NewGame {
+    std::string host;
+    GameSettings settings;
+    std::string name;
+};
+
+// "/NG <host> <rounds> <health> <maxPlayers> <money> <interest> <turnSeconds> <0|1> <name>"
+bool parseNewGame(std::string_view text, NewGame& game)
+{
+    const std::vector<std::string_view> fields = blankSeparatedFields(text);
+    if (fields.size() != 9 || !allOf(fields[0], maxHostLength, isHostCharacter)
+        || !allOf(fields[8], maxGameNameLength, isAlphanumeric))
+        return false;
+    GameSettings& settings = game.settings;
+    if (!numberIn(fields[1], 1, 10, settings.rounds) || !numberIn(fields[2], 1, 10000, settings.health)
+        || !numberIn(fields[3], 2, 10, settings.maxPlayers) || !numberIn(fields[4], 0, 1000000, settings.money)
+        || !numberIn(fields[5], 0, 100, settings.interest) || !numberIn(fields[6], 5, 600, settings.turnSeconds)
+        || !numberIn(fields[7], 0, 1, settings.customWeapons))
+        return false;
+    game.host = fields[0];
+    game.name = fields[8];
+    return true;
+}
+
+std::string announcement(const Connection& creator, const NewGame& game)
+{
+    const GameSettings& settings = game.settings;
+    return "/IN^7" + creator.name + "^8 created a game: ^3" + std::to_string(settings.rounds)
+        + "^8 rounds, health ^3" + std::to_string(settings.health) + "^8, up to ^3"
+        + std::to_string(settings.maxPlayers) + "^8 players, money ^3" + std::to_string(settings.money)
+        + "^8, interest ^3" + std::to_string(settings.interest) + "%^8, ^3"
+        + std::to_string(settings.turnSeconds) + "^8 seconds a turn"
+        + (settings.customWeapons ? ", custom weapons allowed" : "") + ". <A href=\"sb.exe -ip" + game.host
+        + " -po" + std::to_string(relayPort()) + " -cw" + (settings.customWeapons ? "Yes" : "No") + " -gn"
+        + game.name + "\">^2Click here to join!</A>";
+}
+
+void chat(Connection& user, std::string_view text)
+{
+    std::string line = std::to_string(user.lobbyNumber) + " ";
+    line += sanitizedText(text, maxMessageLength - line.size());
+    tellLobby(line);
+}
+
+void newGame(Connection& user, std::string_view text)
+{
+    NewGame game;
+    if (!parseNewGame(text, game)) {
+        logInfo("%s sent a bad new game, ignored: /NG%.*s", user.who().c_str(),
+                static_cast<int>(std::min<size_t>(text.size(), 200)), text.data());
+        return;
+    }
+    const std::string line = announcement(user, game);
+    switch (createAnnouncedGame(game.name, game.settings, user.lobbyNumber, line)) {
+    case NewGameResult::created:
+        logInfo("game %s created by %s: %d rounds, health %d, up to %d players, money %d, interest %d%%, "
+                "%d s a turn, custom weapons %d",
+                game.name.c_str(), user.who().c_str(), game.settings.rounds, game.settings.health,
+                game.settings.maxPlayers, game.settings.money, game.settings.interest,
+                game.settings.turnSeconds, game.settings.customWeapons);
+        tellLobby(line);
+        return;
+    case NewGameResult::relayFull:
+        logInfo("%s cannot create game %s: already %d games", user.who().c_str(), game.name.c_str(),
+                relayOptions.maxGames);
+        user.deliver("/SF");
+        return;
+    case NewGameResult::nameTaken:
+        logInfo("%s cannot create game %s: the name is taken", user.who().c_str(), game.name.c_str());
+        return;
+    }
+}
+
+void tellGathering(Connection& user, const std::string& line)
+{
+    user.deliver(line);
+}
+
+}
+
+std::string sanitizedText(std::string_view text, size_t maxLength)
+{
+    std::string clean(text.substr(0, maxLength));
+    for (char& c : clean) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127 || c == '<' || c == '>' || c == '&' || c == '"')
+            c = ' ';
+    }
+    return clean;
+}
+
+void lobbyJoin(Connection& user)
+{
+    if (static_cast<int>(lobbyUsers.size()) >= relayOptions.maxUsers) {
+        user.deliver("/FU");
+        user.closeAfterWrites("the lobby is full");
+        return;
+    }
+    user.role = Role::lobbyUser;
+    user.lobbyNumber = ++lastLobbyNumber;
+    lobbyUsers.push_back(&user);
+    logInfo("%s joined the lobby", user.who().c_str());
+    const std::string number = std::to_string(user.lobbyNumber);
+    user.deliver("/PN" + number);
+    for (const Connection* present : lobbyUsers)
+        user.deliver("/PL" + std::to_string(present->lobbyNumber) + " " + present->name);
+    forEachGatheringAnnouncement(user, tellGathering);
+    const std::string joined = "/JO" + number + " " + user.name;
+    for (Connection* other : lobbyUsers)
+        if (other != &user)
+            other->deliver(joined);
+}
+
+void lobbyMessage(Connection& user, std::string_view message)
+{
+    const std::string_view tag = message.substr(0, 3);
+    if (tag == "/CH")
+        chat(user, message.substr(3));
+    else if (tag == "/NG")
+        newGame(user, message.substr(3));
+}
+
+void lobbyLeave(Connection& user)
+{
+    lobbyUsers.erase(std::remove(lobbyUsers.begin(), lobbyUsers.end(), &user), lobbyUsers.end());
+    tellLobby("/KI" + std::to_string(user.lobbyNumber));
+}
+
+void tellLobby(std::string_view message)
+{
+    for (Connection* user : lobbyUsers)
+        user->deliver(message);
+}
+
+bool lobbyUserPresent(int number)
+{
+    return std::any_of(lobbyUsers.begin(), lobbyUsers.end(),
+                       [number](const Connection* user) { return user->lobbyNumber == number; });
+}
+
+size_t lobbyUserCount()
+{
+    return lobbyUsers.size();
+}

@@ -1,0 +1,237 @@
+#include "server/relayclient.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using Messages = std::vector<std::string>;
+
+namespace {
+
+// What an instance is sent when the match is assembled, its seat and the common seed aside.
+Messages setupAfterSeed(const std::string& settings, int seats)
+{
+    Messages tail;
+    size_t start = 0;
+    while (start < settings.size()) {
+        const size_t end = settings.find(' ', start);
+        tail.push_back(settings.substr(start, end - start));
+        start = end == std::string::npos ? settings.size() : end + 1;
+    }
+    tail.push_back("NUP" + std::to_string(seats));
+    return tail;
+}
+
+struct MatchSetup {
+    int seat = -1;
+    std::string seed;
+    Messages rest;
+};
+
+MatchSetup readSetup(RelayClient& player, int settingsCount)
+{
+    MatchSetup setup;
+    std::string seat = player.next();
+    while (seat.rfind("TT", 0) == 0)
+        seat = player.next();
+    if (seat.rfind("PLR", 0) == 0)
+        setup.seat = std::stoi(seat.substr(3));
+    setup.seed = player.next();
+    for (int i = 0; i < settingsCount; ++i)
+        setup.rest.push_back(player.next());
+    return setup;
+}
+
+// Reads n messages; those that are not commands of the test ("C...") are left out.
+Messages commandsSeen(RelayClient& player, size_t count)
+{
+    Messages seen;
+    while (seen.size() < count) {
+        const std::string message = player.next();
+        if (message.empty() || message == closedMark)
+            break;
+        if (message[0] == 'C')
+            seen.push_back(message);
+    }
+    return seen;
+}
+
+}
+
+TEST(RelayGameIntegration, ThreePlayersGatherStartAndShareOneOrder)
+{
+    Relay relay;
+    auto lobby = relay.lobbyUser("Bob");
+    lobby->send("/NG 127.0.0.1 4 250 5 1500 20 45 1 900");
+    lobby->drain();
+
+    auto ann = relay.player("Ann", "900", 7);
+    auto bob = relay.player("Bob", "900", 1);  // the creator, though not the first
+    auto carl = relay.player("Carl", "900", 8);
+    EXPECT_EQ(ann->drain(), (Messages{"TT1", "TT2", "TT3"}));
+    EXPECT_EQ(bob->drain(), (Messages{"TT2", "TT3"}));
+    EXPECT_EQ(carl->drain(), (Messages{"TT3"}));
+
+    bob->send("STA");
+    const Messages settings = setupAfterSeed("TPT45000 ROU4 HEL250 MON1500 INT20 URW0 CUW1", 3);
+    const MatchSetup annSetup = readSetup(*ann, 8);
+    const MatchSetup bobSetup = readSetup(*bob, 8);
+    const MatchSetup carlSetup = readSetup(*carl, 8);
+    EXPECT_EQ(annSetup.seat, 0);
+    EXPECT_EQ(bobSetup.seat, 1);
+    EXPECT_EQ(carlSetup.seat, 2);
+    EXPECT_EQ(annSetup.seed.rfind("RND", 0), 0u);
+    EXPECT_EQ(bobSetup.seed, annSetup.seed);
+    EXPECT_EQ(carlSetup.seed, annSetup.seed);
+    EXPECT_EQ(annSetup.rest, settings);
+    EXPECT_EQ(bobSetup.rest, settings);
+    EXPECT_EQ(carlSetup.rest, settings);
+    EXPECT_TRUE(lobby->waitFor("/ST 900"));
+
+    // Everyone sends at once; all three see one order, and each its own commands in order.
+    constexpr int perPlayer = 60;
+    for (int i = 0; i < perPlayer; ++i) {
+        ann->send("CA" + std::to_string(i));
+        bob->send("CB" + std::to_string(i));
+        carl->send("CC" + std::to_string(i));
+        if (i % 20 == 0) {
+            ann->send("W");
+            bob->send("VER200");
+        }
+    }
+    const Messages annSaw = commandsSeen(*ann, 3 * perPlayer);
+    EXPECT_EQ(annSaw.size(), 3u * perPlayer);
+    EXPECT_EQ(commandsSeen(*bob, 3 * perPlayer), annSaw);
+    EXPECT_EQ(commandsSeen(*carl, 3 * perPlayer), annSaw);
+    int nextOfAnn = 0;
+    for (const std::string& command : annSaw) {
+        if (command[1] == 'A') {
+            EXPECT_EQ(command, "CA" + std::to_string(nextOfAnn++));
+        }
+    }
+    // "W" and "VER200" are not forwarded; anything else is, whatever its tag.
+    carl->send("SYN123 456");
+    EXPECT_EQ(ann->next(), "SYN123 456");
+
+    // A late comer is turned away; a player who leaves is reported by seat.
+    auto late = relay.player("Dave", "900", 9);
+    EXPECT_TRUE(late->closedWithin(3000));
+    bob.reset();
+    EXPECT_EQ(ann->drain(), (Messages{"KIL1"}));
+    EXPECT_EQ(carl->drain(), (Messages{"SYN123 456", "KIL1"}));
+}
+
+TEST(RelayGameIntegration, GamesNobodyAnnouncedAndFullGames)
+{
+    Relay relay;
+    // No "/NG": default settings, and the first player is the one who may start.
+    auto first = relay.player("Ann", "free", 0);
+    auto second = relay.player("Bob", "free", 0);
+    second->send("STA");
+    EXPECT_EQ(second->drain(), (Messages{"TT2"}));
+    first.reset();
+    EXPECT_EQ(second->drain(), (Messages{"TT1"}));
+    // The one who came first among those left takes over.
+    second->send("STA");
+    const MatchSetup alone = readSetup(*second, 8);
+    EXPECT_EQ(alone.seat, 0);
+    EXPECT_EQ(alone.rest, setupAfterSeed("TPT60000 ROU3 HEL100 MON2000 INT15 URW0 CUW1", 1));
+
+    // Ten players fill a default game: it starts without "STA".
+    std::vector<std::unique_ptr<RelayClient>> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back(relay.player("P" + std::to_string(i), "ten", 0));
+    for (int i = 0; i < 10; ++i) {
+        const Messages got = ten[i]->drain();
+        ASSERT_EQ(got.size(), static_cast<size_t>(10 - i + 10)) << i;
+        EXPECT_EQ(got[10 - i - 1], "TT10");
+        EXPECT_EQ(got[10 - i], "PLR" + std::to_string(i));
+        EXPECT_EQ(got.back(), "NUP10");
+    }
+
+    // So does an announced game once its most players are in.
+    auto lobby = relay.lobbyUser("Eve");
+    lobby->send("/NG 127.0.0.1 1 10 2 0 0 5 0 pair");
+    auto one = relay.player("Eve", "pair", 1);
+    auto two = relay.player("Fay", "pair", 0);
+    EXPECT_EQ(readSetup(*one, 8).rest, setupAfterSeed("TPT5000 ROU1 HEL10 MON0 INT0 URW0 CUW0", 2));
+    EXPECT_EQ(readSetup(*two, 8).seat, 1);
+    EXPECT_TRUE(lobby->waitFor("/ST pair"));
+}
+
+TEST(RelayGameIntegration, OversizedMessagesAndReadersThatDoNotReadAreDropped)
+{
+    Relay relay;
+    auto ann = relay.player("Ann", "g", 0);
+    auto bob = relay.player("Bob", "g", 0);
+    // A client that never reads, with a small receive window so the relay's queue fills soon.
+    const int stalled = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    ::setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(relay.port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const char hello[] = "PNA Stuck\0GNUg\0PNU0";
+    ASSERT_EQ(::send(stalled, hello, sizeof hello, 0), static_cast<ssize_t>(sizeof hello));
+    auto carl = relay.player("Carl", "g", 0);
+    EXPECT_TRUE(carl->waitFor("TT4"));
+    ann->send("STA");
+    EXPECT_TRUE(ann->waitFor("NUP4"));
+    EXPECT_TRUE(bob->waitFor("NUP4"));
+    EXPECT_TRUE(carl->waitFor("NUP4"));
+
+    // Long commands until the relay gives up on the stalled reader; the others read on.
+    const std::string filler(400, 'x');
+    bool dropped = false;
+    for (int round = 0; round < 200 && !dropped; ++round) {
+        for (int i = 0; i < 100; ++i)
+            ann->send("C" + filler);
+        for (RelayClient* reader : {ann.get(), bob.get(), carl.get()}) {
+            for (int i = 0; i < 100; ++i) {
+                const std::string got = reader->next();
+                if (got == "KIL2")
+                    dropped = true;
+                else if (got.empty() || got[0] != 'C')
+                    FAIL() << got;
+            }
+        }
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(relay.program->waitForError("write queue full"));
+    ::close(stalled);
+
+    // 512 bytes without a terminator can never be a message.
+    bob->send(std::string(600, 'y'));
+    EXPECT_TRUE(relay.program->waitForError("longer than 511"));
+    EXPECT_TRUE(ann->waitFor("KIL1"));
+    carl->send("Cstill going");
+    EXPECT_TRUE(ann->waitFor("Cstill going"));
+    EXPECT_TRUE(carl->waitFor("Cstill going"));
+}
+
+TEST(RelayGameIntegration, SilentPlayersOfAMatchAreDropped)
+{
+    Relay relay({"--silence-seconds", "1"});
+    auto lobby = relay.lobbyUser("Ann");
+    auto waiting = relay.player("Wes", "slow", 0);
+    auto ann = relay.player("Ann", "quick", 0);
+    auto bob = relay.player("Bob", "quick", 0);
+    EXPECT_TRUE(ann->waitFor("TT2"));
+    ann->send("STA");
+    EXPECT_TRUE(bob->waitFor("NUP2"));
+    // Ann keeps talking, Bob says nothing.
+    for (int i = 0; i < 12; ++i) {
+        ann->send("W");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_TRUE(ann->waitFor("KIL1", 1000));
+    EXPECT_TRUE(bob->closedWithin(1000));
+    EXPECT_TRUE(relay.program->waitForError("silent for 1 seconds"));
+    // Lobby users and players waiting for others send nothing while idle, and stay.
+    lobby->send("/CHhere");
+    EXPECT_TRUE(lobby->waitFor("1 here"));
+    EXPECT_EQ(waiting->drain(), (Messages{"TT1"}));
+}
