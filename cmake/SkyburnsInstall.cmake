@@ -19,7 +19,7 @@ set(SB_SYSTEMD_UNIT_DIR ${SB_SYSTEMD_UNIT_DIR_DEFAULT} CACHE PATH
 
 # A copy of sb outside the prefix still finds the installed data; beside it (../share/skyburns)
 # comes first, so an installation that was moved whole keeps working.
-target_compile_definitions(sb_platform PRIVATE
+target_compile_definitions(sb_paths PRIVATE
   SB_INSTALLED_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/skyburns")
 
 set(sb_packaging ${PROJECT_SOURCE_DIR}/packaging)

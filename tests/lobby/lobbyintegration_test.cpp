@@ -1,0 +1,224 @@
+// The lobby window in-process against the real skymaster and skyrelay on loopback ports.
+#include "lobbytest.h"
+
+#if defined(SKYRELAY_EXE) && defined(SKYMASTER_EXE)
+
+#include "common/runningprogram.h"
+#include "lobby/form.h"
+#include "lobby/lobbylocal.h"
+#include "lobby/markuplist.h"
+#include "net/netconnection.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Another person in the lobby: a connection of the test's own.
+struct OtherUser {
+    NetConnection connection;
+    bool join(int port, const char* name)
+    {
+        return connection.open(port, "127.0.0.1") == 1 && connection.connect("127.0.0.1") == 1
+            && connection.send((std::string("PNA ") + name).c_str()) > 0
+            && connection.send("MODCHAT") > 0;
+    }
+    // The next message that starts with prefix, skipping others; empty after a while.
+    QByteArray next(const QByteArray& prefix)
+    {
+        QByteArray found;
+        const bool arrived = QTest::qWaitFor(
+            [&] {
+                while (connection.receive() > 0)
+                    if (QByteArray(connection.lastMessage()).startsWith(prefix)) {
+                        found = connection.lastMessage();
+                        return true;
+                    }
+                return false;
+            },
+            10000);
+        return arrived ? found : QByteArray();
+    }
+};
+
+}  // namespace
+
+struct LobbyIntegration : LobbyTest {
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<RunningProgram> relay;
+    int relayPort = 0;
+
+    void TearDown() override
+    {
+        form.reset();
+        LobbyTest::TearDown();
+    }
+    void startRelay(const std::vector<std::string>& options)
+    {
+        std::vector<std::string> args{"--port", "0"};
+        args.insert(args.end(), options.begin(), options.end());
+        relay = std::make_unique<RunningProgram>(SKYRELAY_EXE, args);
+        relayPort = relay->waitForPort();
+        ASSERT_GT(relayPort, 0) << relay->errors();
+    }
+    void openForm(const QString& name)
+    {
+        form = std::make_unique<TForm1>();
+        form->PlayerName->setText(name);
+        form->show();
+    }
+    QString relayLink() const { return "127.0.0.1:" + QString::number(relayPort); }
+    bool waitForChat(const QString& text)
+    {
+        return QTest::qWaitFor([&] { return shownItems(*form->ChatWindow).contains(text); }, 10000);
+    }
+    // Until the newest chat line shows text.
+    bool waitForLastChat(const QString& text)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList shown = shownItems(*form->ChatWindow);
+                return !shown.isEmpty() && shown.last().contains(text);
+            },
+            10000);
+    }
+    bool waitForUsers(const QStringList& users)
+    {
+        return QTest::qWaitFor([&] { return shownItems(*form->UserWindow) == users; }, 10000);
+    }
+    // Clicks the first link of the list whose target starts with prefix; false when none.
+    bool clickLink(MarkupList& list, const QString& prefix)
+    {
+        for (int item = list.count() - 1; item >= 0; --item) {
+            const qsizetype start = list.item(item).indexOf("href=\"" + prefix);
+            if (start < 0)
+                continue;
+            const qsizetype from = start + 6;
+            const QString target = list.item(item).mid(from, list.item(item).indexOf('"', from) - from);
+            list.selectItem(item);
+            const QPoint point = linkPoint(list, item, target);
+            if (point.x() < 0)
+                return false;
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(LobbyIntegration, FindConnectChatCreateAndJoinThroughTheRealServers)
+{
+    RunningProgram master(SKYMASTER_EXE, {"--port", "0", "--bind", "127.0.0.1"});
+    const int masterPort = master.waitForPort();
+    ASSERT_GT(masterPort, 0) << master.errors();
+    startRelay({"--name", "Integration relay", "--master",
+                "http://127.0.0.1:" + std::to_string(masterPort)});
+
+    openForm("Ann");
+    masterUrl = "http://127.0.0.1:" + QString::number(masterPort) + "/servers";
+    // The relay announces itself once at start; ask until the list holds it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            form->Button1Click();
+            EXPECT_EQ(shownItems(*form->ServerWindow),
+                      QStringList({"Looking up servers, please wait..."}));
+            return QTest::qWaitFor([&] { return !shownItems(*form->ServerWindow).startsWith(
+                                                    "Looking up servers, please wait..."); },
+                                   5000)
+                && form->ServerWindow->item(0).contains(relayLink());
+        },
+        15000))
+        << shownItems(*form->ServerWindow).join('\n').toStdString();
+    EXPECT_TRUE(shownItems(*form->ServerWindow).first().startsWith("Integration relay"));
+
+    ASSERT_TRUE(clickLink(*form->ServerWindow, relayLink()));
+    EXPECT_EQ(form->PageControl1->currentIndex(), 1);
+    ASSERT_TRUE(waitForUsers({"Ann"}));
+    EXPECT_EQ(lobbyNumber, 1);
+
+    OtherUser bob;
+    ASSERT_TRUE(bob.join(relayPort, "Bob"));
+    ASSERT_TRUE(waitForChat("Bob has joined the server."));
+    ASSERT_TRUE(waitForUsers({"Ann", "Bob"}));
+
+    form->UserInput->setText("hello Bob");
+    QTest::keyClick(form->UserInput, Qt::Key_Return);
+    EXPECT_EQ(bob.next("1 "), "1 hello Bob");
+    bob.connection.send("/CHhi <A href=\"sb.exe\">Ann</A>");
+    ASSERT_TRUE(waitForLastChat("[Bob]  hi "));
+    EXPECT_FALSE(form->ChatWindow->item(form->ChatWindow->count() - 1).contains("<A "));
+
+    form->CustomWeaps->setChecked(true);
+    form->CreateButtonClick();
+    const QByteArray announcement = bob.next("/IN");
+    ASSERT_FALSE(announcement.isEmpty());
+    const QStringList created = recordedGame();
+    ASSERT_EQ(created.size(), 11);
+    const QString gameName = created[4].mid(3);
+    EXPECT_EQ(created, QStringList({"-pp1", "-ip127.0.0.1", "-po" + QString::number(relayPort),
+                                    "-cwYes", "-gn" + gameName, "-pnAnn", "-wfdefault.wep",
+                                    "-fs0", "-mu1", "-so1", "-pi1"}));
+    EXPECT_TRUE(QRegularExpression("^[0-8]{20}$").match(gameName).hasMatch());
+    EXPECT_TRUE(announcement.contains("-gn" + gameName.toUtf8()));
+
+    QFile::remove(QString::fromStdString(recordFile));
+    form->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ChatWindow->item(form->ChatWindow->count() - 1)
+                                                 .contains(gameName); }, 10000));
+    ASSERT_TRUE(clickLink(*form->ChatWindow, "sb.exe"));
+    EXPECT_EQ(recordedGame(), QStringList({"-ip127.0.0.1", "-po" + QString::number(relayPort),
+                                           "-cwYes", "-gn" + gameName, "-pnAnn",
+                                           "-wfdefault.wep", "-fs0", "-mu1", "-so1", "-pi1"}));
+
+    bob.connection.close();
+    ASSERT_TRUE(waitForChat("Bob has left the server."));
+    EXPECT_TRUE(waitForUsers({"Ann"}));
+
+    relay->stop();
+    EXPECT_TRUE(waitForMessageBox("Server connection Lost"));
+    EXPECT_FALSE(form->Timer1->isActive());
+}
+
+TEST_F(LobbyIntegration, TheRelayRefusesWithTheDesignedBoxes)
+{
+    {
+        startRelay({"--max-users", "1"});
+        OtherUser first;
+        ASSERT_TRUE(first.join(relayPort, "First"));
+        ASSERT_FALSE(first.next("/PN").isEmpty());
+        openForm("Ann");
+        form->ServerWindowAnchorClick(relayLink());
+        EXPECT_TRUE(waitForMessageBox("Server Full"));
+        EXPECT_EQ(messageBoxes(), QStringList({"Server Full|This server is currently full."}));
+        closeMessageBoxes();
+    }
+    {
+        const std::string banFile = gameRecords.file("banned");
+        writeWholeFile(banFile, "# the test's own address\n127.0.0.1\n");
+        startRelay({"--ban-file", banFile});
+        form->ServerWindowAnchorClick(relayLink());
+        EXPECT_TRUE(waitForMessageBox("BANNED"));
+        EXPECT_EQ(messageBoxes(), QStringList({"BANNED|You have been banned from this server."}));
+        closeMessageBoxes();
+    }
+    {
+        // One game fills it; the second is refused and the user stays.
+        startRelay({"--max-games", "1"});
+        form->ServerWindowAnchorClick(relayLink());
+        ASSERT_TRUE(waitForUsers({"Ann"}));
+        form->CreateButtonClick();
+        ASSERT_TRUE(waitForLastChat("Click here to join!"));
+        EXPECT_TRUE(messageBoxes().isEmpty());
+        form->CreateButtonClick();
+        EXPECT_TRUE(waitForMessageBox("SERVER FULL"));
+        EXPECT_EQ(messageBoxes(), QStringList({"SERVER FULL|Server is full"}));
+        EXPECT_EQ(lobbyConnection.isConnected(), 1);
+    }
+}
+
+#endif
