@@ -19,8 +19,10 @@ public:
     RelayClient(int port, const std::vector<std::string>& hello)
     {
         connected = connection.open(port, "127.0.0.1") == 1 && connection.connect("127.0.0.1") == 1;
+        // A relay that refuses this client may close before the greeting is out, so these
+        // sends may fail; what the client then receives is what the tests check.
         for (const std::string& message : hello)
-            send(message);
+            connection.send(message.c_str());
     }
     bool isConnected() const { return connected; }
     void send(const std::string& message) { EXPECT_GT(connection.send(message.c_str()), 0) << message; }
