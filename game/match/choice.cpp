@@ -73,12 +73,16 @@ bool buyWeapon(int32_t weapon, int32_t earlierChoice)
     int32_t price = weaponEntry(currentPlayer, weapon)->price;
     if (player.money - price < 0)
         return false;
-    // Only a weapon bought earlier in this turn (it sits in the spare slot) was paid for.
-    int32_t refund = earlierChoice == remoteWeaponIndex
-                         ? weaponEntry(currentPlayer, remoteWeaponIndex)->price
-                         : 0;
-    recordCharge(inputFrames, currentPlayer, refund - price);
-    player.money = player.money - price + refund;
+    // In a network match the charge is made where the weapon data is applied, on every
+    // instance alike, so that everybody's money stays the same everywhere.
+    if (!networkActive) {
+        // Only a weapon bought earlier in this turn (it sits in the spare slot) was paid for.
+        int32_t refund = earlierChoice == remoteWeaponIndex
+                             ? weaponEntry(currentPlayer, remoteWeaponIndex)->price
+                             : 0;
+        recordCharge(inputFrames, currentPlayer, refund - price);
+        player.money = player.money - price + refund;
+    }
     sendWeaponData(weapon);
     panelState = panelIdle;
     return true;

@@ -185,12 +185,19 @@ void applyWeaponData(const char* argument)
     if (!hasLaunchType)
         return;
     WeaponEntry* spare = weaponEntry(currentPlayer, remoteWeaponIndex);
+    const int32_t refund = selectedWeapon == remoteWeaponIndex ? spare->price : 0;
     spare->launchType = static_cast<int32_t>(launchType);
     std::memcpy(spare->rows, rows, sizeof rows);
     // The price is never sent. Worked out here as a load works it out, it is what the buyer
     // paid, so a refund of this weapon later in the turn pays back the right amount.
     spare->price = weaponPrice(*spare);
     selectedWeapon = remoteWeaponIndex;
+    // Every instance of a network match charges the buyer here, in the same place of the
+    // command stream; a local match has charged him when he chose the weapon.
+    if (networkActive) {
+        recordCharge(inputFrames, currentPlayer, refund - spare->price);
+        players[currentPlayer].money += refund - spare->price;
+    }
 }
 
 // PHR and DEA: the message starts after the blank that follows the tag.

@@ -6,7 +6,9 @@
 #include "net/netlocal.h"
 #include "net/relaystandin.h"
 
+#include "game/sound/archive.h"
 #include "game/weapons/weapons.h"
+#include "game/weapons/weapontable.h"
 
 #include <chrono>
 #include <string>
@@ -71,6 +73,37 @@ TEST_F(NetworkProtocol, ACommandMadeHereGoesToTheRelayAndIsAppliedOnlyWhenItCome
     networkActive = 0;
     issueCommand("ANG45", 1);
     EXPECT_EQ(currentShip->angle, 45) << "a local match applies at once";
+}
+
+// Every instance charges a weapon where its data is applied, so everybody's money agrees: the
+// buyer's own click charges nothing until the data comes back, and a second choice in the same
+// turn pays the first one back.
+TEST_F(NetworkProtocol, AWeaponIsChargedWhereItsDataIsAppliedOnEveryInstance)
+{
+    std::string missing;
+    ASSERT_TRUE(openArchive(&missing)) << missing;
+    loadWeaponFile(0);
+    loadWeaponFile(1);
+    const WeaponEntry first = *weaponEntry(0, 3);
+    const WeaponEntry second = *weaponEntry(0, 7);
+    ASSERT_GT(first.price, 0);
+    ASSERT_NE(first.price, second.price);
+    players[0].money = 5000;
+    selectedWeapon = 0;
+    ASSERT_TRUE(buyWeapon(3, selectedWeapon));
+    EXPECT_EQ(players[0].money, 5000);
+    EXPECT_EQ(relay.received(), std::vector<std::string>{weaponDataText(first)});
+
+    issueCommand(weaponDataText(first).c_str(), 0);
+    EXPECT_EQ(players[0].money, 5000 - first.price);
+    issueCommand(weaponDataText(second).c_str(), 0);
+    EXPECT_EQ(players[0].money, 5000 - second.price);
+
+    currentPlayer = 1;  // the same on another instance for a remote buyer
+    players[1].money = 4000;
+    selectedWeapon = 0;
+    issueCommand(weaponDataText(first).c_str(), 0);
+    EXPECT_EQ(players[1].money, 4000 - first.price);
 }
 
 TEST_F(NetworkProtocol, ASendThatFailsTwiceLeavesTheTurnDisconnected)

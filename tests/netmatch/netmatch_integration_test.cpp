@@ -21,16 +21,15 @@ namespace {
 
 constexpr int matchTimeoutMs = 240000;
 
-// The lines every instance must print alike: the results screens and the standings. The seat
-// lines carry each instance's own view of the money (a weapon is charged only where it is
-// bought) and the match line its own frames and time.
+// The lines every instance must print alike: the results screens, every seat's money and
+// points, and the standings. The match line holds each instance's own frames and time.
 std::string sharedResults(const std::string& output)
 {
     std::istringstream lines(output);
     std::string line;
     std::string shared;
     while (std::getline(lines, line)) {
-        if (line.rfind("seat ", 0) != 0 && line.rfind("match:", 0) != 0)
+        if (line.rfind("match:", 0) != 0)
             shared += line + "\n";
     }
     return shared;
