@@ -3,6 +3,7 @@
 // carries its send time, and every receiving client measures how long it took to come
 // back. One thread and epoll, so one process drives thousands of connections.
 #include <algorithm>
+#include <atomic>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -368,6 +370,31 @@ double relayCpuSeconds()
     return static_cast<double>(userTicks + systemTicks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// A thread that only sleeps a millisecond at a time shows how long the machine itself holds
+// programs back: on a shared virtual machine whole-machine pauses of tens of milliseconds
+// land in the latency tail of any program, the relay's included.
+struct StallWatch {
+    std::atomic<bool> running{true};
+    long long longestMs = 0;
+    int overFiveMs = 0;
+    std::thread thread{[this] {
+        auto last = Clock::now();
+        while (running.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto now = Clock::now();
+            const long long overslept = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count() - 1;
+            longestMs = std::max(longestMs, overslept);
+            overFiveMs += overslept > 5 ? 1 : 0;
+            last = now;
+        }
+    }};
+    void stop()
+    {
+        running.store(false);
+        thread.join();
+    }
+};
+
 double percentileUs(double fraction)
 {
     if (latenciesNs.empty())
@@ -425,6 +452,7 @@ int main(int argc, char** argv)
     const auto sendEnd = sendStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
     latenciesNs.reserve(static_cast<size_t>(options.rate * options.seconds * total * options.clients * 1.1));
     measuring = true;
+    StallWatch stalls;
     const double cpuBefore = relayCpuSeconds();
     while (Clock::now() < sendEnd) {
         const auto now = Clock::now();
@@ -446,6 +474,7 @@ int main(int argc, char** argv)
     const long long deliveredWhileSending = deliveredCount;
     const double sendSeconds = std::chrono::duration<double>(Clock::now() - sendStart).count();
     const double cpuAfter = relayCpuSeconds();
+    stalls.stop();
     // Let the last commands arrive.
     const auto drainEnd = Clock::now() + std::chrono::seconds(2);
     while (Clock::now() < drainEnd && deliveredCount < sentCount * options.clients)
@@ -459,6 +488,8 @@ int main(int argc, char** argv)
                 lostCount);
     std::printf("  latency: p50 %.0f us, p99 %.0f us, p99.9 %.0f us, max %.0f us\n", percentileUs(0.5),
                 percentileUs(0.99), percentileUs(0.999), percentileUs(1.0));
+    std::printf("  machine: a sleeping thread was held back %d times by more than 5 ms, at most %lld ms\n",
+                stalls.overFiveMs, stalls.longestMs);
     if (relayPid > 0) {
         std::printf("  relay: peak memory %s, processor %.0f%% of one core while sending\n",
                     statusField("VmHWM:").c_str(), 100.0 * (cpuAfter - cpuBefore) / sendSeconds);
