@@ -1,6 +1,7 @@
 #include "common/runningprogram.h"
 
-#include <QProcessEnvironment>
+#include "common/testenv.h"
+
 #include <QStringList>
 #include <chrono>
 #include <csignal>
@@ -21,15 +22,7 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
     QStringList arguments;
     for (const std::string& arg : args)
         arguments << QString::fromStdString(arg);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const std::string& entry : environment) {
-        const auto equals = entry.find('=');
-        env.insert(QString::fromStdString(entry.substr(0, equals)),
-                   QString::fromStdString(equals == std::string::npos ? "" : entry.substr(equals + 1)));
-    }
-    process->setProcessEnvironment(env);
-    if (!workDir.empty())
-        process->setWorkingDirectory(QString::fromStdString(workDir));
+    prepareProcess(*process, environment, workDir);
     process->start(QString::fromStdString(program), arguments);
     process->waitForStarted(10000);
     process->closeWriteChannel();
@@ -52,12 +45,12 @@ void RunningProgram::readAvailable()
     errorText += process->readAllStandardError().toStdString();
 }
 
-bool RunningProgram::waitForError(const std::string& text, int timeoutMs)
+bool RunningProgram::waitForText(const std::string& text, const std::string& stream, int timeoutMs)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         readAvailable();
-        if (errorText.find(text) != std::string::npos)
+        if (stream.find(text) != std::string::npos)
             return true;
         if (process->state() == QProcess::NotRunning || Clock::now() >= deadline)
             return false;
@@ -65,17 +58,14 @@ bool RunningProgram::waitForError(const std::string& text, int timeoutMs)
     }
 }
 
+bool RunningProgram::waitForError(const std::string& text, int timeoutMs)
+{
+    return waitForText(text, errorText, timeoutMs);
+}
+
 bool RunningProgram::waitForOutput(const std::string& text, int timeoutMs)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        readAvailable();
-        if (outputText.find(text) != std::string::npos)
-            return true;
-        if (process->state() == QProcess::NotRunning || Clock::now() >= deadline)
-            return false;
-        process->waitForReadyRead(pollSliceMs);
-    }
+    return waitForText(text, outputText, timeoutMs);
 }
 
 int RunningProgram::waitForPort(int timeoutMs)

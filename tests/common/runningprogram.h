@@ -34,6 +34,8 @@ public:
 
 private:
     void readAvailable();
+    // Waits until stream (outputText or errorText) holds text.
+    bool waitForText(const std::string& text, const std::string& stream, int timeoutMs);
     std::unique_ptr<QProcess> process;
     std::string outputText;
     std::string errorText;

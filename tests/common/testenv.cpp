@@ -9,14 +9,9 @@
 #include <iterator>
 #include <stdexcept>
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>& environment, const std::string& workDir,
-                      int timeoutMs)
+void prepareProcess(QProcess& process, const std::vector<std::string>& environment,
+                    const std::string& workDir)
 {
-    QProcess process;
-    QStringList arguments;
-    for (const std::string& arg : args)
-        arguments << QString::fromStdString(arg);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const std::string& entry : environment) {
         const auto equals = entry.find('=');
@@ -26,6 +21,17 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     process.setProcessEnvironment(env);
     if (!workDir.empty())
         process.setWorkingDirectory(QString::fromStdString(workDir));
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment, const std::string& workDir,
+                      int timeoutMs)
+{
+    QProcess process;
+    QStringList arguments;
+    for (const std::string& arg : args)
+        arguments << QString::fromStdString(arg);
+    prepareProcess(process, environment, workDir);
     process.start(QString::fromStdString(program), arguments);
 
     ProgramRun run;

@@ -4,6 +4,13 @@
 #include <string>
 #include <vector>
 
+class QProcess;
+
+// Sets up process for a run: "NAME=value" additions to this process's environment, and the
+// working directory when workDir is not empty.
+void prepareProcess(QProcess& process, const std::vector<std::string>& environment,
+                    const std::string& workDir);
+
 struct ProgramRun {
     int exitCode = -1;     // -1 when the program crashed or was stopped at the time-out
     bool timedOut = false;

@@ -1,4 +1,5 @@
 #include "net/netconnection.h"
+#include "common/loopbacklistener.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -12,56 +13,7 @@
 
 namespace {
 
-// A loopback listener standing in for the relay: it accepts one client and writes raw bytes.
-class Listener {
-public:
-    Listener()
-    {
-        listening = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listening, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
-        listenPort = ntohs(address.sin_port);
-    }
-    ~Listener()
-    {
-        closePeer();
-        ::close(listening);
-    }
-    int port() const { return listenPort; }
-    void stopAccepting() { ::listen(listening, 0); }
-    void accept() { peer = ::accept(listening, nullptr, nullptr); }
-    void write(const std::string& bytes) { ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-    void closePeer()
-    {
-        if (peer >= 0)
-            ::close(peer);
-        peer = -1;
-    }
-    // Everything the client sent within a short wait.
-    std::string read()
-    {
-        std::string bytes;
-        pollfd waiting{peer, POLLIN, 0};
-        while (::poll(&waiting, 1, 200) > 0) {
-            char area[4096];
-            const ssize_t got = ::recv(peer, area, sizeof area, 0);
-            if (got <= 0)
-                break;
-            bytes.append(area, static_cast<size_t>(got));
-        }
-        return bytes;
-    }
-
-private:
-    int listening = -1;
-    int peer = -1;
-    int listenPort = 0;
-};
+using Listener = LoopbackListener;
 
 // receive until it reports something other than "nothing yet", or give up.
 int receiveSoon(NetConnection& connection)

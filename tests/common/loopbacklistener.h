@@ -1,0 +1,87 @@
+// A loopback listener that a test's client connects to: the test accepts the one connection,
+// writes raw bytes to it and reads what the client sent.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+class LoopbackListener {
+public:
+    LoopbackListener()
+    {
+        listening = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listening, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
+        listenPort = ntohs(address.sin_port);
+    }
+    ~LoopbackListener()
+    {
+        closePeer();
+        ::close(listening);
+    }
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+    int port() const { return listenPort; }
+    // A queue of nothing: connects beyond the few the kernel keeps anyway are left hanging.
+    void stopAccepting() { ::listen(listening, 0); }
+    bool accept()
+    {
+        peer = ::accept(listening, nullptr, nullptr);
+        return peer >= 0;
+    }
+    void write(const std::string& bytes) { ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // Zero-terminated messages, as the relay writes them.
+    void writeMessages(const std::vector<std::string>& messages)
+    {
+        std::string bytes;
+        for (const std::string& message : messages)
+            bytes += message + '\0';
+        write(bytes);
+    }
+    void closePeer()
+    {
+        if (peer >= 0)
+            ::close(peer);
+        peer = -1;
+    }
+    // Everything the client sent until nothing more comes for quietMs.
+    std::string read(int quietMs = 200)
+    {
+        std::string bytes;
+        pollfd waiting{peer, POLLIN, 0};
+        while (::poll(&waiting, 1, quietMs) > 0) {
+            char area[4096];
+            const ssize_t got = ::recv(peer, area, sizeof area, 0);
+            if (got <= 0)
+                break;
+            bytes.append(area, static_cast<size_t>(got));
+        }
+        return bytes;
+    }
+    // The same, split into its zero-terminated messages.
+    std::vector<std::string> readMessages(int quietMs = 100)
+    {
+        const std::string bytes = read(quietMs);
+        std::vector<std::string> messages;
+        for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos;
+             start = end + 1)
+            messages.push_back(bytes.substr(start, end - start));
+        return messages;
+    }
+
+private:
+    int listening = -1;
+    int peer = -1;
+    int listenPort = 0;
+};
