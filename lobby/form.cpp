@@ -18,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -31,6 +32,8 @@ constexpr int pollMs = 50;
 constexpr int maxMessagesPerTick = 200;
 constexpr int maxChatLines = 500;
 constexpr int masterTimeoutMs = 15000;
+// A connect that answers at once never flashes a box; a slow one says what it waits for.
+constexpr int connectingBoxDelayMs = 300;
 constexpr int maxNameLength = 24;
 constexpr int maxChatInputLength = 200;
 
@@ -96,6 +99,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
+    if (connectThread.joinable()) {
+        lobbyConnection.interruptConnect();
+        connectThread.join();
+    }
     FormDestroy();
 }
 
@@ -344,6 +351,9 @@ void TForm1::WebFailure()
 
 void TForm1::ServerWindowAnchorClick(const QString& target)
 {
+    // The box of the connect under way is window-modal; only a second call could get here.
+    if (connectThread.joinable())
+        return;
     if (PlayerName->text() == unnamed || PlayerName->text().trimmed().isEmpty()) {
         showMessage("You must first enter a name in the \"Player Name\" box before connecting "
                     "to a server.",
@@ -360,12 +370,46 @@ void TForm1::ServerWindowAnchorClick(const QString& target)
     resetChatUsers();
     serverHost = server->host;
     serverPort = server->port;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QByteArray host = serverHost.toUtf8();
-    int result = lobbyConnection.open(serverPort, host.constData());
-    if (result == 1)
-        result = lobbyConnection.connect(host.constData());
+    if (lobbyConnection.open(serverPort, host.constData()) != 1) {
+        showMessage("Couldn't connect to server.", "Couldn't connect to server.");
+        return;
+    }
+    // The old connection is gone; nothing is polled until the new one stands.
+    Timer1->stop();
+    connectCancelled = false;
+    connectingBox = new QProgressDialog(
+        QString("Connecting to %1:%2, please wait...").arg(serverHost).arg(serverPort), "Cancel",
+        0, 0, this);
+    connectingBox->setWindowTitle("Connecting");
+    connectingBox->setWindowModality(Qt::WindowModal);
+    QTimer::singleShot(connectingBoxDelayMs, connectingBox, [this] {
+        if (!connectCancelled)
+            connectingBox->open();
+    });
+    connect(connectingBox, &QProgressDialog::canceled, this, [this] {
+        connectCancelled = true;
+        lobbyConnection.interruptConnect();
+    });
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    connectThread = std::thread([this, host] {
+        const int result = lobbyConnection.connect(host.constData());
+        QMetaObject::invokeMethod(this, [this, result] { finishConnecting(result); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void TForm1::finishConnecting(int result)
+{
+    connectThread.join();
     QApplication::restoreOverrideCursor();
+    connectingBox->disconnect(this);
+    connectingBox->deleteLater();
+    connectingBox = nullptr;
+    if (connectCancelled) {
+        lobbyConnection.close();
+        return;
+    }
     if (result != 1) {
         showMessage("Couldn't connect to server.", "Couldn't connect to server.");
         return;
@@ -373,12 +417,13 @@ void TForm1::ServerWindowAnchorClick(const QString& target)
     lobbyConnection.send(("PNA " + PlayerName->text().left(maxSavedNameLength)).toUtf8());
     lobbyConnection.send("MODCHAT");
     PageControl1->setCurrentIndex(1);
-    // A connection lost earlier stopped the polling; this one needs it again.
     Timer1->start();
 }
 
 void TForm1::Timer1Timer()
 {
+    if (connectThread.joinable())
+        return;
     for (int taken = 0; taken < maxMessagesPerTick && lobbyConnection.isConnected(); ++taken) {
         const int result = lobbyConnection.receive();
         if (result == 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <thread>
 
 struct GameOptions;
 class MarkupList;
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QProgressDialog;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -71,11 +73,16 @@ private:
     void buildChatPage();
     void buildCreatePage();
     void buildAboutPage();
+    // The connect runs beside the window, which keeps drawing and offers Cancel meanwhile.
+    void finishConnecting(int result);
     void handleMessage(const QByteArray& message);
     void addChatLine(const QString& markup);
     void resetChatUsers();
     GameOptions gameOptions() const;
 
     QNetworkReply* pendingReply = nullptr;
+    std::thread connectThread;
+    QProgressDialog* connectingBox = nullptr;
+    bool connectCancelled = false;
     bool saved = false;
 };

@@ -26,6 +26,8 @@ public:
     }
     ~LoopbackListener()
     {
+        for (int socket : queuedConnects)
+            ::close(socket);
         closePeer();
         ::close(listening);
     }
@@ -33,8 +35,21 @@ public:
     LoopbackListener& operator=(const LoopbackListener&) = delete;
 
     int port() const { return listenPort; }
-    // A queue of nothing: connects beyond the few the kernel keeps anyway are left hanging.
-    void stopAccepting() { ::listen(listening, 0); }
+    // Accepts nothing more and fills the kernel's queue, so that the next connect hangs
+    // until its caller gives up.
+    void hangNewConnects()
+    {
+        ::listen(listening, 0);
+        for (int i = 0; i < 4; ++i) {
+            queuedConnects.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<uint16_t>(listenPort));
+            ::connect(queuedConnects.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+        ::poll(nullptr, 0, 50);
+    }
     bool accept()
     {
         peer = ::accept(listening, nullptr, nullptr);
@@ -84,4 +99,5 @@ private:
     int listening = -1;
     int peer = -1;
     int listenPort = 0;
+    std::vector<int> queuedConnects;
 };

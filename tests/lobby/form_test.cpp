@@ -2,6 +2,7 @@
 // played by a raw loopback socket.
 #include "lobbytest.h"
 
+#include "common/loopbacklistener.h"
 #include "lobby/form.h"
 #include "lobby/lobbylocal.h"
 #include "lobby/markuplist.h"
@@ -12,9 +13,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 
 namespace {
 
@@ -138,11 +142,41 @@ TEST_F(LobbyForm, NothingHappensWithoutANameOrAServer)
     form->PlayerName->setText("Ann");
     for (const QString& target : {QString("127.0.0.1"), QString("127.0.0.1:1")}) {
         form->ServerWindowAnchorClick(target);
+        waitForMessageBox("Couldn't connect to server.");
         EXPECT_EQ(messageBoxes(),
                   QStringList({"Couldn't connect to server.|Couldn't connect to server."}))
             << target.toStdString();
         closeMessageBoxes();
     }
+}
+
+TEST_F(LobbyForm, ASlowConnectSaysWhatItWaitsForAndCancelStopsIt)
+{
+    LoopbackListener hanging;
+    hanging.hangNewConnects();
+    openForm();
+    form->PlayerName->setText("Ann");
+    form->ServerWindowAnchorClick("127.0.0.1:" + QString::number(hanging.port()));
+    QProgressDialog* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        box = form->findChild<QProgressDialog*>();
+        return box && box->isVisible();
+    }, 5000)) << "the window goes on drawing and shows the wait";
+    EXPECT_EQ(box->labelText(),
+              "Connecting to 127.0.0.1:" + QString::number(hanging.port()) + ", please wait...");
+
+    QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->findChild<QProgressDialog*>(); }, 2000));
+    QTest::qWait(100);
+    EXPECT_TRUE(messageBoxes().isEmpty()) << "a cancel the user asked for needs no box";
+    EXPECT_EQ(lobbyConnection.isConnected(), 0);
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+
+    // A window closed while it connects goes at once.
+    form->ServerWindowAnchorClick("127.0.0.1:" + QString::number(hanging.port()));
+    const auto start = std::chrono::steady_clock::now();
+    form.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(LobbyForm, UsersChatAndGamesThroughALobbyServer)

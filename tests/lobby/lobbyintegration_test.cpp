@@ -137,8 +137,8 @@ TEST_F(LobbyIntegration, FindConnectChatCreateAndJoinThroughTheRealServers)
     EXPECT_TRUE(shownItems(*form->ServerWindow).first().startsWith("Integration relay"));
 
     ASSERT_TRUE(clickLink(*form->ServerWindow, relayLink()));
-    EXPECT_EQ(form->PageControl1->currentIndex(), 1);
     ASSERT_TRUE(waitForUsers({"Ann"}));
+    EXPECT_EQ(form->PageControl1->currentIndex(), 1);
     EXPECT_EQ(lobbyNumber, 1);
 
     OtherUser bob;

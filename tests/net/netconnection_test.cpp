@@ -128,19 +128,8 @@ TEST(NetConnection, HostNamesAreResolvedAndNonsenseRefused)
 
 TEST(NetConnection, InterruptStopsAConnectAtOnce)
 {
-    // A listener that never accepts and whose queue is full leaves the next connect hanging.
     Listener listener;
-    listener.stopAccepting();
-    std::vector<int> queued;
-    for (int i = 0; i < 4; ++i) {
-        queued.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(listener.port()));
-        ::connect(queued.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    listener.hangNewConnects();
 
     NetConnection connection;
     ASSERT_EQ(connection.open(listener.port(), "127.0.0.1"), 1);
@@ -152,6 +141,4 @@ TEST(NetConnection, InterruptStopsAConnectAtOnce)
     EXPECT_EQ(connection.connect("127.0.0.1"), -1);
     stopper.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    for (int socket : queued)
-        ::close(socket);
 }
