@@ -25,18 +25,31 @@ target_compile_definitions(sb_paths PRIVATE
 set(sb_packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(sb_generated ${PROJECT_BINARY_DIR}/packaging)
 
-# --- programs and their manual pages ---
+# --- programs and their manual pages, compressed as man expects them ---
+find_program(SB_GZIP gzip REQUIRED)
+add_custom_target(manual_pages ALL)
+function(sb_install_manual_page program section)
+  set(page ${sb_generated}/man/${program}.${section})
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${sb_packaging}/man/${program}.${section} ${page}
+    COMMAND ${SB_GZIP} -9nf ${page}
+    DEPENDS ${sb_packaging}/man/${program}.${section}
+    COMMENT "Compressing the manual page of ${program}")
+  target_sources(manual_pages PRIVATE ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()
+
 install(TARGETS sb sbtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${sb_packaging}/man/sb.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${sb_packaging}/man/sbtool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+sb_install_manual_page(sb 6)
+sb_install_manual_page(sbtool 1)
 if(TARGET skylobby)
   install(TARGETS skylobby RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${sb_packaging}/man/skylobby.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  sb_install_manual_page(skylobby 6)
 endif()
 foreach(server skyrelay skymaster)
   if(TARGET ${server})
     install(TARGETS ${server} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${sb_packaging}/man/${server}.8 DESTINATION ${CMAKE_INSTALL_MANDIR}/man8)
+    sb_install_manual_page(${server} 8)
   endif()
 endforeach()
 
@@ -104,5 +117,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The package installs where the build was configured to, so the paths compiled into the game
 # and written into the units hold: configure with -DCMAKE_INSTALL_PREFIX=/usr for a package.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/SkyburnsPackageChecks.cmake)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

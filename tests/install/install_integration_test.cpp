@@ -157,7 +157,7 @@ TEST_F(InstallIntegration, EveryInstalledProgramHasAManualPage)
         ++programs;
         const auto section = sections.find(program);
         ASSERT_NE(section, sections.end()) << "a program without a manual page";
-        const std::string page = installed("share/man/man" + section->second + "/" + program + "." + section->second);
+        const std::string page = installed("share/man/man" + section->second + "/" + program + "." + section->second + ".gz");
         ASSERT_TRUE(fs::exists(page)) << page;
         if (!haveMan)
             continue;
@@ -167,6 +167,19 @@ TEST_F(InstallIntegration, EveryInstalledProgramHasAManualPage)
         EXPECT_NE(shown.output.find("NAME"), std::string::npos) << shown.output;
     }
     EXPECT_GE(programs, 2);
+}
+
+TEST_F(InstallIntegration, ADebianPackageOutsideUsrIsRefusedWithTheWayOut)
+{
+    // cpack is told to package for /usr/local whatever this build was configured for.
+    ScratchDir packages;
+    ProgramRun run = runProgram(SB_CPACK_COMMAND,
+                                {"-G", "DEB", "--config", std::string(SB_BINARY_DIR) + "/CPackConfig.cmake",
+                                 "-B", packages.path(), "-D", "CPACK_PACKAGING_INSTALL_PREFIX=/usr/local"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE((run.output + run.errors).find("-DCMAKE_INSTALL_PREFIX=/usr"), std::string::npos)
+        << run.output << run.errors;
+    EXPECT_TRUE(fs::is_empty(packages.path()));
 }
 
 } // namespace
