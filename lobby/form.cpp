@@ -375,8 +375,6 @@ void TForm1::ServerWindowAnchorClick(const QString& target)
         showMessage("Couldn't connect to server.", "Couldn't connect to server.");
         return;
     }
-    // The old connection is gone; nothing is polled until the new one stands.
-    Timer1->stop();
     connectCancelled = false;
     connectingBox = new QProgressDialog(
         QString("Connecting to %1:%2, please wait...").arg(serverHost).arg(serverPort), "Cancel",
@@ -422,6 +420,7 @@ void TForm1::finishConnecting(int result)
 
 void TForm1::Timer1Timer()
 {
+    // Nothing is polled until the new connection stands.
     if (connectThread.joinable())
         return;
     for (int taken = 0; taken < maxMessagesPerTick && lobbyConnection.isConnected(); ++taken) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -15,9 +17,7 @@ public:
     LoopbackListener()
     {
         listening = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in address = loopbackAddress(0);
         ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
         ::listen(listening, 4);
         socklen_t length = sizeof address;
@@ -40,15 +40,12 @@ public:
     void hangNewConnects()
     {
         ::listen(listening, 0);
+        const sockaddr_in address = loopbackAddress(listenPort);
         for (int i = 0; i < 4; ++i) {
             queuedConnects.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(static_cast<uint16_t>(listenPort));
-            ::connect(queuedConnects.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+            ::connect(queuedConnects.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
         }
-        ::poll(nullptr, 0, 50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     bool accept()
     {
@@ -96,6 +93,15 @@ public:
     }
 
 private:
+    static sockaddr_in loopbackAddress(int port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        return address;
+    }
+
     int listening = -1;
     int peer = -1;
     int listenPort = 0;
