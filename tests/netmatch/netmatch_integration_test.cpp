@@ -57,7 +57,10 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_FALSE(lobbyNumber.empty());
-        lobby.send(("/NG 127.0.0.1 2 100 8 2000 15 60 1 " + gameName).c_str());
+        // Two rounds of ships with ten points of health: any hit kills, so the computer's
+        // rounds stay short whatever the playfield (at a hundred points, two bots firing
+        // their cheapest weapon can miss each other for a thousand turns).
+        lobby.send(("/NG 127.0.0.1 2 10 8 2000 15 60 1 " + gameName).c_str());
     }
 
     // An instance with the lobby's command line (the creator's has -pp1) and our options.
@@ -130,8 +133,8 @@ TEST_F(NetMatchIntegration, ThreeInstancesPlayOneMatchThroughTheRelay)
 TEST_F(NetMatchIntegration, AnInstanceKilledInTheMiddleIsTakenOutAndTheOthersFinish)
 {
     startThree();
-    ASSERT_TRUE(games[2]->waitForError("Inet playAGame", 60000)) << games[2]->errors();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Between the rounds, so that the others meet his seat again in the next one.
+    ASSERT_TRUE(games[2]->waitForOutput("ROUND 1 RESULTS", matchTimeoutMs)) << games[2]->errors();
     games[2]->kill();
     finishedAlike(0, 2);
     for (size_t i = 0; i < 2; ++i)
