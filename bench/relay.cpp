@@ -1,7 +1,8 @@
 // bench_relay: load for a running skyrelay. G games of C game clients each join, gather,
 // are assembled, and then every client sends commands at a fixed rate; each command
 // carries its send time, and every receiving client measures how long it took to come
-// back. One thread and epoll, so one process drives thousands of connections.
+// back. A few threads, each with its own epoll set and share of the games, so one process
+// drives thousands of connections without its own work queuing up in what it measures.
 #include <algorithm>
 #include <atomic>
 #include <arpa/inet.h>
@@ -16,6 +17,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <queue>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/epoll.h>
@@ -42,7 +44,10 @@ const char* const usageText =
     "  --games G        games (default 50)\n"
     "  --clients C      game clients in each game, 2 to 10 (default 10)\n"
     "  --rate N         commands a second from each client (default 1)\n"
-    "  --seconds S      how long to send (default 10)\n";
+    "  --seconds S      how long to send (default 10)\n"
+    "  --threads N      threads driving the clients, each with a share of the games\n"
+    "                   (default 2), so the load program's own work does not become the\n"
+    "                   latency it reports\n";
 
 struct Options {
     std::string host = "127.0.0.1";
@@ -52,28 +57,18 @@ struct Options {
     int clients = 10;
     double rate = 1;
     double seconds = 10;
+    int threads = 2;
 };
 
 struct Client {
     int socket = -1;
     bool connected = false;
-    bool assembled = false;
     bool lost = false;
     std::string partial;
     std::string unsent;
-    Clock::time_point nextSend;
-    Clock::time_point lastSent;
 };
 
 Options options;
-std::vector<Client> clients;
-int epollHandle = -1;
-int assembledCount = 0;
-int lostCount = 0;
-long long sentCount = 0;
-long long deliveredCount = 0;
-bool measuring = false;
-std::vector<uint32_t> latenciesNs;
 pid_t relayPid = 0;
 
 [[noreturn]] void fail(const std::string& message)
@@ -81,7 +76,8 @@ pid_t relayPid = 0;
     std::fprintf(stderr, "bench_relay: %s\n", message.c_str());
     if (relayPid > 0)
         ::kill(relayPid, SIGKILL);
-    std::exit(1);
+    // Other threads may still be running: leave without running destructors under them.
+    std::_Exit(1);
 }
 
 long long nowNs()
@@ -119,6 +115,8 @@ bool parseOptions(int argc, char** argv)
             options.rate = number;
         else if (option == "--seconds" && numeric && number > 0 && number <= 3600)
             options.seconds = number;
+        else if (option == "--threads" && numeric && number >= 1 && number <= 64)
+            options.threads = static_cast<int>(number);
         else
             return false;
     }
@@ -184,142 +182,232 @@ sockaddr_in relayAddress()
     return address;
 }
 
-void watch(int index, bool wantWrite)
-{
-    epoll_event event{};
-    event.events = EPOLLIN | (wantWrite ? EPOLLOUT : 0u);
-    event.data.u32 = static_cast<uint32_t>(index);
-    ::epoll_ctl(epollHandle, EPOLL_CTL_MOD, clients[index].socket, &event);
-}
-
-void flush(int index)
-{
-    Client& client = clients[index];
-    while (!client.unsent.empty()) {
-        const ssize_t sent = ::send(client.socket, client.unsent.data(), client.unsent.size(), MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                return watch(index, true);
-            client.lost = true;
-            return;
-        }
-        client.unsent.erase(0, static_cast<size_t>(sent));
+// One thread's share of the games: its own clients, epoll set, schedule and figures, so the
+// load program's own work never queues one client's messages behind another thread's.
+class Worker {
+public:
+    Worker(int firstGame, int gameCount) : firstGame(firstGame), clients(static_cast<size_t>(gameCount * options.clients))
+    {
+        epollHandle = ::epoll_create1(0);
+        if (epollHandle < 0)
+            fail(std::string("no epoll: ") + std::strerror(errno));
     }
-    watch(index, false);
-}
 
-void send(int index, const std::string& message)
-{
-    clients[index].unsent.append(message);
-    clients[index].unsent.push_back('\0');
-    if (clients[index].unsent.size() == message.size() + 1)
-        flush(index);
-}
-
-void startConnecting(int index, const sockaddr_in& address)
-{
-    Client& client = clients[index];
-    client.socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    if (client.socket < 0)
-        fail(std::string("no socket: ") + std::strerror(errno));
-    const int on = 1;
-    ::setsockopt(client.socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    if (::connect(client.socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS)
-        fail(std::string("cannot connect: ") + std::strerror(errno));
-    epoll_event event{};
-    event.events = EPOLLIN | EPOLLOUT;
-    event.data.u32 = static_cast<uint32_t>(index);
-    ::epoll_ctl(epollHandle, EPOLL_CTL_ADD, client.socket, &event);
-}
-
-void handleMessage(int index, const char* text, size_t length)
-{
-    Client& client = clients[index];
-    if (length > 3 && std::memcmp(text, "BEN", 3) == 0) {
-        ++deliveredCount;
-        if (measuring) {
-            const char* blank = static_cast<const char*>(std::memchr(text, ' ', length));
-            if (blank) {
-                const long long sentAt = std::atoll(blank + 1);
-                const long long took = nowNs() - sentAt;
-                latenciesNs.push_back(static_cast<uint32_t>(std::min<long long>(took, UINT32_MAX)));
+    // Connects every client with a bounded number in progress, so the relay's backlog never
+    // overflows, and waits until each one's game is assembled.
+    void gather(const sockaddr_in& address)
+    {
+        const int total = static_cast<int>(clients.size());
+        const auto joinStart = Clock::now();
+        int started = 0;
+        while (assembledCount < total) {
+            int connecting = 0;
+            for (int i = 0; i < started; ++i)
+                connecting += !clients[i].connected ? 1 : 0;
+            while (started < total && connecting < 100) {
+                startConnecting(started++, address);
+                ++connecting;
             }
+            serviceEvents(10);
+            if (lostCount > 0)
+                fail("the relay closed connections while players gathered");
+            if (Clock::now() - joinStart > std::chrono::seconds(120))
+                fail("only " + std::to_string(assembledCount) + " of " + std::to_string(total)
+                     + " clients were assembled");
         }
-    } else if (length > 3 && std::memcmp(text, "NUP", 3) == 0) {
-        client.assembled = true;
-        ++assembledCount;
-    } else if (length > 3 && std::memcmp(text, "KIL", 3) == 0) {
-        std::fprintf(stderr, "bench_relay: client %d saw %.*s\n", index, static_cast<int>(length), text);
     }
-}
 
-void readFrom(int index)
-{
-    Client& client = clients[index];
-    char area[16384];
-    for (;;) {
-        const ssize_t got = ::recv(client.socket, area, sizeof area, MSG_DONTWAIT);
-        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-            client.lost = true;
-            return;
-        }
-        if (got < 0)
-            return;
-        size_t start = 0;
-        const size_t count = static_cast<size_t>(got);
-        while (start < count) {
-            const char* zero = static_cast<const char*>(std::memchr(area + start, '\0', count - start));
-            if (!zero) {
-                client.partial.append(area + start, count - start);
-                break;
+    // Each client sends on its own schedule, offset at random so they do not fire at once;
+    // then the last commands are given two seconds to arrive.
+    void sendUntil(Clock::time_point sendStart, Clock::time_point sendEnd)
+    {
+        using Due = std::pair<Clock::time_point, int>;
+        std::priority_queue<Due, std::vector<Due>, std::greater<>> schedule;
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.rate));
+        std::mt19937 random(12345u + static_cast<unsigned>(firstGame));
+        const int total = static_cast<int>(clients.size());
+        for (int i = 0; i < total; ++i)
+            schedule.push({sendStart + Clock::duration(static_cast<Clock::rep>(random() % static_cast<unsigned>(period.count()))), i});
+        latenciesNs.reserve(static_cast<size_t>(options.rate * options.seconds * total * options.clients * 1.1));
+        measuring = true;
+        while (Clock::now() < sendEnd) {
+            const auto now = Clock::now();
+            while (!schedule.empty() && schedule.top().first <= now) {
+                const int index = schedule.top().second;
+                schedule.pop();
+                if (!clients[index].lost) {
+                    send(index, "BEN" + std::to_string(index) + " " + std::to_string(nowNs()));
+                    ++sentCount;
+                }
+                schedule.push({now + period, index});
             }
-            const size_t length = static_cast<size_t>(zero - (area + start));
-            if (client.partial.empty()) {
-                handleMessage(index, area + start, length);
-            } else {
-                client.partial.append(area + start, length);
-                handleMessage(index, client.partial.data(), client.partial.size());
-                client.partial.clear();
-            }
-            start += length + 1;
+            // Sends go out in ticks of a millisecond at most, so the load program sleeps
+            // between them instead of spinning on the processor the relay needs.
+            const auto untilNext = schedule.top().first - Clock::now();
+            serviceEvents(static_cast<int>(std::max<long long>(
+                1, std::chrono::duration_cast<std::chrono::milliseconds>(untilNext).count())));
         }
-        if (count < sizeof area)
-            return;
+        deliveredWhileSending = deliveredCount;
+        const auto drainEnd = Clock::now() + std::chrono::seconds(2);
+        while (Clock::now() < drainEnd && deliveredCount < sentCount * options.clients)
+            serviceEvents(10);
     }
-}
 
-void serviceEvents(int timeoutMs)
-{
-    epoll_event events[512];
-    const int ready = ::epoll_wait(epollHandle, events, 512, timeoutMs);
-    for (int i = 0; i < ready; ++i) {
-        const int index = static_cast<int>(events[i].data.u32);
+    long long sentCount = 0;
+    long long deliveredCount = 0;
+    long long deliveredWhileSending = 0;
+    int lostCount = 0;
+    std::vector<uint32_t> latenciesNs;
+
+private:
+    void watch(int index, bool wantWrite)
+    {
+        epoll_event event{};
+        event.events = EPOLLIN | (wantWrite ? EPOLLOUT : 0u);
+        event.data.u32 = static_cast<uint32_t>(index);
+        ::epoll_ctl(epollHandle, EPOLL_CTL_MOD, clients[index].socket, &event);
+    }
+
+    void flush(int index)
+    {
         Client& client = clients[index];
-        if (client.lost)
-            continue;
-        if (!client.connected && (events[i].events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) {
-            int error = 0;
-            socklen_t length = sizeof error;
-            ::getsockopt(client.socket, SOL_SOCKET, SO_ERROR, &error, &length);
-            if (error)
-                fail(std::string("cannot connect: ") + std::strerror(error));
-            client.connected = true;
-            const int game = index / options.clients;
-            send(index, "PNA b" + std::to_string(index));
-            send(index, "GNUbench" + std::to_string(::getpid()) + "x" + std::to_string(game));
-            send(index, "PNU0");
-            continue;
+        while (!client.unsent.empty()) {
+            const ssize_t sent = ::send(client.socket, client.unsent.data(), client.unsent.size(), MSG_NOSIGNAL);
+            if (sent < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                    return watch(index, true);
+                client.lost = true;
+                return;
+            }
+            client.unsent.erase(0, static_cast<size_t>(sent));
         }
-        if (events[i].events & EPOLLIN)
-            readFrom(index);
-        if ((events[i].events & EPOLLOUT) && !client.lost)
+        watch(index, false);
+    }
+
+    void send(int index, const std::string& message)
+    {
+        clients[index].unsent.append(message);
+        clients[index].unsent.push_back('\0');
+        if (clients[index].unsent.size() == message.size() + 1)
             flush(index);
-        if (client.lost) {
-            ++lostCount;
-            ::epoll_ctl(epollHandle, EPOLL_CTL_DEL, client.socket, nullptr);
+    }
+
+    void startConnecting(int index, const sockaddr_in& address)
+    {
+        Client& client = clients[index];
+        client.socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (client.socket < 0)
+            fail(std::string("no socket: ") + std::strerror(errno));
+        const int on = 1;
+        ::setsockopt(client.socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        if (::connect(client.socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            && errno != EINPROGRESS)
+            fail(std::string("cannot connect: ") + std::strerror(errno));
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLOUT;
+        event.data.u32 = static_cast<uint32_t>(index);
+        ::epoll_ctl(epollHandle, EPOLL_CTL_ADD, client.socket, &event);
+    }
+
+    void handleMessage(int index, const char* text, size_t length)
+    {
+        if (length > 3 && std::memcmp(text, "BEN", 3) == 0) {
+            ++deliveredCount;
+            if (measuring) {
+                const char* blank = static_cast<const char*>(std::memchr(text, ' ', length));
+                if (blank) {
+                    const long long sentAt = std::atoll(blank + 1);
+                    const long long took = nowNs() - sentAt;
+                    latenciesNs.push_back(static_cast<uint32_t>(std::min<long long>(took, UINT32_MAX)));
+                }
+            }
+        } else if (length > 2 && std::memcmp(text, "TT", 2) == 0 && options.clients < 10
+                   && std::atoi(std::string(text + 2, length - 2).c_str()) == options.clients) {
+            // A game smaller than the relay's default of ten starts when its creator (the
+            // first to join) says so. Everyone asks; the relay heeds only the creator, and an
+            // extra "STA" passed on after the start is ignored like any other message.
+            send(index, "STA");
+        } else if (length > 3 && std::memcmp(text, "NUP", 3) == 0) {
+            ++assembledCount;
+        } else if (length > 3 && std::memcmp(text, "KIL", 3) == 0) {
+            std::fprintf(stderr, "bench_relay: client %d saw %.*s\n", index, static_cast<int>(length), text);
         }
     }
-}
+
+    void readFrom(int index)
+    {
+        Client& client = clients[index];
+        char area[16384];
+        for (;;) {
+            const ssize_t got = ::recv(client.socket, area, sizeof area, MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                client.lost = true;
+                return;
+            }
+            if (got < 0)
+                return;
+            size_t start = 0;
+            const size_t count = static_cast<size_t>(got);
+            while (start < count) {
+                const char* zero = static_cast<const char*>(std::memchr(area + start, '\0', count - start));
+                if (!zero) {
+                    client.partial.append(area + start, count - start);
+                    break;
+                }
+                const size_t length = static_cast<size_t>(zero - (area + start));
+                if (client.partial.empty()) {
+                    handleMessage(index, area + start, length);
+                } else {
+                    client.partial.append(area + start, length);
+                    handleMessage(index, client.partial.data(), client.partial.size());
+                    client.partial.clear();
+                }
+                start += length + 1;
+            }
+            if (count < sizeof area)
+                return;
+        }
+    }
+
+    void serviceEvents(int timeoutMs)
+    {
+        epoll_event events[512];
+        const int ready = ::epoll_wait(epollHandle, events, 512, timeoutMs);
+        for (int i = 0; i < ready; ++i) {
+            const int index = static_cast<int>(events[i].data.u32);
+            Client& client = clients[index];
+            if (client.lost)
+                continue;
+            if (!client.connected && (events[i].events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) {
+                int error = 0;
+                socklen_t length = sizeof error;
+                ::getsockopt(client.socket, SOL_SOCKET, SO_ERROR, &error, &length);
+                if (error)
+                    fail(std::string("cannot connect: ") + std::strerror(error));
+                client.connected = true;
+                const int game = firstGame + index / options.clients;
+                send(index, "PNA b" + std::to_string(index));
+                send(index, "GNUbench" + std::to_string(::getpid()) + "x" + std::to_string(game));
+                send(index, "PNU0");
+                continue;
+            }
+            if (events[i].events & EPOLLIN)
+                readFrom(index);
+            if ((events[i].events & EPOLLOUT) && !client.lost)
+                flush(index);
+            if (client.lost) {
+                ++lostCount;
+                ::epoll_ctl(epollHandle, EPOLL_CTL_DEL, client.socket, nullptr);
+            }
+        }
+    }
+
+    int firstGame;
+    std::vector<Client> clients;
+    int epollHandle = -1;
+    int assembledCount = 0;
+    bool measuring = false;
+};
 
 void raiseFileLimit()
 {
@@ -395,7 +483,7 @@ struct StallWatch {
     }
 };
 
-double percentileUs(double fraction)
+double percentileUs(std::vector<uint32_t>& latenciesNs, double fraction)
 {
     if (latenciesNs.empty())
         return 0;
@@ -417,77 +505,57 @@ int main(int argc, char** argv)
     if (options.spawn)
         spawnRelay();
     const sockaddr_in address = relayAddress();
-    const int total = options.games * options.clients;
-    clients.resize(static_cast<size_t>(total));
-    epollHandle = ::epoll_create1(0);
 
-    // Join: a bounded number of connections in progress, so the relay's backlog never
-    // overflows.
-    const auto joinStart = Clock::now();
-    int started = 0;
-    while (assembledCount < total) {
-        int connecting = 0;
-        for (int i = 0; i < started; ++i)
-            connecting += !clients[i].connected ? 1 : 0;
-        while (started < total && connecting < 200) {
-            startConnecting(started++, address);
-            ++connecting;
-        }
-        serviceEvents(10);
-        if (lostCount > 0)
-            fail("the relay closed connections while players gathered");
-        if (Clock::now() - joinStart > std::chrono::seconds(120))
-            fail("only " + std::to_string(assembledCount) + " of " + std::to_string(total) + " clients were assembled");
+    // Whole games to each thread, so every game's messages are counted by one thread.
+    std::vector<std::unique_ptr<Worker>> workers;
+    const int threadCount = std::min(options.threads, options.games);
+    for (int t = 0, firstGame = 0; t < threadCount; ++t) {
+        const int games = options.games / threadCount + (t < options.games % threadCount ? 1 : 0);
+        workers.push_back(std::make_unique<Worker>(firstGame, games));
+        firstGame += games;
     }
+    const auto runAll = [&](auto work) {
+        std::vector<std::thread> threads;
+        for (auto& worker : workers)
+            threads.emplace_back([&worker, &work] { work(*worker); });
+        for (std::thread& thread : threads)
+            thread.join();
+    };
+
+    const auto joinStart = Clock::now();
+    runAll([&](Worker& worker) { worker.gather(address); });
     const double joinSeconds = std::chrono::duration<double>(Clock::now() - joinStart).count();
 
-    // Send: each client on its own schedule, offset at random so they do not fire at once.
-    using Due = std::pair<Clock::time_point, int>;
-    std::priority_queue<Due, std::vector<Due>, std::greater<>> schedule;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.rate));
-    std::mt19937 random(12345);
-    const auto sendStart = Clock::now();
-    for (int i = 0; i < total; ++i)
-        schedule.push({sendStart + Clock::duration(static_cast<Clock::rep>(random() % static_cast<unsigned>(period.count()))), i});
+    const auto sendStart = Clock::now() + std::chrono::milliseconds(10);
     const auto sendEnd = sendStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
-    latenciesNs.reserve(static_cast<size_t>(options.rate * options.seconds * total * options.clients * 1.1));
-    measuring = true;
     StallWatch stalls;
     const double cpuBefore = relayCpuSeconds();
-    while (Clock::now() < sendEnd) {
-        const auto now = Clock::now();
-        while (!schedule.empty() && schedule.top().first <= now) {
-            const int index = schedule.top().second;
-            schedule.pop();
-            if (!clients[index].lost) {
-                send(index, "BEN" + std::to_string(index) + " " + std::to_string(nowNs()));
-                ++sentCount;
-            }
-            schedule.push({now + period, index});
-        }
-        // Sends go out in ticks of a millisecond at most, so the load program sleeps
-        // between them instead of spinning on the processor the relay needs.
-        const auto untilNext = schedule.top().first - Clock::now();
-        serviceEvents(static_cast<int>(std::max<long long>(
-            1, std::chrono::duration_cast<std::chrono::milliseconds>(untilNext).count())));
-    }
-    const long long deliveredWhileSending = deliveredCount;
-    const double sendSeconds = std::chrono::duration<double>(Clock::now() - sendStart).count();
+    runAll([&](Worker& worker) { worker.sendUntil(sendStart, sendEnd); });
+    const double sendSeconds = std::chrono::duration<double>(sendEnd - sendStart).count();
     const double cpuAfter = relayCpuSeconds();
     stalls.stop();
-    // Let the last commands arrive.
-    const auto drainEnd = Clock::now() + std::chrono::seconds(2);
-    while (Clock::now() < drainEnd && deliveredCount < sentCount * options.clients)
-        serviceEvents(10);
 
-    std::printf("relay %s:%d, %d games of %d clients, %.1f commands a second each, %.1f s\n", options.host.c_str(),
-                options.port, options.games, options.clients, options.rate, sendSeconds);
+    long long sentCount = 0;
+    long long deliveredCount = 0;
+    long long deliveredWhileSending = 0;
+    int lostCount = 0;
+    std::vector<uint32_t> latenciesNs;
+    for (auto& worker : workers) {
+        sentCount += worker->sentCount;
+        deliveredCount += worker->deliveredCount;
+        deliveredWhileSending += worker->deliveredWhileSending;
+        lostCount += worker->lostCount;
+        latenciesNs.insert(latenciesNs.end(), worker->latenciesNs.begin(), worker->latenciesNs.end());
+    }
+    std::printf("relay %s:%d, %d games of %d clients, %.1f commands a second each, %.1f s, %d threads\n",
+                options.host.c_str(), options.port, options.games, options.clients, options.rate, sendSeconds,
+                threadCount);
     std::printf("  gathered and assembled in %.2f s\n", joinSeconds);
     std::printf("  sent %lld commands, delivered %lld of %lld (%.0f a second), %d connections lost\n", sentCount,
                 deliveredCount, sentCount * options.clients, static_cast<double>(deliveredWhileSending) / sendSeconds,
                 lostCount);
-    std::printf("  latency: p50 %.0f us, p99 %.0f us, p99.9 %.0f us, max %.0f us\n", percentileUs(0.5),
-                percentileUs(0.99), percentileUs(0.999), percentileUs(1.0));
+    std::printf("  latency: p50 %.0f us, p99 %.0f us, p99.9 %.0f us, max %.0f us\n", percentileUs(latenciesNs, 0.5),
+                percentileUs(latenciesNs, 0.99), percentileUs(latenciesNs, 0.999), percentileUs(latenciesNs, 1.0));
     std::printf("  machine: a sleeping thread was held back %d times by more than 5 ms, at most %lld ms\n",
                 stalls.overFiveMs, stalls.longestMs);
     if (relayPid > 0) {
