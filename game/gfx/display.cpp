@@ -277,6 +277,11 @@ bool displayFullScreen()
     return fullScreenOn;
 }
 
+bool screenShowsGame()
+{
+    return appActive != 0 || !fullScreenOn;
+}
+
 void waitFrame()
 {
     if (headlessMode()) {

@@ -44,6 +44,9 @@ void closeDisplay();
 void closeGameWindow();
 bool displayOpen();
 bool displayFullScreen();
+// Whether drawing reaches the screen now. A window keeps showing the game while another program
+// is active; full screen gives the screen up to it, so drawing waits for the game's return.
+bool screenShowsGame();
 
 // Palettes of 768 bytes with 6-bit components (0..63), as loadPalette6 gives them.
 void showPalette(const uint8_t* palette6);
@@ -63,10 +66,10 @@ void showActivePalette();
 
 // Copies (viewWidth 640) or scales the world region at (viewX, viewY), viewWidth wide and three
 // quarters of that high, onto the surface and lays the starfield into its empty space. Does
-// nothing while the application is inactive.
+// nothing while the screen does not show the game (screenShowsGame).
 void composeView(const Shape* world, int32_t viewX, int32_t viewY, int32_t viewWidth);
-// Transparent copy with the top-left at (x - hotX, y - hotY), only while active and only when
-// the whole shape lies inside the screen clip; otherwise nothing.
+// Transparent copy with the top-left at (x - hotX, y - hotY), only while the screen shows the
+// game and only when the whole shape lies inside the screen clip; otherwise nothing.
 void drawShapeToDisplay(const Shape* shape, int32_t x, int32_t y);
 // Every pixel a 2 x 2 block, opaque, with the top-left at (x / 2, y / 2).
 void drawShapeDoubledToDisplay(const Shape* shape, int32_t x, int32_t y);

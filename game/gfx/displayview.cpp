@@ -142,11 +142,11 @@ bool usable(const Shape* shape)
     return shape != nullptr && shape->pixels != nullptr && shape->width > 0 && shape->height > 0;
 }
 
-// Direct drawing happens only while the application is active and only for a shape that lies
+// Direct drawing happens only while the screen shows the game and only for a shape that lies
 // wholly inside the screen clip; slack lets the right and bottom edges reach that much further.
 bool mayDrawOnScreen(const Shape* shape, int32_t x, int32_t y, int32_t slack)
 {
-    if (appActive == 0 || !usable(shape))
+    if (!screenShowsGame() || !usable(shape))
         return false;
     int32_t left = x - shape->hotX;
     int32_t top = y - shape->hotY;
@@ -178,7 +178,7 @@ void createStarfield()
 
 void composeView(const Shape* world, int32_t viewX, int32_t viewY, int32_t viewWidth)
 {
-    if (appActive == 0 || !usable(world) || viewWidth <= 0)
+    if (!screenShowsGame() || !usable(world) || viewWidth <= 0)
         return;
     SurfaceLock lock;
     if (!lockDisplay(&lock))

@@ -126,7 +126,7 @@ int32_t textWidth(const Font* font, const char* text, int32_t spacing)
 void drawTextDirect(const Font* font, const char* text, int32_t x, int32_t y, int32_t spacing,
                     uint8_t colour)
 {
-    if (!appActive)
+    if (!screenShowsGame())
         return;
     walkText(font, text, spacing, colour, [x, y](const Shape* glyph, int32_t pen, uint8_t ink) {
         const int32_t left = x + pen;
@@ -146,7 +146,7 @@ void drawTextCentredDirect(const Font* font, const char* text, int32_t x, int32_
 void drawTextOwnColoursDirect(const Font* font, const char* text, int32_t x, int32_t y,
                               int32_t spacing)
 {
-    if (!appActive)
+    if (!screenShowsGame())
         return;
     const int32_t left = x - textWidth(font, text, spacing) / 2;
     const int32_t top = y - glyphHeight(font) / 2;

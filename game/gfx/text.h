@@ -30,7 +30,7 @@ int32_t glyphAdvance(const Font* font, int32_t spacing);
 int32_t glyphHeight(const Font* font);
 int32_t textWidth(const Font* font, const char* text, int32_t spacing);
 
-// Straight onto the display surface, only while the application is active. A glyph is drawn only
+// Straight onto the display surface, only while the screen shows the game. A glyph is drawn only
 // when it lies inside the screen clip without touching its left, top or bottom edge (its right
 // edge may reach the clip's right); any other glyph is skipped whole. (x, y) is the top-left of
 // the first glyph.

@@ -157,10 +157,11 @@ TEST_F(Display, StarsShowOnlyInEmptySpaceAndDriftTogether)
         ASSERT_EQ(second[j * displayWidth + 320], 100);
 }
 
-TEST_F(Display, InactiveApplicationComposesAndDrawsNothingButStillPresents)
+TEST_F(Display, InactiveFullScreenComposesAndDrawsNothingButStillPresents)
 {
     makePatternWorld();
     shape = makeShape(8, 8, 9);
+    ASSERT_TRUE(setDisplayMode(displayWidth, displayHeight, 8, true));
     fillSurface(3);
     appActive = 0;
     composeView(worldShape, 0, 0, 640);
@@ -168,6 +169,21 @@ TEST_F(Display, InactiveApplicationComposesAndDrawsNothingButStillPresents)
     drawShapeDoubledToDisplay(shape, 0, 0);
     EXPECT_EQ(surfacePixels(), std::vector<uint8_t>(displayWidth * displayHeight, 3));
     EXPECT_TRUE(presentFrame());
+}
+
+// Another program's window beside the game's (the lobby's chat, a second player on this
+// machine) must not freeze the picture.
+TEST_F(Display, InactiveWindowKeepsShowingTheGame)
+{
+    makePatternWorld();
+    shape = makeShape(8, 8, 9);
+    fillSurface(3);
+    appActive = 0;
+    composeView(worldShape, 0, 0, 640);
+    drawShapeToDisplay(shape, 0, 0);
+    const std::vector<uint8_t> pixels = surfacePixels();
+    EXPECT_EQ(pixels[0], 9);
+    EXPECT_NE(pixels, std::vector<uint8_t>(displayWidth * displayHeight, 3));
 }
 
 TEST_F(Display, ShapeDrawnOnlyWhenWhollyInsideTheScreen)

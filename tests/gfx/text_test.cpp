@@ -264,14 +264,18 @@ TEST_F(DirectText, GlyphsOutsideTheScreenClipAreSkippedWhole)
     EXPECT_EQ(screen(638, 478), 1);
 }
 
-TEST_F(DirectText, CentresOnThePointAndDrawsNothingWhileInactive)
+TEST_F(DirectText, CentresOnThePointAndDrawsNothingWhileInactiveInFullScreen)
 {
     drawTextCentredDirect(&font, "^2abcd", 100, 50, 1, 254);  // width 12, height 2
     EXPECT_EQ(screen(93, 49), 0);
     EXPECT_EQ(screen(94, 49), 49);
     EXPECT_EQ(screen(103, 49), 49);
-    clearDisplay();
     appActive = 0;
+    clearDisplay();
+    drawTextDirect(&font, "ab", 100, 100, 0, 254);  // in a window it still shows
+    EXPECT_EQ(screen(100, 100), 254);
+    ASSERT_TRUE(setDisplayMode(640, 480, 8, true));
+    clearDisplay();
     drawTextDirect(&font, "ab", 100, 100, 0, 254);
     drawTextOwnColoursDirect(&font, "ab", 100, 100, 0);
     EXPECT_EQ(screen(100, 100), 0);
