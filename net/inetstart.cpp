@@ -212,8 +212,9 @@ void InternetStatusDialog::runConnection()
                 post(statusAssembled);
                 return;
             }
-            if (std::strncmp(message, "TT", 2) == 0)
-                post(statusPlayersJoined, joinedCount(message));
+            // A count that cannot be read leaves the last one shown.
+            if (const int32_t count = joinedCount(message); count >= 0)
+                post(statusPlayersJoined, count);
         } else if (result < 0) {
             post(statusDisconnected);
             return;
