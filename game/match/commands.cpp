@@ -251,6 +251,9 @@ void applyPlayerName(const char* argument)
     while (*name == ' ')
         ++name;
     std::snprintf(players[seat].name, sizeof players[seat].name, "%s", name);
+    // The names come in after the first round's ships were made: show them at once, not
+    // only from the next turn on.
+    redrawShipLabels();
 }
 
 void applyChat(const char* argument)

@@ -103,6 +103,8 @@ void paintMoneyField();
 // Every ship's label (name, health, defense strength). Leaves the ships cursor on the current
 // player's ship.
 void redrawShipLabels();
+// The label last made for the ship of that seat ("" for none).
+const char* shipLabel(int32_t owner);
 
 // A picture the panel build loads once per run (not owned by callers).
 extern Shape* angleHubPicture;     // "ANGHIDE.SHP", the angle dial's hub

@@ -59,6 +59,11 @@ void redrawShipLabels()
     }
 }
 
+const char* shipLabel(int32_t owner)
+{
+    return owner >= 0 && owner < maxPlayers ? shipLabels[owner] : "";
+}
+
 void drawShipLabels()
 {
     for (const ShipNode* ship = ships.head; ship != nullptr; ship = ship->next) {

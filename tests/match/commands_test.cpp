@@ -139,6 +139,9 @@ TEST_F(PlayerCommands, SeatCommandsRefuseIndexesOutsideTheTable)
     // The name follows the run of blanks after the index; a long one is cut to the field.
     issueCommand("PNA3  Zed the Bold", 0);
     EXPECT_STREQ(players[3].name, "Zed the Bold");
+    // A name that arrives while the ships stand shows on its ship's label at once.
+    issueCommand("PNA1  Ann", 0);
+    EXPECT_STREQ(shipLabel(1), "Ann ^3H:0 D:0");
     issueCommand(("PNA4 " + std::string(200, 'n')).c_str(), 0);
     EXPECT_EQ(std::string(players[4].name), std::string(31, 'n'));
 }
