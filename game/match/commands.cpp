@@ -357,6 +357,18 @@ const CommandTag commandTags[] = {
     {"NUL", ignore},
 };
 
+// The relay's words that set a match up: the seat, the seed, the settings and the seats. Once
+// the match runs they would re-seat, reseed or re-deal it under everybody's feet (a seat copied
+// over another would share its ship), and the relay passes on whatever any instance sends, as a
+// record does whatever its file says.
+bool setsUpTheMatch(const char* command)
+{
+    for (const char* tag : {"PLR", "RND", "NUP", "TPT", "ROU", "HEL", "MON", "INT"})
+        if (std::strncmp(command, tag, tagLength) == 0)
+            return true;
+    return false;
+}
+
 void applyCommand(const char* text)
 {
     char command[commandLength + 1];
@@ -364,6 +376,8 @@ void applyCommand(const char* text)
     std::memcpy(command, text, length);
     command[length] = '\0';
     if (length < size_t(tagLength))
+        return;
+    if (gameState == gameMatch && setsUpTheMatch(command))
         return;
     const char* argument = command + tagLength;
     for (const CommandTag& tag : commandTags) {

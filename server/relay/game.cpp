@@ -116,6 +116,16 @@ void abortGame(Game& game)
     removeGame(game);
 }
 
+// Words only the relay says: the seats, the seed, the settings and who has left. A player who
+// sends one would re-seat or reseed the others' match, or take somebody else out of it.
+bool relaysOwnWord(std::string_view message)
+{
+    for (std::string_view tag : {"PLR", "RND", "TPT", "ROU", "HEL", "MON", "INT", "URW", "CUW", "NUP", "KIL"})
+        if (message.substr(0, tag.size()) == tag)
+            return true;
+    return message.substr(0, 2) == "TT";
+}
+
 // The first "PNU" names the lobby user behind this player.
 void takeLobbyNumber(Connection& instance, Game& game, std::string_view text)
 {
@@ -193,7 +203,8 @@ void gameMessage(Connection& instance, std::string_view message)
         return;
     }
     if (game->started) {
-        tellPlayers(*game, message);
+        if (!relaysOwnWord(message))
+            tellPlayers(*game, message);
         return;
     }
     if (&instance != game->creator)

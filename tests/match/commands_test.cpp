@@ -342,6 +342,29 @@ TEST_F(PlayerCommands, PlayersUpAssemblesTheSeatsAndNamesThisOne)
     EXPECT_STREQ(players[1].name, "Local");
 }
 
+// The relay passes on whatever any instance sends: a player's program that sends the relay's
+// set-up words in the middle of a match must not re-seat, reseed or re-deal the others. A seat
+// copied over another once shared its ship, which a death then freed under the other seat.
+TEST_F(PlayerCommands, SetUpWordsChangeNothingOnceTheMatchRuns)
+{
+    players[0].ship = ship;
+    gameState = gameMatch;
+    randomState = 1234;
+    rounds = 3;
+    for (const char* text : {"PLR2", "RND99", "NUP5", "TPT1000", "ROU1", "HEL1", "MON0", "INT0"})
+        issueCommand(text, 0);
+    EXPECT_EQ(localPlayer, 0);
+    EXPECT_EQ(players[2].ship, nullptr);
+    EXPECT_EQ(randomState, 1234u);
+    EXPECT_EQ(playerCount, 3);
+    EXPECT_EQ(networkActive, 0);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(turnSeconds, 60);
+    // What a match is made of goes on as before.
+    issueCommand("ANG90", 0);
+    EXPECT_EQ(ship->angle, 90);
+}
+
 TEST_F(PlayerCommands, PhrasesDeathLinesAndQuotesFromTheRelay)
 {
     issueCommand("PHR First phrase", 0);

@@ -110,7 +110,10 @@ TEST(RelayGameIntegration, ThreePlayersGatherStartAndShareOneOrder)
             EXPECT_EQ(command, "CA" + std::to_string(nextOfAnn++));
         }
     }
-    // "W" and "VER200" are not forwarded; anything else is, whatever its tag.
+    // "W", "VER200" and the relay's own words are not forwarded; anything else is, whatever
+    // its tag.
+    for (const char* forged : {"KIL0", "PLR2", "RND7", "NUP9", "ROU1", "TT4"})
+        carl->send(forged);
     carl->send("SYN123 456");
     EXPECT_EQ(ann->next(), "SYN123 456");
 
