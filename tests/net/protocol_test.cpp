@@ -180,6 +180,7 @@ TEST_F(NetworkProtocol, TheKeepAliveGoesEveryFiveSecondsOfTheClock)
 
 TEST_F(NetworkProtocol, AssemblingZeroPlayersStartsNothing)
 {
+    gameState = gameLeaving;  // the relay assembles the match before it runs
     networkActive = 0;
     playerCount = 0;
     issueCommand("NUP0", 0);
