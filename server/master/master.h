@@ -17,6 +17,7 @@ using MasterClock = std::chrono::steady_clock;
 
 enum : int {
     maxRelays = 1000,           // announced relays kept at once; further ones are refused
+    maxRelaysPerSource = 8,     // ... and announced from one address, so nobody fills the list
     maxFixedServers = 1000,     // entries of the --servers file
     maxNameBytes = 256,         // an announced name; longer ones are refused, not cut
     maxHostBytes = 128,         // keeps every link whole inside one record
@@ -46,14 +47,22 @@ std::string recordsFromItems(const std::vector<std::string>& items);
 std::string serverListBody(std::string_view version, MasterClock::time_point now);
 
 // The list. Every function is safe to call from the server's threads at once.
-enum class AnnounceResult { listed, renewed, full };
+enum class AnnounceResult {
+    listed,
+    renewed,
+    full,           // the list holds maxRelays
+    sourceFull,     // the announcing address has maxRelaysPerSource listed
+    otherSource,    // that host and port were announced from another address
+};
 bool validHost(std::string_view host);
 // One line of the --servers file, "host:port name of the server"; false with a reason.
 bool parseServerLine(std::string_view line, ServerEntry& entry, std::string& error);
 // Replaces the fixed entries; false with "FILE:LINE: reason" (or why the file is unreadable).
 bool loadFixedServers(const std::string& path, std::string& error);
 void setExpirySeconds(int seconds);
-AnnounceResult announceRelay(const ServerEntry& relay, MasterClock::time_point now);
+// source is the address the announcement came from: only it renews what it listed.
+AnnounceResult announceRelay(const ServerEntry& relay, std::string_view source,
+                             MasterClock::time_point now);
 // Fixed entries first (with the counts of a relay announced at the same address), then the
 // relays in the order they first announced themselves. Expired relays are dropped.
 std::vector<ServerEntry> listedServers(MasterClock::time_point now);

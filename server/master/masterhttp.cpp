@@ -91,12 +91,27 @@ void answerAnnounce(const httplib::Request& request, httplib::Response& response
         response.set_content("Bad Request: " + error + "\n", "text/plain");
         return;
     }
-    const AnnounceResult result = announceRelay(relay, MasterClock::now());
+    const AnnounceResult result = announceRelay(relay, remoteHost(request), MasterClock::now());
     if (result == AnnounceResult::full) {
         std::fprintf(stderr, "skymaster: list full, %s:%d not listed\n", relay.host.c_str(),
                      relay.port);
         response.status = 503;
         response.set_content("Service Unavailable: the list is full\n", "text/plain");
+        return;
+    }
+    if (result == AnnounceResult::sourceFull) {
+        response.status = 429;
+        response.set_content("Too Many Requests: at most " + std::to_string(maxRelaysPerSource) +
+                                 " relays are listed from one address\n",
+                             "text/plain");
+        return;
+    }
+    if (result == AnnounceResult::otherSource) {
+        response.status = 409;
+        response.set_content("Conflict: " + relay.host + ":" + std::to_string(relay.port) +
+                                 " was announced from another address; it is free again when"
+                                 " that announcement expires\n",
+                             "text/plain");
         return;
     }
     if (result == AnnounceResult::listed)

@@ -14,6 +14,7 @@ constexpr std::size_t maxServersLineBytes = 1024;
 struct Relay {
     ServerEntry entry;
     MasterClock::time_point lastAnnounced;
+    std::string source;
 };
 
 // The server answers on a pool of threads; this lock guards everything below it.
@@ -140,19 +141,27 @@ void setExpirySeconds(int seconds)
     expirySeconds = seconds;
 }
 
-AnnounceResult announceRelay(const ServerEntry& relay, MasterClock::time_point now)
+AnnounceResult announceRelay(const ServerEntry& relay, std::string_view source,
+                             MasterClock::time_point now)
 {
     const std::lock_guard<std::mutex> hold(listLock);
     dropExpired(now);
     for (Relay& known : relays) {
         if (sameAddress(known.entry, relay)) {
-            known = {relay, now};
+            // Anybody could otherwise rename a listed relay or keep a dead one alive.
+            if (known.source != source)
+                return AnnounceResult::otherSource;
+            known.entry = relay;
+            known.lastAnnounced = now;
             return AnnounceResult::renewed;
         }
     }
     if (relays.size() >= maxRelays)
         return AnnounceResult::full;
-    relays.push_back({relay, now});
+    if (std::count_if(relays.begin(), relays.end(),
+                      [&](const Relay& known) { return known.source == source; }) >= maxRelaysPerSource)
+        return AnnounceResult::sourceFull;
+    relays.push_back({relay, now, std::string(source)});
     return AnnounceResult::listed;
 }
 

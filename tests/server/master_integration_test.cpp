@@ -1,6 +1,7 @@
 // skymaster as the lobby and the relays meet it: over HTTP on a loopback port.
 #include "common/runningprogram.h"
 #include "common/testenv.h"
+#include "server/master/master.h"
 #include "server/master_lobbyrecords.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,12 @@ TEST(MasterIntegration, RefusesBadRequestsAndGoesOn)
     const std::vector<std::string> items = master.list();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(holds(items[0], "No servers are running right now.")) << items[0];
+
+    // One address lists a few relays at most.
+    for (int port = 1; port <= maxRelaysPerSource; ++port)
+        ASSERT_EQ(master.announce(relayFields("Mine", "", std::to_string(port))), 200);
+    EXPECT_EQ(master.announce(relayFields("One more", "", "9999")), 429);
+    EXPECT_EQ(master.list().size(), static_cast<std::size_t>(maxRelaysPerSource));
     EXPECT_FALSE(holds(items[0], "href"));
     EXPECT_TRUE(master.program->waitForError("refused"));
 }

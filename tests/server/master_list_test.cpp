@@ -21,6 +21,12 @@ ServerEntry relay(const std::string& host, int port, const std::string& name, in
     return {name, host, port, true, users, games};
 }
 
+// Each relay from an address of its own, unless a test says otherwise.
+AnnounceResult announce(const ServerEntry& entry, MasterClock::time_point now)
+{
+    return announceRelay(entry, "source of " + entry.host, now);
+}
+
 const std::string greenFont = R"(<FONT face="FixedSys" size="8" color="#00FF00"><SHAD>)";
 
 TEST(MasterRecords, EscapesMarkupAndControlCharacters)
@@ -95,8 +101,8 @@ TEST_F(MasterList, TheBodyDependsOnTheVersionAndWhatIsListed)
     EXPECT_EQ(serverListBody(listedVersion, start), recordsFromItems({noServersItem()}));
     EXPECT_EQ(noServersItem().find("href"), std::string::npos);
 
-    announceRelay(relay("10.0.0.2", 8001, "Second"), start);
-    announceRelay(relay("10.0.0.3", 8001, "Third"), start);
+    announce(relay("10.0.0.2", 8001, "Second"), start);
+    announce(relay("10.0.0.3", 8001, "Third"), start);
     const std::vector<std::string> items = itemsAsLobbyReads(serverListBody(listedVersion, start));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_NE(items[0].find("10.0.0.2:8001"), std::string::npos);
@@ -105,10 +111,10 @@ TEST_F(MasterList, TheBodyDependsOnTheVersionAndWhatIsListed)
 
 TEST_F(MasterList, RenewalsKeepTheOrderAndUpdateTheCounts)
 {
-    EXPECT_EQ(announceRelay(relay("a", 1, "A", 1, 0), start), AnnounceResult::listed);
-    EXPECT_EQ(announceRelay(relay("b", 1, "B"), start), AnnounceResult::listed);
-    EXPECT_EQ(announceRelay(relay("a", 2, "A2"), start), AnnounceResult::listed);
-    EXPECT_EQ(announceRelay(relay("a", 1, "A renamed", 7, 3), start + 1s), AnnounceResult::renewed);
+    EXPECT_EQ(announce(relay("a", 1, "A", 1, 0), start), AnnounceResult::listed);
+    EXPECT_EQ(announce(relay("b", 1, "B"), start), AnnounceResult::listed);
+    EXPECT_EQ(announce(relay("a", 2, "A2"), start), AnnounceResult::listed);
+    EXPECT_EQ(announce(relay("a", 1, "A renamed", 7, 3), start + 1s), AnnounceResult::renewed);
     const std::vector<ServerEntry> listed = listedServers(start + 1s);
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0].name, "A renamed");
@@ -120,9 +126,9 @@ TEST_F(MasterList, RenewalsKeepTheOrderAndUpdateTheCounts)
 
 TEST_F(MasterList, RelaysDropOutWhenNotRenewedInTime)
 {
-    announceRelay(relay("old", 8001, "Old"), start);
-    announceRelay(relay("kept", 8001, "Kept"), start);
-    announceRelay(relay("kept", 8001, "Kept"), start + 60s);
+    announce(relay("old", 8001, "Old"), start);
+    announce(relay("kept", 8001, "Kept"), start);
+    announce(relay("kept", 8001, "Kept"), start + 60s);
     EXPECT_EQ(listedServers(start + 90s).size(), 2u);
     const std::vector<ServerEntry> later = listedServers(start + 91s);
     ASSERT_EQ(later.size(), 1u);
@@ -135,14 +141,39 @@ TEST_F(MasterList, RelaysDropOutWhenNotRenewedInTime)
 TEST_F(MasterList, AFullListRefusesNewcomersButTakesRenewals)
 {
     for (int i = 0; i < maxRelays; ++i)
-        ASSERT_EQ(announceRelay(relay("relay" + std::to_string(i), 8001, "R"), start),
+        ASSERT_EQ(announce(relay("relay" + std::to_string(i), 8001, "R"), start),
                   AnnounceResult::listed);
-    EXPECT_EQ(announceRelay(relay("one-too-many", 8001, "R"), start), AnnounceResult::full);
-    EXPECT_EQ(announceRelay(relay("relay5", 8001, "R"), start + 1s), AnnounceResult::renewed);
+    EXPECT_EQ(announce(relay("one-too-many", 8001, "R"), start), AnnounceResult::full);
+    EXPECT_EQ(announce(relay("relay5", 8001, "R"), start + 1s), AnnounceResult::renewed);
     EXPECT_EQ(listedServers(start + 1s).size(), static_cast<std::size_t>(maxRelays));
     // Once the others have expired there is room again.
-    EXPECT_EQ(announceRelay(relay("newcomer", 8001, "R"), start + 91s), AnnounceResult::listed);
+    EXPECT_EQ(announce(relay("newcomer", 8001, "R"), start + 91s), AnnounceResult::listed);
     EXPECT_EQ(listedServers(start + 91s).size(), 2u);
+}
+
+// One address cannot fill the list and keep real relays out, nor take over a relay that
+// another address announced.
+TEST_F(MasterList, OneAddressListsAFewRelaysAndRenewsOnlyItsOwn)
+{
+    for (int i = 0; i < maxRelaysPerSource; ++i)
+        ASSERT_EQ(announceRelay(relay("fake" + std::to_string(i), 8001, "F"), "10.6.6.6", start),
+                  AnnounceResult::listed);
+    EXPECT_EQ(announceRelay(relay("fake-more", 8001, "F"), "10.6.6.6", start),
+              AnnounceResult::sourceFull);
+    EXPECT_EQ(announceRelay(relay("fake0", 8001, "F renewed"), "10.6.6.6", start + 1s),
+              AnnounceResult::renewed);
+    EXPECT_EQ(announceRelay(relay("real", 8001, "Real"), "10.1.2.3", start + 1s),
+              AnnounceResult::listed);
+    EXPECT_EQ(announceRelay(relay("real", 8001, "Hijacked", 999), "10.6.6.6", start + 2s),
+              AnnounceResult::otherSource);
+    const std::vector<ServerEntry> listed = listedServers(start + 2s);
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(maxRelaysPerSource) + 1);
+    EXPECT_EQ(listed[0].name, "F renewed");
+    EXPECT_EQ(listed.back().name, "Real");
+    EXPECT_EQ(listed.back().users, 0);
+    // Once the real one has expired, its host and port are anybody's again.
+    EXPECT_EQ(announceRelay(relay("real", 8001, "Moved"), "10.9.9.9", start + 92s),
+              AnnounceResult::listed);
 }
 
 TEST_F(MasterList, FixedEntriesComeFirstAndTakeTheCountsOfTheirRelay)
@@ -154,8 +185,8 @@ TEST_F(MasterList, FixedEntriesComeFirstAndTakeTheCountsOfTheirRelay)
                    "  10.1.1.1:9000\tSecond fixed  \n");
     std::string error;
     ASSERT_TRUE(loadFixedServers(dir.file("servers.cfg"), error)) << error;
-    announceRelay(relay("10.9.9.9", 8001, "Announced"), start);
-    announceRelay(relay("10.1.1.1", 9000, "Same address", 5, 1), start);
+    announce(relay("10.9.9.9", 8001, "Announced"), start);
+    announce(relay("10.1.1.1", 9000, "Same address", 5, 1), start);
 
     const std::vector<ServerEntry> listed = listedServers(start);
     ASSERT_EQ(listed.size(), 3u);
