@@ -13,6 +13,23 @@ int lastLobbyNumber = 0;
 constexpr size_t maxHostLength = 63;
 constexpr size_t maxGameNameLength = 40;
 
+// A person says a couple of lines a second at most, and each goes to every lobby user: one
+// client that said more would take the relay's time from every match. The rest is dropped.
+constexpr double talkLinesPerSecond = 2;
+constexpr double talkBurst = 10;
+
+bool mayTalk(Connection& user)
+{
+    const RelayClock::time_point now = RelayClock::now();
+    const double seconds = std::chrono::duration<double>(now - user.talkCheckedAt).count();
+    user.talkAllowance = std::min(talkBurst, user.talkAllowance + seconds * talkLinesPerSecond);
+    user.talkCheckedAt = now;
+    if (user.talkAllowance < 1)
+        return false;
+    user.talkAllowance -= 1;
+    return true;
+}
+
 std::vector<std::string_view> blankSeparatedFields(std::string_view text)
 {
     std::vector<std::string_view> fields;
@@ -94,6 +111,8 @@ std::string announcement(const Connection& creator, const NewGame& game)
 
 void chat(Connection& user, std::string_view text)
 {
+    if (!mayTalk(user))
+        return;
     std::string line = std::to_string(user.lobbyNumber) + " ";
     line += sanitizedText(text, maxMessageLength - line.size());
     tellLobby(line);
@@ -107,6 +126,8 @@ void newGame(Connection& user, std::string_view text)
                 static_cast<int>(std::min<size_t>(text.size(), 200)), text.data());
         return;
     }
+    if (!mayTalk(user))
+        return;
     const std::string line = announcement(user, game);
     switch (createAnnouncedGame(game.name, game.settings, user.lobbyNumber, line)) {
     case NewGameResult::created:
@@ -155,6 +176,8 @@ void lobbyJoin(Connection& user)
     }
     user.role = Role::lobbyUser;
     user.lobbyNumber = ++lastLobbyNumber;
+    user.talkAllowance = talkBurst;
+    user.talkCheckedAt = RelayClock::now();
     lobbyUsers.push_back(&user);
     logInfo("%s joined the lobby", user.who().c_str());
     const std::string number = std::to_string(user.lobbyNumber);

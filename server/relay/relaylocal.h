@@ -67,6 +67,9 @@ public:
     int seat = -1;              // set when the match is assembled
     bool sentLobbyNumber = false;
     int playingNumber = 0;      // the lobby number a game instance gave, once "/JG" went out
+    // Lines a lobby user may still send to everybody (chat, new games); refilled with time.
+    double talkAllowance = 0;
+    RelayClock::time_point talkCheckedAt;
     RelayClock::time_point lastHeard;
 
 private:

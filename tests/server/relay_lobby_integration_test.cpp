@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using Messages = std::vector<std::string>;
@@ -60,6 +61,25 @@ TEST(RelayLobbyIntegration, UsersArriveChatAndLeave)
     // Numbers are never reused.
     auto carl = relay.lobbyUser("Carl");
     EXPECT_EQ(carl->next(), "/PN4");
+}
+
+// Every line goes to every lobby user: a client that sends more than a person could type is
+// cut to what a person could, and may talk again a moment later.
+TEST(RelayLobbyIntegration, AFloodOfChatIsCutToWhatAPersonCouldType)
+{
+    Relay relay;
+    auto ann = relay.lobbyUser("Ann");
+    auto bob = relay.lobbyUser("Bob");
+    ann->drain();
+    for (int i = 0; i < 100; ++i)
+        bob->send("/CHspam " + std::to_string(i));
+    const Messages seen = ann->drain();
+    EXPECT_GE(seen.size(), 10u);
+    EXPECT_LE(seen.size(), 14u);
+    EXPECT_EQ(seen.front(), "2 spam 0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    bob->send("/CHsorry");
+    EXPECT_TRUE(ann->waitFor("2 sorry"));
 }
 
 TEST(RelayLobbyIntegration, NewGamesAreAnnouncedUntilTheyStartOrAreAborted)
