@@ -39,7 +39,10 @@ public:
         if (child == 0) {
             dup2(pipeEnds[1], STDERR_FILENO);
             close(pipeEnds[0]);
-            execl(SKYRELAY_EXE, "skyrelay", "--port", "0", static_cast<char*>(nullptr));
+            // One command after another as fast as they come back: far more than a player
+            // sends, which the relay would otherwise take for a flood.
+            execl(SKYRELAY_EXE, "skyrelay", "--port", "0", "--command-rate", "1000000",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeEnds[1]);

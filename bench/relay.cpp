@@ -135,7 +135,7 @@ void spawnRelay()
         ::close(errors[0]);
         ::close(errors[1]);
         ::execl(SKYRELAY_EXE, SKYRELAY_EXE, "--port", "0", "--quiet", "--max-connections", "1000000",
-                "--max-games", "100000", static_cast<char*>(nullptr));
+                "--max-games", "100000", "--command-rate", "1000000", static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     ::close(errors[1]);

@@ -1,5 +1,6 @@
 #include "server/relay/relaylocal.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -16,6 +17,23 @@ bool startsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+}
+
+void Allowance::fill(double burst)
+{
+    left = burst;
+    checkedAt = RelayClock::now();
+}
+
+bool Allowance::take(double perSecond, double burst)
+{
+    const RelayClock::time_point now = RelayClock::now();
+    left = std::min(burst, left + std::chrono::duration<double>(now - checkedAt).count() * perSecond);
+    checkedAt = now;
+    if (left < 1)
+        return false;
+    left -= 1;
+    return true;
 }
 
 Connection::Connection(asio::ip::tcp::socket connected, std::string remoteAddress)

@@ -20,14 +20,7 @@ constexpr double talkBurst = 10;
 
 bool mayTalk(Connection& user)
 {
-    const RelayClock::time_point now = RelayClock::now();
-    const double seconds = std::chrono::duration<double>(now - user.talkCheckedAt).count();
-    user.talkAllowance = std::min(talkBurst, user.talkAllowance + seconds * talkLinesPerSecond);
-    user.talkCheckedAt = now;
-    if (user.talkAllowance < 1)
-        return false;
-    user.talkAllowance -= 1;
-    return true;
+    return user.allowance.take(talkLinesPerSecond, talkBurst);
 }
 
 std::vector<std::string_view> blankSeparatedFields(std::string_view text)
@@ -176,8 +169,7 @@ void lobbyJoin(Connection& user)
     }
     user.role = Role::lobbyUser;
     user.lobbyNumber = ++lastLobbyNumber;
-    user.talkAllowance = talkBurst;
-    user.talkCheckedAt = RelayClock::now();
+    user.allowance.fill(talkBurst);
     lobbyUsers.push_back(&user);
     logInfo("%s joined the lobby", user.who().c_str());
     const std::string number = std::to_string(user.lobbyNumber);

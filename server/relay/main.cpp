@@ -33,6 +33,8 @@ const char* const usageText =
     "                        '#' starts a comment)\n"
     "  --silence-seconds N   drop a player of a match who sends nothing for N seconds\n"
     "                        (default 30)\n"
+    "  --command-rate N      drop a player of a match who sends more than N commands a\n"
+    "                        second on average, or ten times N at once (default 200)\n"
     "  --quiet               log errors only\n"
     "  --help                show this text\n";
 
@@ -95,6 +97,8 @@ Parsed parseOptions(int argc, char** argv)
             good = readNumber(option, value, 1, 1000000, options.maxConnections);
         else if (option == "--silence-seconds")
             good = readNumber(option, value, 1, 3600, options.silenceSeconds);
+        else if (option == "--command-rate")
+            good = readNumber(option, value, 1, 1000000, options.commandRate);
         else if (option == "--name")
             good = readText(option, value, maxNameLength, options.name);
         else if (option == "--public-host")

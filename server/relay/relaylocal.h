@@ -22,6 +22,7 @@ struct RelayOptions {
     int maxGames = 1000;
     int maxConnections = 8000;
     int silenceSeconds = 30;
+    int commandRate = 200;      // a player's commands a second, on average
     std::string banFile;
     std::string masterUrl;
     std::string publicHost;
@@ -39,6 +40,16 @@ std::string sanitizedText(std::string_view text, size_t maxLength);
 
 // connection.cpp: one participant, with its read loop, framing and write queue.
 enum class Role { unknown, lobbyUser, gameInstance };
+
+// What a client may still send that goes on to many others: a bucket refilled with time, as
+// full as what a person could send at once and as fast as a person could go on.
+struct Allowance {
+    double left = 0;
+    RelayClock::time_point checkedAt;
+    void fill(double burst);
+    bool take(double perSecond, double burst);  // false: nothing left now
+};
+
 struct Game;
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -67,9 +78,7 @@ public:
     int seat = -1;              // set when the match is assembled
     bool sentLobbyNumber = false;
     int playingNumber = 0;      // the lobby number a game instance gave, once "/JG" went out
-    // Lines a lobby user may still send to everybody (chat, new games); refilled with time.
-    double talkAllowance = 0;
-    RelayClock::time_point talkCheckedAt;
+    Allowance allowance;        // lines to the lobby, or commands to the game
     RelayClock::time_point lastHeard;
 
 private:

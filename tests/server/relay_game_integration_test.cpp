@@ -165,7 +165,7 @@ TEST(RelayGameIntegration, GamesNobodyAnnouncedAndFullGames)
 
 TEST(RelayGameIntegration, OversizedMessagesAndReadersThatDoNotReadAreDropped)
 {
-    Relay relay;
+    Relay relay({"--command-rate", "1000000"});  // the flood below is the test's own
     auto ann = relay.player("Ann", "g", 0);
     auto bob = relay.player("Bob", "g", 0);
     // A client that never reads, with a small receive window so the relay's queue fills soon.
@@ -213,6 +213,26 @@ TEST(RelayGameIntegration, OversizedMessagesAndReadersThatDoNotReadAreDropped)
     carl->send("Cstill going");
     EXPECT_TRUE(ann->waitFor("Cstill going"));
     EXPECT_TRUE(carl->waitFor("Cstill going"));
+}
+
+// Every instance holds what arrives during a long shot: a player who floods the match would
+// fill the others' queues. Beyond ten times the command rate at once, he is dropped.
+TEST(RelayGameIntegration, PlayersWhoFloodTheMatchAreDropped)
+{
+    Relay relay({"--command-rate", "5"});
+    auto ann = relay.player("Ann", "f", 0);
+    auto bob = relay.player("Bob", "f", 0);
+    EXPECT_TRUE(bob->waitFor("TT2"));
+    ann->send("STA");
+    EXPECT_TRUE(bob->waitFor("NUP2"));
+    // A burst a person's game might send goes through.
+    for (int i = 0; i < 40; ++i)
+        bob->send("C" + std::to_string(i));
+    EXPECT_EQ(commandsSeen(*ann, 40).size(), 40u);
+    for (int i = 0; i < 200 && bob->trySend("C" + std::to_string(i)); ++i) {
+    }
+    EXPECT_TRUE(ann->waitFor("KIL1"));
+    EXPECT_TRUE(relay.program->waitForError("faster than any player could"));
 }
 
 TEST(RelayGameIntegration, SilentPlayersOfAMatchAreDropped)

@@ -208,7 +208,8 @@ TEST(RelayLobbyIntegration, CommandLine)
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--max-users", "0"},
         {"--max-games", "-1"}, {"--master", "ftp://example.org"}, {"--master", "http://:80"},
-        {"--silence-seconds", "5s"}, {"--ban-file", "/nonexistent/bans"}, {"stray"},
+        {"--silence-seconds", "5s"}, {"--command-rate", "0"}, {"--ban-file", "/nonexistent/bans"},
+        {"stray"},
     };
     for (const auto& args : bad) {
         RunningProgram wrong(SKYRELAY_EXE, args);

@@ -26,6 +26,8 @@ public:
     }
     bool isConnected() const { return connected; }
     void send(const std::string& message) { EXPECT_GT(connection.send(message.c_str()), 0) << message; }
+    // For a client the relay may close while it sends: false once a send failed.
+    bool trySend(const std::string& message) { return connection.send(message.c_str()) > 0; }
 
     // The next message, closedMark when the relay closed the connection, or "" when nothing
     // came within timeoutMs.
