@@ -436,10 +436,15 @@ void playRecordedEntries(uint32_t lastFrame)
         if (entry->kind == replayCharge) {
             recordCharge(entry->frame, entry->seat, entry->amount);
             applyReplayCharge(*entry);
-        } else {
-            recordCommand(entry->frame, entry->text);
-            applyCommand(entry->text);
+            continue;
         }
+        recordCommand(entry->frame, entry->text);
+        applyCommand(entry->text);
+        // No person's frame passes in a computer player's turn, so the commands of one that
+        // plays next carry the frame of the person's last command. They are that player's to
+        // make again in its own turn, not the person's to apply now.
+        if (panelState == panelFire || panelState == panelJump || panelState == panelTooSlow)
+            return;
     }
 }
 

@@ -283,4 +283,31 @@ TEST(RecordsIntegration, AMatchOfHumansReplaysWithTheirCommandsAndCharges)
         << "the seat lines hold money too: the recorded charges must be applied";
 }
 
+// A computer player whose turn follows a person's makes its commands while no person's frame
+// passes, so they carry the frame of the person's fire; the replay must leave them to that
+// player's own turn instead of applying them in the person's.
+TEST(RecordsIntegration, APersonBeforeComputerPlayersReplaysInStep)
+{
+    if (!matchesPlay())
+        GTEST_SKIP() << "sb does not play whole headless matches yet";
+    ScratchDir folder;
+    writeWholeFile(folder.file("input.txt"),
+                   "loop\nwait any\nif defenses click\n"
+                   "if idle click button 3\nand wait angle\nand move 30 240\nand wait frames 2\n"
+                   "and click\nand wait idle\nand click button 6\nand wait frames 10\nand click\n"
+                   "again\n");
+    ScratchDir config;
+    ProgramRun played = sb(config, {"--headless", "--players", "human:Ann,killer,dumb", "--seed", "11",
+                                    "--rounds", "1", "--max-frames", "200000", "--input",
+                                    folder.file("input.txt"), "--record", folder.file("mixed.rec")});
+    ASSERT_EQ(played.exitCode, 0) << played.errors;
+    const std::string record = fileText(folder.file("mixed.rec"));
+    EXPECT_NE(record.find("\nshot 3 "), std::string::npos) << record;
+
+    ProgramRun replay = sb(config, {"--headless", "--replay", folder.file("mixed.rec")});
+    EXPECT_EQ(replay.exitCode, 0) << replay.errors;
+    const std::vector<std::string> standings = {"FINAL STANDINGS:", "seat "};
+    EXPECT_EQ(linesStartingWith(replay.output, standings), linesStartingWith(played.output, standings));
+}
+
 } // namespace
