@@ -23,6 +23,9 @@ ProgramRun sb(const ScratchDir& config, const std::vector<std::string>& args)
 }
 
 // Whether sb plays whole headless matches yet.
+// What a match's end says about every seat.
+const std::vector<std::string> standingLines = {"FINAL STANDINGS:", "seat "};
+
 bool matchesPlay()
 {
     static const bool plays = [] {
@@ -223,9 +226,8 @@ TEST(RecordsIntegration, BotMatchRepeatsByteForByteAndReplaysToTheSameStandings)
     ProgramRun replay = sb(config, {"--headless", "--replay", folder.file("a.rec")});
     EXPECT_EQ(replay.exitCode, 0) << replay.errors;
     EXPECT_EQ(replay.errors.find("differs"), std::string::npos) << replay.errors;
-    const std::vector<std::string> standings = {"FINAL STANDINGS:", "seat "};
-    EXPECT_EQ(linesStartingWith(replay.output, standings), linesStartingWith(runs[0].output, standings));
-    EXPECT_FALSE(linesStartingWith(replay.output, standings).empty());
+    EXPECT_EQ(linesStartingWith(replay.output, standingLines), linesStartingWith(runs[0].output, standingLines));
+    EXPECT_FALSE(linesStartingWith(replay.output, standingLines).empty());
 
     // One command changed: the first fire command after the first shot becomes a skipped turn.
     const size_t firstShot = record.find("\nshot 1 ");
@@ -244,42 +246,57 @@ TEST(RecordsIntegration, BotMatchRepeatsByteForByteAndReplaysToTheSameStandings)
         << caught.errors;
 }
 
+// A one-round match whose people play from a script, recorded, then replayed from the record.
+struct PlayedAndReplayed {
+    ProgramRun played;
+    std::string record;
+    ProgramRun replay;
+};
+
+PlayedAndReplayed playThenReplay(const std::string& players, const std::string& input)
+{
+    ScratchDir folder;
+    writeWholeFile(folder.file("input.txt"), input);
+    ScratchDir config;
+    PlayedAndReplayed runs;
+    runs.played = sb(config, {"--headless", "--players", players, "--seed", "11", "--rounds", "1",
+                              "--max-frames", "200000", "--input", folder.file("input.txt"),
+                              "--record", folder.file("match.rec")});
+    runs.record = fileText(folder.file("match.rec"));
+    runs.replay = sb(config, {"--headless", "--replay", folder.file("match.rec")});
+    return runs;
+}
+
 TEST(RecordsIntegration, AMatchOfHumansReplaysWithTheirCommandsAndCharges)
 {
     if (!matchesPlay())
         GTEST_SKIP() << "sb does not play whole headless matches yet";
-    ScratchDir folder;
     // Ann buys a shield in the defense round and Bob cancels; the first mover buys the second
     // weapon (a charge made by the panel), sets angle and power and fires, the other jumps;
     // then every turn fires with no power into its own planet until the round ends. Every
     // firing show is cut short by a click, which the replay cannot repeat: it plays them whole
     // and must stay in step all the same.
-    writeWholeFile(folder.file("input.txt"),
-                   "wait defenses\nmove 320 80\nwait frames 2\nclick\n"
-                   "wait defenses\nclick\n"
-                   "wait idle\nclick button 2\nwait weapons\nmove 320 268\nwait frames 2\nclick\n"
-                   "wait idle\nclick button 3\nwait angle\nmove 350 240\nwait frames 2\nclick\n"
-                   "wait idle\nclick button 6\nwait frames 10\nclick\n"
-                   "wait idle\nclick button 5\n"
-                   "loop\nwait any\nif defenses click\n"
-                   "if idle click button 4\nand wait power\nand move 0 240\nand wait frames 2\n"
-                   "and move 0 240\nand wait frames 2\nand click\nand wait idle\n"
-                   "and click button 6\nand wait frames 10\nand click\nagain\n");
-    ScratchDir config;
-    ProgramRun played = sb(config, {"--headless", "--players", "human:Ann,human:Bob", "--seed", "11",
-                                    "--rounds", "1", "--max-frames", "200000", "--input",
-                                    folder.file("input.txt"), "--record", folder.file("humans.rec")});
-    ASSERT_EQ(played.exitCode, 0) << played.errors;
-    const std::string record = fileText(folder.file("humans.rec"));
-    EXPECT_NE(record.find("\nrounds 1\n"), std::string::npos) << "the rounds played\n" << record;
-    EXPECT_NE(record.find("\ncharge "), std::string::npos) << record;
-    EXPECT_NE(record.find(" DEF"), std::string::npos) << record;
+    const PlayedAndReplayed runs = playThenReplay(
+        "human:Ann,human:Bob",
+        "wait defenses\nmove 320 80\nwait frames 2\nclick\n"
+        "wait defenses\nclick\n"
+        "wait idle\nclick button 2\nwait weapons\nmove 320 268\nwait frames 2\nclick\n"
+        "wait idle\nclick button 3\nwait angle\nmove 350 240\nwait frames 2\nclick\n"
+        "wait idle\nclick button 6\nwait frames 10\nclick\n"
+        "wait idle\nclick button 5\n"
+        "loop\nwait any\nif defenses click\n"
+        "if idle click button 4\nand wait power\nand move 0 240\nand wait frames 2\n"
+        "and move 0 240\nand wait frames 2\nand click\nand wait idle\n"
+        "and click button 6\nand wait frames 10\nand click\nagain\n");
+    ASSERT_EQ(runs.played.exitCode, 0) << runs.played.errors;
+    EXPECT_NE(runs.record.find("\nrounds 1\n"), std::string::npos) << "the rounds played\n" << runs.record;
+    EXPECT_NE(runs.record.find("\ncharge "), std::string::npos) << runs.record;
+    EXPECT_NE(runs.record.find(" DEF"), std::string::npos) << runs.record;
 
-    ProgramRun replay = sb(config, {"--headless", "--replay", folder.file("humans.rec")});
-    EXPECT_EQ(replay.exitCode, 0) << replay.errors;
-    const std::vector<std::string> standings = {"FINAL STANDINGS:", "seat "};
-    EXPECT_FALSE(linesStartingWith(played.output, standings).empty()) << played.output;
-    EXPECT_EQ(linesStartingWith(replay.output, standings), linesStartingWith(played.output, standings))
+    EXPECT_EQ(runs.replay.exitCode, 0) << runs.replay.errors;
+    EXPECT_FALSE(linesStartingWith(runs.played.output, standingLines).empty()) << runs.played.output;
+    EXPECT_EQ(linesStartingWith(runs.replay.output, standingLines),
+              linesStartingWith(runs.played.output, standingLines))
         << "the seat lines hold money too: the recorded charges must be applied";
 }
 
@@ -290,24 +307,16 @@ TEST(RecordsIntegration, APersonBeforeComputerPlayersReplaysInStep)
 {
     if (!matchesPlay())
         GTEST_SKIP() << "sb does not play whole headless matches yet";
-    ScratchDir folder;
-    writeWholeFile(folder.file("input.txt"),
-                   "loop\nwait any\nif defenses click\n"
-                   "if idle click button 3\nand wait angle\nand move 30 240\nand wait frames 2\n"
-                   "and click\nand wait idle\nand click button 6\nand wait frames 10\nand click\n"
-                   "again\n");
-    ScratchDir config;
-    ProgramRun played = sb(config, {"--headless", "--players", "human:Ann,killer,dumb", "--seed", "11",
-                                    "--rounds", "1", "--max-frames", "200000", "--input",
-                                    folder.file("input.txt"), "--record", folder.file("mixed.rec")});
-    ASSERT_EQ(played.exitCode, 0) << played.errors;
-    const std::string record = fileText(folder.file("mixed.rec"));
-    EXPECT_NE(record.find("\nshot 3 "), std::string::npos) << record;
-
-    ProgramRun replay = sb(config, {"--headless", "--replay", folder.file("mixed.rec")});
-    EXPECT_EQ(replay.exitCode, 0) << replay.errors;
-    const std::vector<std::string> standings = {"FINAL STANDINGS:", "seat "};
-    EXPECT_EQ(linesStartingWith(replay.output, standings), linesStartingWith(played.output, standings));
+    const PlayedAndReplayed runs = playThenReplay(
+        "human:Ann,killer,dumb",
+        "loop\nwait any\nif defenses click\n"
+        "if idle click button 3\nand wait angle\nand move 30 240\nand wait frames 2\n"
+        "and click\nand wait idle\nand click button 6\nand wait frames 10\nand click\nagain\n");
+    ASSERT_EQ(runs.played.exitCode, 0) << runs.played.errors;
+    EXPECT_NE(runs.record.find("\nshot 3 "), std::string::npos) << runs.record;
+    EXPECT_EQ(runs.replay.exitCode, 0) << runs.replay.errors;
+    EXPECT_EQ(linesStartingWith(runs.replay.output, standingLines),
+              linesStartingWith(runs.played.output, standingLines));
 }
 
 } // namespace
