@@ -59,10 +59,18 @@ bool isAlphanumeric(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The host lands inside the link's quotes and on a command line: a name or an address.
+// The host lands inside the link's quotes and on a command line: a name or an address (a
+// LAN's names may hold an underscore).
 bool isHostCharacter(char c)
 {
-    return isAlphanumeric(c) || c == '.' || c == '-' || c == ':';
+    return isAlphanumeric(c) || c == '.' || c == '-' || c == '_' || c == ':';
+}
+
+// The creator's game has started by the time the relay refuses to announce it: tell him why
+// nobody sees it.
+void refuseNewGame(Connection& user, const char* why)
+{
+    user.deliver(std::string("/IN^1The relay could not announce your game: ") + why);
 }
 
 struct NewGame {
@@ -117,10 +125,13 @@ void newGame(Connection& user, std::string_view text)
     if (!parseNewGame(text, game)) {
         logInfo("%s sent a bad new game, ignored: /NG%.*s", user.who().c_str(),
                 static_cast<int>(std::min<size_t>(text.size(), 200)), text.data());
+        refuseNewGame(user, "its settings are not ones this relay knows.");
         return;
     }
-    if (!mayTalk(user))
+    if (!mayTalk(user)) {
+        refuseNewGame(user, "games were made too quickly.");
         return;
+    }
     const std::string line = announcement(user, game);
     switch (createAnnouncedGame(game.name, game.settings, user.lobbyNumber, line)) {
     case NewGameResult::created:
@@ -138,6 +149,7 @@ void newGame(Connection& user, std::string_view text)
         return;
     case NewGameResult::nameTaken:
         logInfo("%s cannot create game %s: the name is taken", user.who().c_str(), game.name.c_str());
+        refuseNewGame(user, "its name is taken.");
         return;
     }
 }

@@ -158,11 +158,20 @@ TEST(RelayLobbyIntegration, BadNewGamesAreIgnored)
     for (const char* message : bad)
         ann->send(message);
     ann->send("/CHdone");
-    EXPECT_EQ(ann->drain(), (Messages{"1 done"}));
-    // A taken name is refused too; the first game keeps its settings.
+    // Only the sender hears why: its game has started meanwhile, and nobody else sees it.
+    const std::string refusal = "/IN^1The relay could not announce your game: ";
+    Messages refused(std::size(bad), refusal + "its settings are not ones this relay knows.");
+    refused.push_back("1 done");
+    EXPECT_EQ(ann->drain(), refused);
+    // A taken name is refused too; the first game keeps its settings. A LAN's host names may
+    // hold an underscore.
     ann->send(newGame + "444");
     ann->send("/NG 127.0.0.1 1 1 2 0 0 5 1 444");
-    EXPECT_EQ(ann->drain(), (Messages{announcementOf("Ann", "444", relay.port)}));
+    EXPECT_EQ(ann->drain(), (Messages{announcementOf("Ann", "444", relay.port), refusal + "its name is taken."}));
+    ann->send("/NG my_relay.lan 5 150 4 3000 10 90 0 445");
+    const Messages underscored = ann->drain();
+    ASSERT_EQ(underscored.size(), 1u);
+    EXPECT_NE(underscored[0].find("-ipmy_relay.lan -po"), std::string::npos) << underscored[0];
 }
 
 TEST(RelayLobbyIntegration, FullLobbyFullGamesAndBans)
