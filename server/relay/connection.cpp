@@ -19,13 +19,15 @@ bool startsWith(std::string_view text, std::string_view prefix)
 
 }
 
-void Allowance::fill(double burst)
+void Allowance::start(double rate, double most)
 {
-    left = burst;
+    perSecond = rate;
+    burst = most;
+    left = most;
     checkedAt = RelayClock::now();
 }
 
-bool Allowance::take(double perSecond, double burst)
+bool Allowance::take()
 {
     const RelayClock::time_point now = RelayClock::now();
     left = std::min(burst, left + std::chrono::duration<double>(now - checkedAt).count() * perSecond);

@@ -26,15 +26,6 @@ namespace {
 // A game announced in the lobby that nobody ever joins would keep its slot for ever.
 constexpr auto emptyGameLifetime = std::chrono::minutes(10);
 
-// A person's game sends a dozen commands a turn, and computer players without a window
-// (--headless --autoplay) play turn after turn as fast as the relay answers, yet none comes
-// near --command-rate. Every command goes to every player and takes the relay's time from
-// every match: a player who sends more is not playing.
-double commandBurst()
-{
-    return 10.0 * relayOptions.commandRate;
-}
-
 // Games in creation order, so new lobby users see the announcements in the order made.
 std::list<Game> games;
 std::map<std::string, std::list<Game>::iterator, std::less<>> gamesByName;
@@ -190,7 +181,11 @@ void gameJoin(Connection& instance, std::string_view gameName)
     }
     instance.role = Role::gameInstance;
     instance.game = game;
-    instance.allowance.fill(commandBurst());
+    // A person's game sends a dozen commands a turn, and computer players without a window
+    // (--headless --autoplay) play as fast as the relay answers, yet none comes near
+    // --command-rate. Every command goes to every player and takes the relay's time from every
+    // match: a player who sends more, or more than ten seconds' worth at once, is not playing.
+    instance.allowance.start(relayOptions.commandRate, 10.0 * relayOptions.commandRate);
     game->instances.push_back(&instance);
     if (!game->announced && !game->creator)
         game->creator = &instance;
@@ -213,7 +208,7 @@ void gameMessage(Connection& instance, std::string_view message)
         return;
     }
     if (game->started) {
-        if (!instance.allowance.take(relayOptions.commandRate, commandBurst())) {
+        if (!instance.allowance.take()) {
             instance.close("sent commands faster than any player could");
             return;
         }

@@ -18,11 +18,6 @@ constexpr size_t maxGameNameLength = 40;
 constexpr double talkLinesPerSecond = 2;
 constexpr double talkBurst = 10;
 
-bool mayTalk(Connection& user)
-{
-    return user.allowance.take(talkLinesPerSecond, talkBurst);
-}
-
 std::vector<std::string_view> blankSeparatedFields(std::string_view text)
 {
     std::vector<std::string_view> fields;
@@ -112,7 +107,7 @@ std::string announcement(const Connection& creator, const NewGame& game)
 
 void chat(Connection& user, std::string_view text)
 {
-    if (!mayTalk(user))
+    if (!user.allowance.take())
         return;
     std::string line = std::to_string(user.lobbyNumber) + " ";
     line += sanitizedText(text, maxMessageLength - line.size());
@@ -128,7 +123,7 @@ void newGame(Connection& user, std::string_view text)
         refuseNewGame(user, "its settings are not ones this relay knows.");
         return;
     }
-    if (!mayTalk(user)) {
+    if (!user.allowance.take()) {
         refuseNewGame(user, "games were made too quickly.");
         return;
     }
@@ -181,7 +176,7 @@ void lobbyJoin(Connection& user)
     }
     user.role = Role::lobbyUser;
     user.lobbyNumber = ++lastLobbyNumber;
-    user.allowance.fill(talkBurst);
+    user.allowance.start(talkLinesPerSecond, talkBurst);
     lobbyUsers.push_back(&user);
     logInfo("%s joined the lobby", user.who().c_str());
     const std::string number = std::to_string(user.lobbyNumber);

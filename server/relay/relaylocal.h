@@ -44,10 +44,14 @@ enum class Role { unknown, lobbyUser, gameInstance };
 // What a client may still send that goes on to many others: a bucket refilled with time, as
 // full as what a person could send at once and as fast as a person could go on.
 struct Allowance {
+    void start(double perSecond, double burst);  // full, from now
+    bool take();                                 // false: nothing left now
+
+private:
+    double perSecond = 0;
+    double burst = 0;
     double left = 0;
     RelayClock::time_point checkedAt;
-    void fill(double burst);
-    bool take(double perSecond, double burst);  // false: nothing left now
 };
 
 struct Game;
