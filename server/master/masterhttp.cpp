@@ -1,12 +1,15 @@
 #include "server/master/master.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <httplib.h>
 
 namespace {
 
 constexpr std::size_t maxRequestBodyBytes = 4096;
+constexpr std::size_t serverThreads = 64;
+constexpr std::chrono::seconds requestWait{2};
 
 // Every field of an announcement comes exactly once.
 bool fieldValue(const httplib::Request& request, const std::string& field, std::string& value,
@@ -126,6 +129,13 @@ void setUpMasterServer(httplib::Server& server)
 {
     // Announcements are a few short fields: anything much larger is refused unread.
     server.set_payload_max_length(maxRequestBodyBytes);
+    // Each connection holds one thread while its request is read. A request is one short
+    // packet, so a client that stalls is given up on soon, and there are threads enough
+    // that dozens of stalled clients still leave the list answering.
+    server.new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
+    server.set_read_timeout(requestWait);
+    server.set_write_timeout(requestWait);
+    server.set_keep_alive_timeout(requestWait.count());
     server.Get("/servers", answerServers);
     server.Post("/announce", answerAnnounce);
 }

@@ -4,9 +4,13 @@
 #include "server/master/master.h"
 #include "server/master_lobbyrecords.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #ifdef SKYMASTER_EXE
 
@@ -140,6 +144,39 @@ TEST(MasterIntegration, RefusesBadRequestsAndGoesOn)
     EXPECT_EQ(master.list().size(), static_cast<std::size_t>(maxRelaysPerSource));
     EXPECT_FALSE(holds(items[0], "href"));
     EXPECT_TRUE(master.program->waitForError("refused"));
+}
+
+// Clients that connect and then stall, as careless or hostile ones may, are given up on
+// soon, and dozens of them at once leave the list answering.
+TEST(MasterIntegration, StalledClientsLeaveTheListAnswering)
+{
+    RunningMaster master;
+    ASSERT_NE(master.port, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(master.port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<int> stalled;
+    for (int i = 0; i < 40; ++i) {
+        const int socketHandle = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(socketHandle, 0);
+        stalled.push_back(socketHandle);
+        ASSERT_EQ(::connect(socketHandle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        const std::string partial = "GET /servers HTTP/1.1\r\n";
+        ASSERT_EQ(::send(socketHandle, partial.data(), partial.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(partial.size()));
+    }
+    EXPECT_EQ(master.list().size(), 1u) << "the list must answer before the client gives up";
+    // The stalled ones are closed by the server, not kept for ever.
+    const timeval patience{30, 0};
+    ::setsockopt(stalled.front(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    char area[512];
+    ssize_t got = 0;
+    while ((got = ::recv(stalled.front(), area, sizeof area, 0)) > 0) {
+    }
+    EXPECT_EQ(got, 0) << "still open";
+    for (const int socketHandle : stalled)
+        ::close(socketHandle);
 }
 
 TEST(MasterIntegration, RelaysThatStopAnnouncingDropOut)
