@@ -21,6 +21,7 @@ struct RelayOptions {
     int maxUsers = 1000;
     int maxGames = 1000;
     int maxConnections = 8000;
+    int maxPerAddress = 100;    // room for a LAN party behind one router, not for a flood
     int silenceSeconds = 30;
     int commandRate = 200;      // a player's commands a second, on average
     std::string banFile;

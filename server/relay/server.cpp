@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sys/resource.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +18,7 @@ constexpr auto acceptPause = std::chrono::milliseconds(100);
 asio::io_context* context = nullptr;
 std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
 std::unordered_set<Connection*> connections;
+std::unordered_map<std::string, int> connectionsFrom;  // open connections by address
 int listeningPort = 0;
 
 void raiseFileLimit()
@@ -42,6 +44,13 @@ void takeConnection(tcp::socket socket)
                  relayOptions.maxConnections);
         return;
     }
+    int& fromThere = connectionsFrom[from.to_string()];
+    if (fromThere >= relayOptions.maxPerAddress) {
+        logInfo("refused %s: already %d connections from that address", from.to_string().c_str(),
+                relayOptions.maxPerAddress);
+        return;
+    }
+    ++fromThere;
     socket.set_option(tcp::no_delay(true), error);
     socket.set_option(asio::socket_base::keep_alive(true), error);
     auto connection = std::make_shared<Connection>(std::move(socket), from.to_string());
@@ -154,7 +163,11 @@ int relayPort()
 
 void forgetConnection(Connection& connection)
 {
-    connections.erase(&connection);
+    if (connections.erase(&connection) == 0)
+        return;
+    const auto fromThere = connectionsFrom.find(connection.address);
+    if (fromThere != connectionsFrom.end() && --fromThere->second <= 0)
+        connectionsFrom.erase(fromThere);
 }
 
 int runRelay()
@@ -178,5 +191,6 @@ int runRelay()
     relay.run();
     acceptors.clear();
     connections.clear();
+    connectionsFrom.clear();
     return 0;
 }

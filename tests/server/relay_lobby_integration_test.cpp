@@ -206,6 +206,20 @@ TEST(RelayLobbyIntegration, FullLobbyFullGamesAndBans)
     RelayClient banned(guarded.port, {"PNA Mallory", "MODCHAT"});
     EXPECT_EQ(banned.drain(), (Messages{"/BA", closedMark}));
     EXPECT_TRUE(guarded.program->waitForError("banned"));
+
+    // One address holds a few places at most; a place it gives up can be taken again.
+    Relay shared({"--max-per-address", "2"});
+    auto first = shared.lobbyUser("First");
+    auto second = shared.lobbyUser("Second");
+    RelayClient third(shared.port, {"PNA Third", "MODCHAT"});
+    EXPECT_EQ(third.drain(), (Messages{closedMark}));
+    EXPECT_TRUE(shared.program->waitForError("refused 127.0.0.1: already 2 connections from that address"));
+    second->send("/CHstill here");
+    EXPECT_TRUE(first->waitFor("2 still here"));
+    second.reset();
+    EXPECT_TRUE(first->waitFor("/KI2"));
+    auto fourth = shared.lobbyUser("Fourth");
+    EXPECT_TRUE(fourth->waitFor("/PL1 First")) << "the place Second gave up";
 }
 
 TEST(RelayLobbyIntegration, CommandLine)
@@ -217,7 +231,7 @@ TEST(RelayLobbyIntegration, CommandLine)
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--max-users", "0"},
         {"--max-games", "-1"}, {"--master", "ftp://example.org"}, {"--master", "http://:80"},
-        {"--silence-seconds", "5s"}, {"--command-rate", "0"}, {"--ban-file", "/nonexistent/bans"},
+        {"--silence-seconds", "5s"}, {"--command-rate", "0"}, {"--max-per-address", "0"}, {"--ban-file", "/nonexistent/bans"},
         {"stray"},
     };
     for (const auto& args : bad) {
