@@ -9,6 +9,11 @@ namespace {
 // trusted to arrive in time, and keeping it would let one client eat the relay's memory.
 constexpr size_t maxQueuedBytes = 1024 * 1024;
 constexpr size_t maxQueuedMessages = 4096;
+// When the queues of all connections together pass --max-queued-mb, a reader this far
+// behind is taken for one that does not read: thousands of them could otherwise hold
+// gigabytes between them.
+constexpr size_t slowReaderBytes = 64 * 1024;
+size_t queuedBytesOfAll = 0;
 // After a burst, a connection gives its large write buffer back.
 constexpr size_t keptBufferBytes = 64 * 1024;
 
@@ -41,6 +46,18 @@ bool Allowance::take()
 Connection::Connection(asio::ip::tcp::socket connected, std::string remoteAddress)
     : address(std::move(remoteAddress)), lastHeard(RelayClock::now()), socket(std::move(connected))
 {
+}
+
+Connection::~Connection()
+{
+    queuedBytesOfAll -= countedQueuedBytes;
+}
+
+void Connection::recountQueuedBytes()
+{
+    const size_t queued = outgoing.size() + writing.size();
+    queuedBytesOfAll = queuedBytesOfAll - countedQueuedBytes + queued;
+    countedQueuedBytes = queued;
 }
 
 std::string Connection::who() const
@@ -149,6 +166,12 @@ void Connection::deliver(std::string_view text)
     outgoing.append(text);
     outgoing.push_back('\0');
     ++outgoingCount;
+    recountQueuedBytes();
+    if (queuedBytesOfAll > static_cast<size_t>(relayOptions.maxQueuedMegabytes) * 1024 * 1024
+        && countedQueuedBytes > slowReaderBytes) {
+        close("is far behind while the relay's room for slow readers is full");
+        return;
+    }
     if (!writeUnderWay)
         writeMore();
 }
@@ -163,8 +186,11 @@ void Connection::writeMore()
     asio::async_write(socket, asio::buffer(writing),
                       [self = shared_from_this()](const std::error_code& error, size_t) {
         self->writeUnderWay = false;
-        if (!self->open)
+        if (!self->open) {
+            std::string().swap(self->writing);
+            self->recountQueuedBytes();
             return;
+        }
         if (error) {
             self->close(("write failed: " + error.message()).c_str());
             return;
@@ -173,6 +199,7 @@ void Connection::writeMore()
         self->writingCount = 0;
         if (self->writing.capacity() > keptBufferBytes)
             std::string().swap(self->writing);
+        self->recountQueuedBytes();
         if (!self->outgoing.empty())
             self->writeMore();
         else if (self->closeWhenWritten)
@@ -208,6 +235,10 @@ void Connection::close(const char* reason)
     logInfo("%s disconnected: %s", who().c_str(), reason);
     std::error_code ignored;
     socket.close(ignored);
+    // A write under way keeps its bytes until its handler runs; nothing else goes out now.
+    std::string().swap(outgoing);
+    outgoingCount = 0;
+    recountQueuedBytes();
     asio::post(relayContext(), [self = shared_from_this()] { self->finishClose(); });
 }
 

@@ -30,6 +30,8 @@ const char* const usageText =
     "  --max-games N         most games gathering or playing at once (default 1000)\n"
     "  --max-connections N   most connections at once; more are closed at once (default 8000)\n"
     "  --max-per-address N   most connections at once from one address (default 100)\n"
+    "  --max-queued-mb N     when more than N megabytes wait for slow readers, drop those\n"
+    "                        far behind (default 256)\n"
     "  --ban-file FILE       refuse the addresses in FILE (one IPv4 or IPv6 address a line,\n"
     "                        '#' starts a comment)\n"
     "  --silence-seconds N   drop a player of a match who sends nothing for N seconds\n"
@@ -100,6 +102,8 @@ Parsed parseOptions(int argc, char** argv)
             good = readNumber(option, value, 1, 1000000, options.maxPerAddress);
         else if (option == "--silence-seconds")
             good = readNumber(option, value, 1, 3600, options.silenceSeconds);
+        else if (option == "--max-queued-mb")
+            good = readNumber(option, value, 1, 1000000, options.maxQueuedMegabytes);
         else if (option == "--command-rate")
             good = readNumber(option, value, 1, 1000000, options.commandRate);
         else if (option == "--name")

@@ -24,6 +24,7 @@ struct RelayOptions {
     int maxPerAddress = 100;    // room for a LAN party behind one router, not for a flood
     int silenceSeconds = 30;
     int commandRate = 200;      // a player's commands a second, on average
+    int maxQueuedMegabytes = 256;  // queued for all readers together
     std::string banFile;
     std::string masterUrl;
     std::string publicHost;
@@ -60,6 +61,7 @@ struct Game;
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(asio::ip::tcp::socket socket, std::string address);
+    ~Connection();
     void start();
     // Queues text and its terminator; a reader that lets the queue pass its bound is
     // closed at once.
@@ -93,6 +95,7 @@ private:
     void writeMore();
     void endSending();
     void finishClose();
+    void recountQueuedBytes();  // after outgoing or writing changed
 
     asio::ip::tcp::socket socket;
     bool open = true;
@@ -103,6 +106,7 @@ private:
     std::string writing;             // the bytes of the write under way
     size_t outgoingCount = 0;
     size_t writingCount = 0;
+    size_t countedQueuedBytes = 0;   // this connection's share of all queued bytes
     bool writeUnderWay = false;
     char readArea[4096];
 };

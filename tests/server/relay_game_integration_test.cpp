@@ -163,56 +163,86 @@ TEST(RelayGameIntegration, GamesNobodyAnnouncedAndFullGames)
     EXPECT_TRUE(lobby->waitFor("/ST pair"));
 }
 
-TEST(RelayGameIntegration, OversizedMessagesAndReadersThatDoNotReadAreDropped)
+namespace {
+
+// A client that never reads, with a small receive window so the relay's queue fills soon.
+int stalledPlayer(int port, const std::string& name, const std::string& game)
 {
-    Relay relay({"--command-rate", "1000000"});  // the flood below is the test's own
-    auto ann = relay.player("Ann", "g", 0);
-    auto bob = relay.player("Bob", "g", 0);
-    // A client that never reads, with a small receive window so the relay's queue fills soon.
     const int stalled = ::socket(AF_INET, SOCK_STREAM, 0);
     const int small = 4096;
     ::setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(relay.port));
+    address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const char hello[] = "PNA Stuck\0GNUg\0PNU0";
-    ASSERT_EQ(::send(stalled, hello, sizeof hello, 0), static_cast<ssize_t>(sizeof hello));
-    auto carl = relay.player("Carl", "g", 0);
-    EXPECT_TRUE(carl->waitFor("TT4"));
-    ann->send("STA");
-    EXPECT_TRUE(ann->waitFor("NUP4"));
-    EXPECT_TRUE(bob->waitFor("NUP4"));
-    EXPECT_TRUE(carl->waitFor("NUP4"));
+    EXPECT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string hello = "PNA " + name + '\0' + "GNU" + game + '\0' + "PNU0" + '\0';
+    EXPECT_EQ(::send(stalled, hello.data(), hello.size(), 0), static_cast<ssize_t>(hello.size()));
+    return stalled;
+}
 
-    // Long commands until the relay gives up on the stalled reader; the others read on.
-    const std::string filler(400, 'x');
-    bool dropped = false;
-    for (int round = 0; round < 200 && !dropped; ++round) {
-        for (int i = 0; i < 100; ++i)
-            ann->send("C" + filler);
-        for (RelayClient* reader : {ann.get(), bob.get(), carl.get()}) {
-            for (int i = 0; i < 100; ++i) {
-                const std::string got = reader->next();
-                if (got == "KIL2")
-                    dropped = true;
-                else if (got.empty() || got[0] != 'C')
-                    FAIL() << got;
+}
+
+// Readers that do not read are dropped when their own queue passes its bound, or sooner when
+// the queues of all of them together pass the relay's room for slow readers.
+TEST(RelayGameIntegration, OversizedMessagesAndReadersThatDoNotReadAreDropped)
+{
+    struct Case {
+        std::vector<std::string> options;
+        int stalledCount;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{}, 1, "write queue full"},
+        {{"--max-queued-mb", "1"}, 2, "the relay's room for slow readers is full"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.reason);
+        std::vector<std::string> options{"--command-rate", "1000000"};  // the flood is the test's own
+        options.insert(options.end(), each.options.begin(), each.options.end());
+        Relay relay(options);
+        auto ann = relay.player("Ann", "g", 0);
+        auto bob = relay.player("Bob", "g", 0);
+        std::vector<int> stalled;
+        for (int i = 0; i < each.stalledCount; ++i)
+            stalled.push_back(stalledPlayer(relay.port, "Stuck" + std::to_string(i), "g"));
+        auto carl = relay.player("Carl", "g", 0);
+        const std::string everybody = std::to_string(3 + each.stalledCount);
+        EXPECT_TRUE(carl->waitFor("TT" + everybody));
+        ann->send("STA");
+        for (RelayClient* reader : {ann.get(), bob.get(), carl.get()})
+            EXPECT_TRUE(reader->waitFor("NUP" + everybody));
+
+        // Long commands until the relay gives up on the stalled readers (seats 2 on); the
+        // others read on.
+        const std::string filler(400, 'x');
+        int dropped = 0;
+        for (int round = 0; round < 200 && dropped < each.stalledCount; ++round) {
+            for (int i = 0; i < 100; ++i)
+                ann->send("C" + filler);
+            for (RelayClient* reader : {ann.get(), bob.get(), carl.get()}) {
+                for (int i = 0; i < 100; ++i) {
+                    const std::string got = reader->next();
+                    if (got.rfind("KIL", 0) == 0 && std::stoi(got.substr(3)) >= 2)
+                        dropped += reader == ann.get() ? 1 : 0;
+                    else if (got.empty() || got[0] != 'C')
+                        FAIL() << got;
+                }
             }
         }
-    }
-    EXPECT_TRUE(dropped);
-    EXPECT_TRUE(relay.program->waitForError("write queue full"));
-    ::close(stalled);
+        EXPECT_EQ(dropped, each.stalledCount);
+        EXPECT_TRUE(relay.program->waitForError(each.reason));
+        for (const int socketHandle : stalled)
+            ::close(socketHandle);
 
-    // 512 bytes without a terminator can never be a message.
-    bob->send(std::string(600, 'y'));
-    EXPECT_TRUE(relay.program->waitForError("longer than 511"));
-    EXPECT_TRUE(ann->waitFor("KIL1"));
-    carl->send("Cstill going");
-    EXPECT_TRUE(ann->waitFor("Cstill going"));
-    EXPECT_TRUE(carl->waitFor("Cstill going"));
+        // 512 bytes without a terminator can never be a message.
+        bob->send(std::string(600, 'y'));
+        EXPECT_TRUE(relay.program->waitForError("longer than 511"));
+        EXPECT_TRUE(ann->waitFor("KIL1"));
+        carl->send("Cstill going");
+        EXPECT_TRUE(ann->waitFor("Cstill going"));
+        EXPECT_TRUE(carl->waitFor("Cstill going"));
+    }
 }
 
 // Every instance holds what arrives during a long shot: a player who floods the match would
