@@ -1,8 +1,8 @@
 #include "server/relay/relaylocal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -18,7 +18,6 @@ constexpr auto acceptPause = std::chrono::milliseconds(100);
 asio::io_context* context = nullptr;
 std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
 std::unordered_set<Connection*> connections;
-std::unordered_map<std::string, int> connectionsFrom;  // open connections by address
 int listeningPort = 0;
 
 void raiseFileLimit()
@@ -39,21 +38,21 @@ void takeConnection(tcp::socket socket)
     if (error)
         return;  // gone before we looked
     const asio::ip::address from = plainAddress(remote.address());
+    const std::string address = from.to_string();
     if (static_cast<int>(connections.size()) >= relayOptions.maxConnections) {
-        logInfo("refused %s: already %d connections", from.to_string().c_str(),
-                 relayOptions.maxConnections);
+        logInfo("refused %s: already %d connections", address.c_str(), relayOptions.maxConnections);
         return;
     }
-    int& fromThere = connectionsFrom[from.to_string()];
-    if (fromThere >= relayOptions.maxPerAddress) {
-        logInfo("refused %s: already %d connections from that address", from.to_string().c_str(),
+    if (std::count_if(connections.begin(), connections.end(),
+                      [&](const Connection* open) { return open->address == address; })
+        >= relayOptions.maxPerAddress) {
+        logInfo("refused %s: already %d connections from that address", address.c_str(),
                 relayOptions.maxPerAddress);
         return;
     }
-    ++fromThere;
     socket.set_option(tcp::no_delay(true), error);
     socket.set_option(asio::socket_base::keep_alive(true), error);
-    auto connection = std::make_shared<Connection>(std::move(socket), from.to_string());
+    auto connection = std::make_shared<Connection>(std::move(socket), address);
     connections.insert(connection.get());
     logInfo("connection from %s", connection->address.c_str());
     connection->start();
@@ -163,11 +162,7 @@ int relayPort()
 
 void forgetConnection(Connection& connection)
 {
-    if (connections.erase(&connection) == 0)
-        return;
-    const auto fromThere = connectionsFrom.find(connection.address);
-    if (fromThere != connectionsFrom.end() && --fromThere->second <= 0)
-        connectionsFrom.erase(fromThere);
+    connections.erase(&connection);
 }
 
 int runRelay()
@@ -191,6 +186,5 @@ int runRelay()
     relay.run();
     acceptors.clear();
     connections.clear();
-    connectionsFrom.clear();
     return 0;
 }

@@ -1,5 +1,5 @@
 // A loopback listener that a test's client connects to: the test accepts the one connection,
-// writes raw bytes to it and reads what the client sent.
+// writes raw bytes to it and reads what the client sent. And plain clients of a loopback port.
 #pragma once
 
 #include <arpa/inet.h>
@@ -11,6 +11,32 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+inline sockaddr_in loopbackAddress(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return address;
+}
+
+// A plain client socket connected to a loopback port, or -1. A small receive buffer
+// (receiveBufferBytes above 0) makes a client that never reads fill the server's queue soon.
+inline int connectToLoopback(int port, int receiveBufferBytes = 0)
+{
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (client < 0)
+        return -1;
+    if (receiveBufferBytes > 0)
+        ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+    const sockaddr_in address = loopbackAddress(port);
+    if (::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(client);
+        return -1;
+    }
+    return client;
+}
 
 class LoopbackListener {
 public:
@@ -93,15 +119,6 @@ public:
     }
 
 private:
-    static sockaddr_in loopbackAddress(int port)
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        return address;
-    }
-
     int listening = -1;
     int peer = -1;
     int listenPort = 0;

@@ -1,16 +1,13 @@
 // skymaster as the lobby and the relays meet it: over HTTP on a loopback port.
+#include "common/loopbacklistener.h"
 #include "common/runningprogram.h"
 #include "common/testenv.h"
 #include "server/master/master.h"
 #include "server/master_lobbyrecords.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 #ifdef SKYMASTER_EXE
 
@@ -152,16 +149,11 @@ TEST(MasterIntegration, StalledClientsLeaveTheListAnswering)
 {
     RunningMaster master;
     ASSERT_NE(master.port, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(master.port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::vector<int> stalled;
     for (int i = 0; i < 40; ++i) {
-        const int socketHandle = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int socketHandle = connectToLoopback(master.port);
         ASSERT_GE(socketHandle, 0);
         stalled.push_back(socketHandle);
-        ASSERT_EQ(::connect(socketHandle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         const std::string partial = "GET /servers HTTP/1.1\r\n";
         ASSERT_EQ(::send(socketHandle, partial.data(), partial.size(), MSG_NOSIGNAL),
                   static_cast<ssize_t>(partial.size()));

@@ -1,7 +1,6 @@
+#include "common/loopbacklistener.h"
 #include "server/relayclient.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -168,14 +167,8 @@ namespace {
 // A client that never reads, with a small receive window so the relay's queue fills soon.
 int stalledPlayer(int port, const std::string& name, const std::string& game)
 {
-    const int stalled = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int small = 4096;
-    ::setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int stalled = connectToLoopback(port, 4096);
+    EXPECT_GE(stalled, 0);
     const std::string hello = "PNA " + name + '\0' + "GNU" + game + '\0' + "PNU0" + '\0';
     EXPECT_EQ(::send(stalled, hello.data(), hello.size(), 0), static_cast<ssize_t>(hello.size()));
     return stalled;
