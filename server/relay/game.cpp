@@ -126,19 +126,21 @@ bool relaysOwnWord(std::string_view message)
     return message.substr(0, 2) == "TT";
 }
 
-// The first "PNU" names the lobby user behind this player.
+// The first "PNU" names the lobby user behind this player. Lobby numbers are public, so the
+// claim counts (creator's rights, "/JG" and "/RE" about that user) only with the secret that
+// user's lobby connection was given, shown in "PNK"; without it the instance is a plain player.
 void takeLobbyNumber(Connection& instance, Game& game, std::string_view text)
 {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() || number <= 0)
         return;
+    if (!provesLobbyUser(number, instance.userKey))
+        return;
     if (game.announced && !game.creator && number == game.creatorNumber)
         game.creator = &instance;
-    if (lobbyUserPresent(number)) {
-        instance.playingNumber = number;
-        tellLobby("/JG" + std::to_string(number));
-    }
+    instance.playingNumber = number;
+    tellLobby("/JG" + std::to_string(number));
 }
 
 }
@@ -201,6 +203,12 @@ void gameMessage(Connection& instance, std::string_view message)
     Game* game = instance.game;
     if (!game || message == "W" || message == "VER200")
         return;
+    // The secret is for the relay alone, whenever it comes.
+    if (message.substr(0, 3) == "PNK") {
+        if (!instance.sentLobbyNumber && instance.userKey.empty())
+            instance.userKey = message.substr(3);
+        return;
+    }
     // The lobby number comes right after joining, which may already have filled the game.
     if (message.substr(0, 3) == "PNU" && !instance.sentLobbyNumber) {
         instance.sentLobbyNumber = true;

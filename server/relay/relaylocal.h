@@ -85,6 +85,9 @@ public:
     int seat = -1;              // set when the match is assembled
     bool sentLobbyNumber = false;
     int playingNumber = 0;      // the lobby number a game instance gave, once "/JG" went out
+    // A lobby user's secret ("/UK"), or the one a game instance showed with "PNK": proof
+    // that the instance was started by that lobby connection.
+    std::string userKey;
     Allowance allowance;        // lines to the lobby, or commands to the game
     RelayClock::time_point lastHeard;
 
@@ -123,6 +126,8 @@ void lobbyMessage(Connection& user, std::string_view message);
 void lobbyLeave(Connection& user);
 void tellLobby(std::string_view message);
 bool lobbyUserPresent(int number);
+// Whether key is the secret the relay gave lobby user number.
+bool provesLobbyUser(int number, std::string_view key);
 size_t lobbyUserCount();
 
 // game.cpp

@@ -66,7 +66,7 @@ TEST(RelayGameIntegration, ThreePlayersGatherStartAndShareOneOrder)
     lobby->drain();
 
     auto ann = relay.player("Ann", "900", 7);
-    auto bob = relay.player("Bob", "900", 1);  // the creator, though not the first
+    auto bob = relay.player("Bob", "900", 1, lobby->userKey);  // the creator, though not the first
     auto carl = relay.player("Carl", "900", 8);
     EXPECT_EQ(ann->drain(), (Messages{"TT1", "TT2", "TT3"}));
     EXPECT_EQ(bob->drain(), (Messages{"TT2", "TT3"}));
