@@ -108,7 +108,7 @@ std::string announcement(const Connection& creator, const NewGame& game)
 
 void chat(Connection& user, std::string_view text)
 {
-    if (!user.allowance.take())
+    if (!user.allowance.take() || !addressMayTalk(user.addressKey))
         return;
     std::string line = std::to_string(user.lobbyNumber) + " ";
     line += sanitizedText(text, maxMessageLength - line.size());
@@ -124,7 +124,7 @@ void newGame(Connection& user, std::string_view text)
         refuseNewGame(user, "its settings are not ones this relay knows.");
         return;
     }
-    if (!user.allowance.take()) {
+    if (!user.allowance.take() || !addressMayTalk(user.addressKey) || !addressMayAnnounce(user.addressKey)) {
         refuseNewGame(user, "games were made too quickly.");
         return;
     }

@@ -1,6 +1,8 @@
 // What a hostile client tries against the relay, played against the real skyrelay.
 #include "server/relayclient.h"
 
+#include "common/loopbacklistener.h"
+
 #include <algorithm>
 
 using Messages = std::vector<std::string>;
@@ -69,4 +71,88 @@ TEST(RelayAbuseIntegration, OnlyTheCreatorsOwnGameHoldsItsRights)
     EXPECT_TRUE(bobPlays->waitFor("KIL1"));
     annPlays.reset();
     EXPECT_EQ(bob->drain(), (Messages{"/RE1"}));
+}
+
+namespace {
+
+// Another machine, as far as the relay can tell: the whole of 127/8 is this host's loopback.
+const char* const attackerAddress = "127.0.0.2";
+
+// A plain client from attackerAddress that says hello and hangs up, or -1 when refused.
+bool hitAndRun(int port, const std::string& hello)
+{
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    ::inet_pton(AF_INET, attackerAddress, &source.sin_addr);
+    const sockaddr_in relay = loopbackAddress(port);
+    const bool sent = ::bind(client, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0
+        && ::connect(client, reinterpret_cast<const sockaddr*>(&relay), sizeof relay) == 0
+        && ::send(client, hello.data(), hello.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(hello.size());
+    ::close(client);
+    return sent;
+}
+
+std::string framed(const Messages& messages)
+{
+    std::string bytes;
+    for (const std::string& message : messages)
+        bytes += message + '\0';
+    return bytes;
+}
+
+size_t countStarting(const Messages& messages, const std::string& prefix)
+{
+    return std::count_if(messages.begin(), messages.end(),
+                         [&](const std::string& message) { return message.rfind(prefix, 0) == 0; });
+}
+
+}
+
+// A hundred short connections from one address, each announcing ten games, get the share
+// of one address; the victim elsewhere still announces, and the flood's games go with "/ST"
+// once their creators have gone.
+TEST(RelayAbuseIntegration, NewGameFloodFromReconnectingClientsLeavesRoomForOthers)
+{
+    Relay relay({"--max-games", "20"});
+    auto victim = relay.lobbyUser("Vic");
+    victim->drain();
+    for (int connection = 0; connection < 100; ++connection) {
+        Messages hello{"PNA Mal", "MODCHAT"};
+        for (int game = 0; game < 10; ++game)
+            hello.push_back(newGame + std::to_string(connection * 10 + game + 1000));
+        hitAndRun(relay.port, framed(hello));
+    }
+    victim->send(newGame + "42");
+    // The sweep after the flood's creators left removes their games: a /ST for each.
+    const Messages seen = victim->drain(2500);
+    const size_t announced = countStarting(seen, "/IN^7Mal");
+    EXPECT_GE(announced, 1u);
+    EXPECT_LE(announced, 5u);
+    EXPECT_EQ(countStarting(seen, "/IN^7Vic"), 1u);
+    EXPECT_EQ(countStarting(seen, "/ST "), announced);
+    EXPECT_EQ(countStarting(seen, "/ST 42"), 0u);
+    // A newcomer hears of the live game only.
+    auto newcomer = relay.lobbyUser("New");
+    const Messages hello = newcomer->drain();
+    ASSERT_EQ(countStarting(hello, "/IN"), 1u);
+    EXPECT_NE(hello.back().find("-gn42\""), std::string::npos) << hello.back();
+}
+
+// Joining and leaving goes to every lobby user: reconnecting fast from one address is cut
+// to what its allowance holds, and other addresses come in all the while.
+TEST(RelayAbuseIntegration, JoinAndLeaveChurnIsCutToTheAddressAllowance)
+{
+    Relay relay;
+    auto watcher = relay.lobbyUser("Wat");
+    watcher->drain();
+    for (int cycle = 0; cycle < 500; ++cycle)
+        hitAndRun(relay.port, framed({"PNA Churn", "MODCHAT"}));
+    const Messages seen = watcher->drain(1000);
+    EXPECT_LE(countStarting(seen, "/JO"), 32u);
+    EXPECT_GE(countStarting(seen, "/JO"), 20u);
+    EXPECT_EQ(countStarting(seen, "/JO"), countStarting(seen, "/KI"));
+    EXPECT_TRUE(relay.program->waitForError("refused 127.0.0.2: that address connects too often"));
+    auto other = relay.lobbyUser("Oth");
+    EXPECT_EQ(other->next(), "/PN" + std::to_string(2 + countStarting(seen, "/JO")));
 }

@@ -213,7 +213,7 @@ TEST(RelayLobbyIntegration, FullLobbyFullGamesAndBans)
     auto second = shared.lobbyUser("Second");
     RelayClient third(shared.port, {"PNA Third", "MODCHAT"});
     EXPECT_EQ(third.drain(), (Messages{closedMark}));
-    EXPECT_TRUE(shared.program->waitForError("refused 127.0.0.1: already 2 connections from that address"));
+    EXPECT_TRUE(shared.program->waitForError("refused 127.0.0.1: too many connections at once from that address"));
     second->send("/CHstill here");
     EXPECT_TRUE(first->waitFor("2 still here"));
     second.reset();
@@ -231,7 +231,8 @@ TEST(RelayLobbyIntegration, CommandLine)
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--max-users", "0"},
         {"--max-games", "-1"}, {"--master", "ftp://example.org"}, {"--master", "http://:80"},
-        {"--silence-seconds", "5s"}, {"--command-rate", "0"}, {"--max-per-address", "0"}, {"--ban-file", "/nonexistent/bans"},
+        {"--silence-seconds", "5s"}, {"--command-rate", "0"}, {"--command-burst", "0"}, {"--connections-per-second", "0"},
+        {"--max-per-address", "0"}, {"--ban-file", "/nonexistent/bans"},
         {"stray"},
     };
     for (const auto& args : bad) {
