@@ -156,3 +156,16 @@ TEST(RelayAbuseIntegration, JoinAndLeaveChurnIsCutToTheAddressAllowance)
     auto other = relay.lobbyUser("Oth");
     EXPECT_EQ(other->next(), "/PN" + std::to_string(2 + countStarting(seen, "/JO")));
 }
+
+// What anyone sends reaches the log with its control characters escaped: a line break in a
+// new game must not forge a line of the relay's own, nor a terminal escape reach its reader.
+TEST(RelayAbuseIntegration, RemoteTextCannotForgeLogLines)
+{
+    Relay relay;
+    auto mallory = relay.lobbyUser("Mal");
+    mallory->send("/NG 1 2\nskyrelay: lobby user 1 \"Ann\" (10.0.0.1) joined the lobby\x1b[2J");
+    EXPECT_TRUE(relay.program->waitForError("2\\x0askyrelay: lobby user 1 \"Ann\" (10.0.0.1) joined the lobby\\x1b[2J"));
+    const std::string log = relay.program->errors();
+    EXPECT_EQ(log.find("\nskyrelay: lobby user 1 \"Ann\""), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+}
