@@ -17,7 +17,8 @@ using MasterClock = std::chrono::steady_clock;
 
 enum : int {
     maxRelays = 1000,           // announced relays kept at once; further ones are refused
-    maxRelaysPerSource = 8,     // ... and announced from one address, so nobody fills the list
+    maxRelaysPerSource = 8,     // ... and first announced from one address (an IPv6 /64), so
+                                // nobody fills the list
     maxFixedServers = 1000,     // entries of the --servers file
     maxNameBytes = 256,         // an announced name; longer ones are refused, not cut
     maxHostBytes = 128,         // keeps every link whole inside one record
@@ -52,7 +53,6 @@ enum class AnnounceResult {
     renewed,
     full,           // the list holds maxRelays
     sourceFull,     // the announcing address has maxRelaysPerSource listed
-    otherSource,    // that host and port were announced from another address
 };
 bool validHost(std::string_view host);
 // One line of the --servers file, "host:port name of the server"; false with a reason.
@@ -60,13 +60,29 @@ bool parseServerLine(std::string_view line, ServerEntry& entry, std::string& err
 // Replaces the fixed entries; false with "FILE:LINE: reason" (or why the file is unreadable).
 bool loadFixedServers(const std::string& path, std::string& error);
 void setExpirySeconds(int seconds);
-// source is the address the announcement came from: only it renews what it listed.
+// relay as its own answer to a challenge gave it; source is the announcer (announcerKey),
+// which counts against maxRelaysPerSource for the relays it brings.
 AnnounceResult announceRelay(const ServerEntry& relay, std::string_view source,
                              MasterClock::time_point now);
 // Fixed entries first (with the counts of a relay announced at the same address), then the
 // relays in the order they first announced themselves. Expired relays are dropped.
 std::vector<ServerEntry> listedServers(MasterClock::time_point now);
 void resetMasterList();  // no fixed entries, no relays, the default expiry
+
+// Anybody may announce any host and port: only what answers there is listed, in its own
+// words. The relay at relay.host:relay.port is asked to echo a fresh challenge with its name
+// and counts, which then replace relay's. Challenges are few at once, few a second, and
+// one place is asked again only after a pause, so the master cannot be made to connect
+// anywhere at an attacker's pace.
+enum class ChallengeResult {
+    answered,
+    failed,     // why says what went wrong
+    tooSoon,    // that place was asked moments ago and did not answer
+    busy,       // too many challenges at once or this second
+};
+ChallengeResult challengeRelay(ServerEntry& relay, std::string& why);
+// An announcer as the limits count it: an IPv4 address, or an IPv6 address's /64.
+std::string announcerKey(const std::string& address);
 
 // The HTTP side: GET /servers and POST /announce on server, with their limits.
 void setUpMasterServer(httplib::Server& server);

@@ -94,7 +94,27 @@ void answerAnnounce(const httplib::Request& request, httplib::Response& response
         response.set_content("Bad Request: " + error + "\n", "text/plain");
         return;
     }
-    const AnnounceResult result = announceRelay(relay, remoteHost(request), MasterClock::now());
+    switch (challengeRelay(relay, error)) {
+    case ChallengeResult::answered:
+        break;
+    case ChallengeResult::failed:
+        std::fprintf(stderr, "skymaster: %s:%d not listed: %s\n", relay.host.c_str(), relay.port,
+                     loggable(error).c_str());
+        response.status = 403;
+        response.set_content("Forbidden: no relay answered the challenge at " + relay.host + ":"
+                                 + std::to_string(relay.port) + " (" + error + ")\n",
+                             "text/plain");
+        return;
+    case ChallengeResult::tooSoon:
+        response.status = 429;
+        response.set_content("Too Many Requests: that place was asked moments ago\n", "text/plain");
+        return;
+    case ChallengeResult::busy:
+        response.status = 503;
+        response.set_content("Service Unavailable: too many relays to check now\n", "text/plain");
+        return;
+    }
+    const AnnounceResult result = announceRelay(relay, announcerKey(remoteHost(request)), MasterClock::now());
     if (result == AnnounceResult::full) {
         std::fprintf(stderr, "skymaster: list full, %s:%d not listed\n", relay.host.c_str(),
                      relay.port);
@@ -106,14 +126,6 @@ void answerAnnounce(const httplib::Request& request, httplib::Response& response
         response.status = 429;
         response.set_content("Too Many Requests: at most " + std::to_string(maxRelaysPerSource) +
                                  " relays are listed from one address\n",
-                             "text/plain");
-        return;
-    }
-    if (result == AnnounceResult::otherSource) {
-        response.status = 409;
-        response.set_content("Conflict: " + relay.host + ":" + std::to_string(relay.port) +
-                                 " was announced from another address; it is free again when"
-                                 " that announcement expires\n",
                              "text/plain");
         return;
     }

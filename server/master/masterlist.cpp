@@ -148,9 +148,6 @@ AnnounceResult announceRelay(const ServerEntry& relay, std::string_view source,
     dropExpired(now);
     for (Relay& known : relays) {
         if (sameAddress(known.entry, relay)) {
-            // Anybody could otherwise rename a listed relay or keep a dead one alive.
-            if (known.source != source)
-                return AnnounceResult::otherSource;
             known.entry = relay;
             known.lastAnnounced = now;
             return AnnounceResult::renewed;

@@ -177,3 +177,12 @@ void startAnnouncing(asio::steady_timer& timer)
     announceNow();
     announceEveryPeriod(timer);
 }
+
+std::string challengeAnswer(std::string_view challenge)
+{
+    if (challenge.empty() || challenge.size() > 64
+        || challenge.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+        return {};
+    return "MCR" + std::string(challenge) + " " + std::to_string(lobbyUserCount()) + " "
+        + std::to_string(gameCount()) + " " + relayOptions.name;
+}

@@ -156,6 +156,11 @@ void Connection::handleMessage(std::string_view message)
         lobbyJoin(*this);
     } else if (startsWith(message, "GNU")) {
         gameJoin(*this, message.substr(3));
+    } else if (startsWith(message, "MCH")) {
+        const std::string answer = challengeAnswer(message.substr(3));
+        if (!answer.empty())
+            deliver(answer);
+        closeAfterWrites("was the master server's challenge");
     }
 }
 

@@ -182,3 +182,6 @@ void forgetIdleAddresses();
 // announce.cpp
 bool parseMasterUrl(const std::string& url);  // false: not a plain http:// URL
 void startAnnouncing(asio::steady_timer& timer);  // once now, then every 30 seconds
+// The master lists a relay only once it echoes a challenge sent to its port, with its name
+// and counts: "MCR<challenge> <users> <games> <name>", or "" for a malformed challenge.
+std::string challengeAnswer(std::string_view challenge);

@@ -4,6 +4,7 @@
 #include "common/testenv.h"
 #include "server/master/master.h"
 #include "server/master_lobbyrecords.h"
+#include "server/relayclient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -59,39 +60,103 @@ bool holds(const std::string& item, const std::string& text)
     return item.find(text) != std::string::npos;
 }
 
+// A place that is bound but does not listen: a connection there is refused at once.
+class DeadPlace {
+public:
+    DeadPlace()
+    {
+        sockaddr_in address = loopbackAddress(0);
+        ::bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(handle, reinterpret_cast<sockaddr*>(&address), &length);
+        port = std::to_string(ntohs(address.sin_port));
+    }
+    ~DeadPlace() { ::close(handle); }
+    int handle = ::socket(AF_INET, SOCK_STREAM, 0);
+    std::string port;
+};
+
+// Only what answers the challenge at the announced place is listed, in its own words: an
+// announcement names neither a relay nor its counts, and cannot rename a fixed entry.
 TEST(MasterIntegration, ListsFixedEntriesThenAnnouncedRelays)
 {
+    Relay first({"--name", "First & best"});
+    Relay second({"--name", "Second"});
+    Relay ours({"--name", "Ours"});
     ScratchDir dir;
-    writeWholeFile(dir.file("servers.cfg"), "# fixed\nfixed.example.org:8001 Fixed relay\n");
+    writeWholeFile(dir.file("servers.cfg"), "# fixed\nfixed.example.org:8001 Fixed relay\n127.0.0.1:"
+                                                + std::to_string(ours.port) + " Our relay\n");
     RunningMaster master({"--servers", dir.file("servers.cfg")});
     ASSERT_NE(master.port, 0) << master.program->errors();
 
-    EXPECT_EQ(master.announce(relayFields("First & best", "relay.example.org", "8001", "3", "1")),
-              200);
+    auto user = first.lobbyUser("Ann");
+    EXPECT_TRUE(user->waitFor("/PL1 Ann"));
+    EXPECT_EQ(master.announce(relayFields("Claimed", "127.0.0.1", std::to_string(first.port), "99", "9")), 200);
     // No host: the address the announcement came from.
-    EXPECT_EQ(master.announce(relayFields("Second", "", "8002")), 200);
     const httplib::Result reply = master.client->Post(
-        "/announce", "name=Second+again&host=&port=8002&users=9&games=4",
+        "/announce", "name=Second+again&host=&port=" + std::to_string(second.port) + "&users=9&games=4",
         "application/x-www-form-urlencoded");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body, "OK\n");
+    EXPECT_EQ(master.announce(relayFields("Hijacked", "127.0.0.1", std::to_string(ours.port), "7")), 200);
+    DeadPlace dead;
+    EXPECT_EQ(master.announce(relayFields("Nobody", "127.0.0.1", dead.port)), 403);
+    EXPECT_EQ(master.announce(relayFields("Nobody", "127.0.0.1", dead.port)), 429) << "asked moments ago";
+    EXPECT_TRUE(master.program->waitForError("127.0.0.1:" + dead.port + " not listed"));
 
     const std::vector<std::string> items = master.list();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_TRUE(holds(items[0], ">Fixed relay<"));
     EXPECT_TRUE(holds(items[0], "<A href=\"fixed.example.org:8001\">"));
-    EXPECT_TRUE(holds(items[1], ">First &amp; best<"));
-    EXPECT_TRUE(holds(items[1], "3 users, 1 games"));
-    EXPECT_TRUE(holds(items[1], "<A href=\"relay.example.org:8001\">"));
-    EXPECT_TRUE(holds(items[2], ">Second again<"));
-    EXPECT_TRUE(holds(items[2], "9 users, 4 games"));
-    EXPECT_TRUE(holds(items[2], "<A href=\"127.0.0.1:8002\">"));
+    EXPECT_TRUE(holds(items[1], ">Our relay<")) << items[1];
+    EXPECT_TRUE(holds(items[1], "0 users, 0 games")) << items[1];
+    EXPECT_TRUE(holds(items[2], ">First &amp; best<")) << items[2];
+    EXPECT_TRUE(holds(items[2], "1 users, 0 games")) << items[2];
+    EXPECT_TRUE(holds(items[2], "<A href=\"127.0.0.1:" + std::to_string(first.port) + "\">"));
+    EXPECT_TRUE(holds(items[3], ">Second<")) << items[3];
+    EXPECT_TRUE(holds(items[3], "<A href=\"127.0.0.1:" + std::to_string(second.port) + "\">"));
 
     for (const std::string path : {"/servers?version=AAZZ101A", "/servers"}) {
         const std::vector<std::string> other = master.list(path);
         ASSERT_EQ(other.size(), 1u) << path;
         EXPECT_TRUE(holds(other[0], "newer release")) << other[0];
     }
+}
+
+// A relay started with --master is listed by the master it announces itself to.
+TEST(MasterIntegration, ARelayAnnouncesItselfAndAnswersTheChallenge)
+{
+    RunningMaster master;
+    ASSERT_NE(master.port, 0);
+    Relay relay({"--master", "http://127.0.0.1:" + std::to_string(master.port), "--name", "Self-made"});
+    std::vector<std::string> items;
+    for (int tries = 0; tries < 100; ++tries) {
+        items = master.list();
+        if (!items.empty() && holds(items[0], "Self-made"))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(holds(items[0], ">Self-made<")) << items[0];
+    EXPECT_EQ(relay.program->errors().find("cannot announce"), std::string::npos) << relay.program->errors();
+}
+
+// Announcing many places makes the master connect to a few a second at most.
+TEST(MasterIntegration, ChallengesAreFewASecond)
+{
+    RunningMaster master;
+    ASSERT_NE(master.port, 0);
+    std::vector<std::unique_ptr<DeadPlace>> places(30);
+    int asked = 0;
+    int busy = 0;
+    for (auto& place : places) {
+        place = std::make_unique<DeadPlace>();
+        const int status = master.announce(relayFields("x", "127.0.0.1", place->port));
+        asked += status == 403 ? 1 : 0;
+        busy += status == 503 ? 1 : 0;
+    }
+    EXPECT_LE(asked, 15);
+    EXPECT_EQ(asked + busy, 30);
 }
 
 TEST(MasterIntegration, RefusesBadRequestsAndGoesOn)
@@ -135,9 +200,12 @@ TEST(MasterIntegration, RefusesBadRequestsAndGoesOn)
     EXPECT_TRUE(holds(items[0], "No servers are running right now.")) << items[0];
 
     // One address lists a few relays at most.
-    for (int port = 1; port <= maxRelaysPerSource; ++port)
-        ASSERT_EQ(master.announce(relayFields("Mine", "", std::to_string(port))), 200);
-    EXPECT_EQ(master.announce(relayFields("One more", "", "9999")), 429);
+    std::vector<std::unique_ptr<Relay>> relays;
+    for (int i = 0; i <= maxRelaysPerSource; ++i)
+        relays.push_back(std::make_unique<Relay>(std::vector<std::string>{"--name", "Mine"}));
+    for (int i = 0; i < maxRelaysPerSource; ++i)
+        ASSERT_EQ(master.announce(relayFields("Mine", "", std::to_string(relays[i]->port))), 200);
+    EXPECT_EQ(master.announce(relayFields("One more", "", std::to_string(relays.back()->port))), 429);
     EXPECT_EQ(master.list().size(), static_cast<std::size_t>(maxRelaysPerSource));
     EXPECT_FALSE(holds(items[0], "href"));
     EXPECT_TRUE(master.program->waitForError("refused"));
@@ -175,14 +243,15 @@ TEST(MasterIntegration, RelaysThatStopAnnouncingDropOut)
 {
     RunningMaster master({"--expire-seconds", "1"});
     ASSERT_NE(master.port, 0);
-    ASSERT_EQ(master.announce(relayFields("Short-lived", "", "8001")), 200);
+    Relay relay({"--name", "Short-lived"});
+    ASSERT_EQ(master.announce(relayFields("Short-lived", "", std::to_string(relay.port))), 200);
     ASSERT_EQ(master.list().size(), 1u);
     EXPECT_TRUE(holds(master.list()[0], "Short-lived"));
     std::this_thread::sleep_for(std::chrono::milliseconds(2200));
     const std::vector<std::string> items = master.list();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(holds(items[0], "No servers are running right now."));
-    EXPECT_TRUE(master.program->waitForError("127.0.0.1:8001 dropped"));
+    EXPECT_TRUE(master.program->waitForError("127.0.0.1:" + std::to_string(relay.port) + " dropped"));
 }
 
 TEST(MasterIntegration, CommandLine)

@@ -151,9 +151,9 @@ TEST_F(MasterList, AFullListRefusesNewcomersButTakesRenewals)
     EXPECT_EQ(listedServers(start + 91s).size(), 2u);
 }
 
-// One address cannot fill the list and keep real relays out, nor take over a relay that
-// another address announced.
-TEST_F(MasterList, OneAddressListsAFewRelaysAndRenewsOnlyItsOwn)
+// One address (one IPv6 network) cannot fill the list and keep real relays out. What a
+// renewal carries is the relay's own answer to a challenge, whoever asked for it.
+TEST_F(MasterList, OneAddressListsAFewRelays)
 {
     for (int i = 0; i < maxRelaysPerSource; ++i)
         ASSERT_EQ(announceRelay(relay("fake" + std::to_string(i), 8001, "F"), "10.6.6.6", start),
@@ -164,16 +164,27 @@ TEST_F(MasterList, OneAddressListsAFewRelaysAndRenewsOnlyItsOwn)
               AnnounceResult::renewed);
     EXPECT_EQ(announceRelay(relay("real", 8001, "Real"), "10.1.2.3", start + 1s),
               AnnounceResult::listed);
-    EXPECT_EQ(announceRelay(relay("real", 8001, "Hijacked", 999), "10.6.6.6", start + 2s),
-              AnnounceResult::otherSource);
+    EXPECT_EQ(announceRelay(relay("real", 8001, "Real", 3), "10.6.6.6", start + 2s),
+              AnnounceResult::renewed);
     const std::vector<ServerEntry> listed = listedServers(start + 2s);
     ASSERT_EQ(listed.size(), static_cast<std::size_t>(maxRelaysPerSource) + 1);
     EXPECT_EQ(listed[0].name, "F renewed");
     EXPECT_EQ(listed.back().name, "Real");
-    EXPECT_EQ(listed.back().users, 0);
-    // Once the real one has expired, its host and port are anybody's again.
-    EXPECT_EQ(announceRelay(relay("real", 8001, "Moved"), "10.9.9.9", start + 92s),
-              AnnounceResult::listed);
+    EXPECT_EQ(listed.back().users, 3);
+}
+
+TEST(MasterAnnouncers, AnIpv6NetworkCountsAsOneAnnouncer)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"10.1.2.3", "10.1.2.3"},
+        {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::1", "::/64"},
+        {"not an address", "not an address"},
+    };
+    for (const auto& [address, key] : cases)
+        EXPECT_EQ(announcerKey(address), key) << address;
 }
 
 TEST_F(MasterList, FixedEntriesComeFirstAndTakeTheCountsOfTheirRelay)
