@@ -79,8 +79,9 @@ enum class ChallengeResult {
     failed,     // why says what went wrong
     tooSoon,    // that place was asked moments ago and did not answer
     busy,       // too many challenges at once or this second
+    announcerBusy,  // this announcer (announcerKey) asked for too many lately
 };
-ChallengeResult challengeRelay(ServerEntry& relay, std::string& why);
+ChallengeResult challengeRelay(ServerEntry& relay, const std::string& announcer, std::string& why);
 // An announcer as the limits count it: an IPv4 address, or an IPv6 address's /64.
 std::string announcerKey(const std::string& address);
 

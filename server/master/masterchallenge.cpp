@@ -24,6 +24,30 @@ constexpr double challengesPerSecond = 10;
 constexpr std::chrono::seconds challengeSpacing{10};
 constexpr std::size_t maxRememberedPlaces = 4096;
 constexpr std::size_t maxAnswerBytes = 600;
+// One announcer asks for its own few relays every 30 seconds (twice that leaves room for
+// restarts); more would only take the challenges other announcers' relays need to stay listed.
+constexpr double challengesPerAnnouncer = 2 * maxRelaysPerSource;
+constexpr double announcerChallengesPerSecond = 2 * maxRelaysPerSource / 30.0;
+
+// Refilled with time up to its size.
+struct Bucket {
+    double left = 0;
+    MasterClock::time_point at;
+
+    double leftAt(MasterClock::time_point now, double size, double perSecond) const
+    {
+        return std::min(size, left + std::chrono::duration<double>(now - at).count() * perSecond);
+    }
+    bool take(MasterClock::time_point now, double size, double perSecond)
+    {
+        left = leftAt(now, size, perSecond);
+        at = now;
+        if (left < 1)
+            return false;
+        left -= 1;
+        return true;
+    }
+};
 
 struct LastChallenge {
     MasterClock::time_point at;
@@ -33,9 +57,9 @@ struct LastChallenge {
 
 std::mutex challengeLock;
 int challengesUnderWay = 0;
-double challengesLeft = challengesPerSecond;
-MasterClock::time_point refilledAt;
+Bucket allChallenges{challengesPerSecond, {}};
 std::map<std::string, LastChallenge> lastChallenges;  // by "host:port"
+std::map<std::string, Bucket> announcerChallenges;    // by announcerKey
 
 std::string freshChallenge()
 {
@@ -140,8 +164,9 @@ bool readAnswer(const std::string& answer, const std::string& challenge, ServerE
     return true;
 }
 
-// Takes one challenge from the allowance, or says why none may be sent now.
-bool mayChallenge(const std::string& place, MasterClock::time_point now, ServerEntry& recent, ChallengeResult& refusal)
+// Takes one challenge from the allowances, or says why none may be sent now.
+bool mayChallenge(const std::string& place, const std::string& announcer, MasterClock::time_point now,
+                  ServerEntry& recent, ChallengeResult& refusal)
 {
     const std::lock_guard<std::mutex> hold(challengeLock);
     if (const auto last = lastChallenges.find(place);
@@ -150,17 +175,23 @@ bool mayChallenge(const std::string& place, MasterClock::time_point now, ServerE
         recent = last->second.answer;
         return false;
     }
-    challengesLeft = std::min(challengesPerSecond,
-                              challengesLeft + std::chrono::duration<double>(now - refilledAt).count() * challengesPerSecond);
-    refilledAt = now;
     if (lastChallenges.size() >= maxRememberedPlaces)
         std::erase_if(lastChallenges, [&](const auto& entry) { return now - entry.second.at >= challengeSpacing; });
-    if (challengesUnderWay >= maxChallengesAtOnce || challengesLeft < 1
-        || lastChallenges.size() >= maxRememberedPlaces) {
-        refusal = ChallengeResult::busy;
+    if (announcerChallenges.size() >= maxRememberedPlaces)
+        std::erase_if(announcerChallenges, [&](const auto& entry) {
+            return entry.second.leftAt(now, challengesPerAnnouncer, announcerChallengesPerSecond) >= challengesPerAnnouncer;
+        });
+    refusal = ChallengeResult::busy;
+    if (challengesUnderWay >= maxChallengesAtOnce || lastChallenges.size() >= maxRememberedPlaces
+        || announcerChallenges.size() >= maxRememberedPlaces)
+        return false;
+    const auto own = announcerChallenges.try_emplace(announcer, Bucket{challengesPerAnnouncer, now}).first;
+    if (!own->second.take(now, challengesPerAnnouncer, announcerChallengesPerSecond)) {
+        refusal = ChallengeResult::announcerBusy;
         return false;
     }
-    challengesLeft -= 1;
+    if (!allChallenges.take(now, challengesPerSecond, challengesPerSecond))
+        return false;
     ++challengesUnderWay;
     lastChallenges[place] = {now, false, {}};
     return true;
@@ -168,12 +199,12 @@ bool mayChallenge(const std::string& place, MasterClock::time_point now, ServerE
 
 }
 
-ChallengeResult challengeRelay(ServerEntry& relay, std::string& why)
+ChallengeResult challengeRelay(ServerEntry& relay, const std::string& announcer, std::string& why)
 {
     const std::string place = relay.host + ":" + std::to_string(relay.port);
     ServerEntry answered = relay;
     ChallengeResult refusal = ChallengeResult::busy;
-    if (!mayChallenge(place, MasterClock::now(), answered, refusal)) {
+    if (!mayChallenge(place, announcer, MasterClock::now(), answered, refusal)) {
         if (refusal == ChallengeResult::answered)
             relay = answered;
         return refusal;

@@ -94,7 +94,8 @@ void answerAnnounce(const httplib::Request& request, httplib::Response& response
         response.set_content("Bad Request: " + error + "\n", "text/plain");
         return;
     }
-    switch (challengeRelay(relay, error)) {
+    const std::string announcer = announcerKey(remoteHost(request));
+    switch (challengeRelay(relay, announcer, error)) {
     case ChallengeResult::answered:
         break;
     case ChallengeResult::failed:
@@ -109,12 +110,17 @@ void answerAnnounce(const httplib::Request& request, httplib::Response& response
         response.status = 429;
         response.set_content("Too Many Requests: that place was asked moments ago\n", "text/plain");
         return;
+    case ChallengeResult::announcerBusy:
+        response.status = 429;
+        response.set_content("Too Many Requests: this address asked for too many checks lately\n",
+                             "text/plain");
+        return;
     case ChallengeResult::busy:
         response.status = 503;
         response.set_content("Service Unavailable: too many relays to check now\n", "text/plain");
         return;
     }
-    const AnnounceResult result = announceRelay(relay, announcerKey(remoteHost(request)), MasterClock::now());
+    const AnnounceResult result = announceRelay(relay, announcer, MasterClock::now());
     if (result == AnnounceResult::full) {
         std::fprintf(stderr, "skymaster: list full, %s:%d not listed\n", relay.host.c_str(),
                      relay.port);

@@ -141,22 +141,24 @@ TEST(MasterIntegration, ARelayAnnouncesItselfAndAnswersTheChallenge)
     EXPECT_EQ(relay.program->errors().find("cannot announce"), std::string::npos) << relay.program->errors();
 }
 
-// Announcing many places makes the master connect to a few a second at most.
-TEST(MasterIntegration, ChallengesAreFewASecond)
+// Announcing many places makes the master connect to a few at most: one address gets a
+// few challenges a minute, and everybody together a few a second.
+TEST(MasterIntegration, ChallengesAreFew)
 {
     RunningMaster master;
     ASSERT_NE(master.port, 0);
     std::vector<std::unique_ptr<DeadPlace>> places(30);
     int asked = 0;
-    int busy = 0;
+    int refused = 0;
     for (auto& place : places) {
         place = std::make_unique<DeadPlace>();
         const int status = master.announce(relayFields("x", "127.0.0.1", place->port));
         asked += status == 403 ? 1 : 0;
-        busy += status == 503 ? 1 : 0;
+        refused += status == 429 || status == 503 ? 1 : 0;
     }
-    EXPECT_LE(asked, 15);
-    EXPECT_EQ(asked + busy, 30);
+    EXPECT_GE(asked, 1);
+    EXPECT_LE(asked, 2 * maxRelaysPerSource);
+    EXPECT_EQ(asked + refused, 30);
 }
 
 TEST(MasterIntegration, RefusesBadRequestsAndGoesOn)
