@@ -139,19 +139,27 @@ TEST(RelayAbuseIntegration, NewGameFloodFromReconnectingClientsLeavesRoomForOthe
     EXPECT_NE(hello.back().find("-gn42\""), std::string::npos) << hello.back();
 }
 
-// Joining and leaving goes to every lobby user: reconnecting fast from one address is cut
-// to what its allowance holds, and other addresses come in all the while.
+// Joining, leaving and chat go to every lobby user: reconnecting fast from one address is
+// cut to what its allowances hold, and other addresses come in all the while.
 TEST(RelayAbuseIntegration, JoinAndLeaveChurnIsCutToTheAddressAllowance)
 {
     Relay relay;
     auto watcher = relay.lobbyUser("Wat");
     watcher->drain();
+    const Messages hello{"PNA Churn", "MODCHAT", "/CHa", "/CHb", "/CHc", "/CHd", "/CHe"};
+    const auto start = std::chrono::steady_clock::now();
     for (int cycle = 0; cycle < 500; ++cycle)
-        hitAndRun(relay.port, framed({"PNA Churn", "MODCHAT"}));
+        hitAndRun(relay.port, framed(hello));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const Messages seen = watcher->drain(1000);
-    EXPECT_LE(countStarting(seen, "/JO"), 32u);
+    // 30 at once and 2 a second; lines 20 at once and 5 a second (each connection alone
+    // would have sent all five).
+    EXPECT_LE(countStarting(seen, "/JO"), 31 + 2 * seconds);
     EXPECT_GE(countStarting(seen, "/JO"), 20u);
     EXPECT_EQ(countStarting(seen, "/JO"), countStarting(seen, "/KI"));
+    const size_t chat = std::count_if(seen.begin(), seen.end(), [](const std::string& line) { return line[0] != '/'; });
+    EXPECT_GE(chat, 20u);
+    EXPECT_LE(chat, 21 + 5 * seconds);
     EXPECT_TRUE(relay.program->waitForError("refused 127.0.0.2: that address connects too often"));
     auto other = relay.lobbyUser("Oth");
     EXPECT_EQ(other->next(), "/PN" + std::to_string(2 + countStarting(seen, "/JO")));
