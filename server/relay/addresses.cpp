@@ -8,6 +8,8 @@ namespace {
 // connects; these do not, so reconnecting gains nothing.
 struct AddressRecord {
     int openConnections = 0;
+    RelayClock::time_point refusalLoggedAt;
+    int refusalsUnlogged = 0;
     Allowance connections;
     Allowance newGames;
     Allowance lobbyLines;
@@ -31,6 +33,28 @@ constexpr double lobbyLinesPerSecond = 5;
 constexpr size_t maxAddressRecords = 65536;
 
 std::map<AddressKey, AddressRecord> records;
+
+// A client refused at once may come straight back: one line for each would let it fill the
+// log's disk at its own pace.
+constexpr auto refusalLogSpacing = std::chrono::seconds(10);
+RelayClock::time_point crowdedLoggedAt;
+int crowdedUnlogged = 0;
+
+void logRefusal(RelayClock::time_point& loggedAt, int& unlogged, const std::string& address, const char* why)
+{
+    const RelayClock::time_point now = RelayClock::now();
+    if (loggedAt != RelayClock::time_point() && now - loggedAt < refusalLogSpacing) {
+        ++unlogged;
+        return;
+    }
+    if (unlogged > 0)
+        logInfo("refused %s: %s (and %d more refusals in the last %lld seconds)", address.c_str(), why, unlogged,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(now - loggedAt).count()));
+    else
+        logInfo("refused %s: %s", address.c_str(), why);
+    loggedAt = now;
+    unlogged = 0;
+}
 
 double connectionsPerSecond()
 {
@@ -65,14 +89,16 @@ AddressKey addressKey(const asio::ip::address& address)
     return key;
 }
 
-const char* admitConnection(const AddressKey& key)
+bool admitConnection(const AddressKey& key, const std::string& address)
 {
     auto found = records.find(key);
     if (found == records.end()) {
         if (records.size() >= maxAddressRecords) {
             forgetIdleAddresses();
-            if (records.size() >= maxAddressRecords)
-                return "too many addresses are still counted";
+            if (records.size() >= maxAddressRecords) {
+                logRefusal(crowdedLoggedAt, crowdedUnlogged, address, "too many addresses are still counted");
+                return false;
+            }
         }
         found = records.emplace(key, AddressRecord{}).first;
         AddressRecord& fresh = found->second;
@@ -81,12 +107,17 @@ const char* admitConnection(const AddressKey& key)
         fresh.lobbyLines.start(lobbyLinesPerSecond, lobbyLinesAtOnce);
     }
     AddressRecord& record = found->second;
+    const char* refusal = nullptr;
     if (record.openConnections >= relayOptions.maxPerAddress)
-        return "too many connections at once from that address";
-    if (!record.connections.take())
-        return "that address connects too often";
+        refusal = "too many connections at once from that address";
+    else if (!record.connections.take())
+        refusal = "that address connects too often";
+    if (refusal) {
+        logRefusal(record.refusalLoggedAt, record.refusalsUnlogged, address, refusal);
+        return false;
+    }
     ++record.openConnections;
-    return nullptr;
+    return true;
 }
 
 void addressDisconnected(const AddressKey& key)

@@ -171,8 +171,8 @@ asio::ip::address plainAddress(const asio::ip::address& address);
 
 // addresses.cpp: allowances of each address that outlive its connections.
 AddressKey addressKey(const asio::ip::address& address);
-// Counts a new connection from key: nullptr when it may come in, else why not.
-const char* admitConnection(const AddressKey& key);
+// Counts a new connection from key (at address, for the log): false when it may not come in.
+bool admitConnection(const AddressKey& key, const std::string& address);
 void addressDisconnected(const AddressKey& key);
 bool addressMayAnnounce(const AddressKey& key);  // one "/NG" taken from the address's share
 bool addressMayTalk(const AddressKey& key);      // one lobby line taken from it

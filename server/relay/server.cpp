@@ -44,10 +44,8 @@ void takeConnection(tcp::socket socket)
         return;
     }
     const AddressKey key = addressKey(from);
-    if (const char* refusal = admitConnection(key)) {
-        logInfo("refused %s: %s", address.c_str(), refusal);
+    if (!admitConnection(key, address))
         return;
-    }
     socket.set_option(tcp::no_delay(true), error);
     socket.set_option(asio::socket_base::keep_alive(true), error);
     auto connection = std::make_shared<Connection>(std::move(socket), address);

@@ -161,6 +161,12 @@ TEST(RelayAbuseIntegration, JoinAndLeaveChurnIsCutToTheAddressAllowance)
     EXPECT_GE(chat, 20u);
     EXPECT_LE(chat, 21 + 5 * seconds);
     EXPECT_TRUE(relay.program->waitForError("refused 127.0.0.2: that address connects too often"));
+    // Hundreds of refusals, a line or two in the log.
+    const std::string log = relay.program->errors();
+    size_t refusalLines = 0;
+    for (size_t at = log.find("refused 127.0.0.2"); at != std::string::npos; at = log.find("refused 127.0.0.2", at + 1))
+        ++refusalLines;
+    EXPECT_LE(refusalLines, 2u);
     auto other = relay.lobbyUser("Oth");
     EXPECT_EQ(other->next(), "/PN" + std::to_string(2 + countStarting(seen, "/JO")));
 }
