@@ -40,7 +40,7 @@ const char* const usageText =
     "  --silence-seconds N   drop a player of a match who sends nothing for N seconds\n"
     "                        (default 30)\n"
     "  --command-rate N      drop a player of a match who sends more than N commands a\n"
-    "                        second on average (default 2), or more than --command-burst\n"
+    "                        second on average (default 1), or more than --command-burst\n"
     "                        (or N, if larger) at once\n"
     "  --command-burst N     see --command-rate (default 24)\n"
     "  --quiet               log errors only\n"

@@ -26,10 +26,11 @@ struct RelayOptions {
     int connectionsPerSecond = 2;  // new connections from one address, after a first few
     int silenceSeconds = 30;
     // A player's commands a second on average, and at once. A computer's busiest turn sends
-    // 14 (a round's first, with its defenses bought), a person's one a click; the others'
-    // games apply one a frame (50 a second) and none during a shot, so a burst and a few
-    // seconds' worth must stay well below 50 or a flooder leaves them a second behind.
-    int commandRate = 2;
+    // 14 (a round's first, with its defenses bought), a person's about as many (one a click),
+    // and a turn comes every several seconds. The others' games apply one a frame (50 a
+    // second) and none during a shot, so the burst and what comes during a shot must stay
+    // below 50, or a flooder leaves them a second behind.
+    int commandRate = 1;
     int commandBurst = 24;
     int maxQueuedMegabytes = 256;  // queued for all readers together
     std::string banFile;

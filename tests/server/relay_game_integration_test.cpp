@@ -250,11 +250,12 @@ TEST(RelayGameIntegration, PlayersWhoFloodTheMatchAreDropped)
     ann->send("STA");
     EXPECT_TRUE(bob->waitFor("NUP2"));
     EXPECT_TRUE(ann->waitFor("NUP2"));
-    for (int turn = 0; turn < 2; ++turn) {
-        for (int i = 0; i < 14; ++i)
+    // A round's first turn (defenses bought), the shot and the other's turn, a usual turn.
+    for (const int commands : {14, 8}) {
+        for (int i = 0; i < commands; ++i)
             bob->send("C" + std::to_string(i));
-        EXPECT_EQ(commandsSeen(*ann, 14).size(), 14u) << "turn " << turn;
-        std::this_thread::sleep_for(std::chrono::seconds(3));  // the shot, the other's turn
+        EXPECT_EQ(commandsSeen(*ann, commands).size(), static_cast<size_t>(commands));
+        std::this_thread::sleep_for(std::chrono::seconds(3));
     }
     for (int i = 0; i < 1000 && bob->trySend("Cflood"); ++i) {
     }
