@@ -104,14 +104,17 @@ std::string askPlace(const std::string& host, int port, const std::string& chall
         const std::string message = "MCH" + challenge + '\0';
         std::size_t sent = 0;
         bool ended = false;
+        why = "no answer within " + std::to_string(challengeWait.count()) + " ms";
         while (!ended && millisecondsLeft(deadline) > 0) {
             pollfd waiting{place, static_cast<short>(sent < message.size() ? POLLOUT : POLLIN), 0};
             if (::poll(&waiting, 1, millisecondsLeft(deadline)) != 1)
                 break;
             if (sent < message.size()) {
                 const ssize_t wrote = ::send(place, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-                if (wrote <= 0)
+                if (wrote <= 0) {
+                    why = "cannot connect";
                     break;
+                }
                 sent += static_cast<std::size_t>(wrote);
                 continue;
             }
@@ -125,10 +128,8 @@ std::string askPlace(const std::string& host, int port, const std::string& chall
             if (end != std::string::npos)
                 answer.resize(end);
         }
-        if (!ended) {
+        if (!ended)
             answer.clear();
-            why = "no answer within " + std::to_string(challengeWait.count()) + " ms";
-        }
     }
     if (place >= 0)
         ::close(place);

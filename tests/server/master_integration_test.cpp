@@ -102,7 +102,7 @@ TEST(MasterIntegration, ListsFixedEntriesThenAnnouncedRelays)
     DeadPlace dead;
     EXPECT_EQ(master.announce(relayFields("Nobody", "127.0.0.1", dead.port)), 403);
     EXPECT_EQ(master.announce(relayFields("Nobody", "127.0.0.1", dead.port)), 429) << "asked moments ago";
-    EXPECT_TRUE(master.program->waitForError("127.0.0.1:" + dead.port + " not listed"));
+    EXPECT_TRUE(master.program->waitForError("127.0.0.1:" + dead.port + " not listed: cannot connect"));
 
     const std::vector<std::string> items = master.list();
     ASSERT_EQ(items.size(), 4u);
@@ -121,6 +121,28 @@ TEST(MasterIntegration, ListsFixedEntriesThenAnnouncedRelays)
         ASSERT_EQ(other.size(), 1u) << path;
         EXPECT_TRUE(holds(other[0], "newer release")) << other[0];
     }
+}
+
+// Something at the place that does not echo the challenge it was sent, a guess included, is
+// not listed.
+TEST(MasterIntegration, AnAnswerWithoutTheChallengeIsNotListed)
+{
+    RunningMaster master;
+    ASSERT_NE(master.port, 0);
+    LoopbackListener impostor;
+    std::string challenge;
+    std::thread answering([&] {
+        if (!impostor.accept())
+            return;
+        challenge = impostor.read();
+        impostor.writeMessages({"MCR0123456789abcdef0123456789abcdef 5 5 Impostor"});
+    });
+    EXPECT_EQ(master.announce(relayFields("Impostor", "127.0.0.1", std::to_string(impostor.port()))), 403);
+    answering.join();
+    EXPECT_EQ(challenge.size(), 3u + 32u + 1u) << challenge;
+    EXPECT_EQ(challenge.rfind("MCH", 0), 0u) << challenge;
+    EXPECT_TRUE(master.program->waitForError("did not echo the challenge"));
+    EXPECT_TRUE(holds(master.list()[0], "No servers are running right now."));
 }
 
 // A relay started with --master is listed by the master it announces itself to.
