@@ -65,10 +65,10 @@ protected:
     // Two rounds of ships with ten points of health: any hit kills, so the computer's rounds
     // stay short whatever the playfield (at a hundred points, two bots firing their cheapest
     // weapon can miss each other for a thousand turns).
-    void announce(int turnSeconds)
+    void announce(int turnSeconds, int rounds = 2)
     {
-        lobby.send(("/NG 127.0.0.1 2 10 8 2000 15 " + std::to_string(turnSeconds) + " 1 " +
-                    gameName).c_str());
+        lobby.send(("/NG 127.0.0.1 " + std::to_string(rounds) + " 10 8 2000 15 " +
+                    std::to_string(turnSeconds) + " 1 " + gameName).c_str());
     }
 
     // An instance with the lobby's command line (the creator's has -pp1 and announces the game)
@@ -235,16 +235,17 @@ TEST_F(NetMatchIntegration, APersonWhoBuysJumpsAndDialsPlaysTheSameMatchAsTheOth
         << "every shot said " << quotes.front();
 }
 
-// The defense choice runs out of time (SKI0) and the person then fires at once: his first turn
-// must take the clicks, so the only turns he loses are the two defense choices.
+// The defense choice runs out of time (SKI0) and the person then fires at once: when he moves
+// first in a round, that turn must take his clicks, so the only turns he loses are the defense
+// choices, one a round. Four rounds make it near certain that he moves first in one of them.
 TEST_F(NetMatchIntegration, ADefenseChoiceThatRunsOutLeavesTheFirstTurnPlayable)
 {
-    announce(8);
+    announce(8, 4);
     announced = true;
     startScriptedAgainstComputer("loop\nwait idle\nclick button 6\nagain\n");
     finishedAlike(0, 2);
     const std::vector<std::string> commands = commandsOf(0);
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), "SKI0"), 2);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "SKI0"), 4);
     EXPECT_TRUE(hasCommand(commands, "FIR0"));
 }
 
@@ -260,16 +261,18 @@ TEST_F(NetMatchIntegration, AnotherSeatsCommandsChangeNothingAnywhere)
     ASSERT_EQ(impostor.connect("127.0.0.1"), 1);
     for (const std::string& message : {std::string("PNA Eve"), std::string("MRK"), "GNU" + gameName})
         impostor.send(message.c_str());
-    // The first panel word of another seat's defense choice or turn: that seat is acting now.
+    // The first panel word of another seat's defense choice or turn: that seat is acting now. A
+    // relay that marks nothing leaves the seat to a guess.
     std::string victim;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (victim.empty() && std::chrono::steady_clock::now() < deadline) {
         const int result = impostor.receive();
         ASSERT_GE(result, 0) << relay.errors();
         const std::string message = result > 0 ? impostor.lastMessage() : "";
-        if (message.size() >= 5 && message[0] == '@' && message[1] != '2' &&
-            std::string("DSL WSL ASL PSL").find(message.substr(2, 3)) != std::string::npos)
-            victim = message.substr(1, 1);
+        const bool marked = message.size() >= 2 && message[0] == '@';
+        const std::string tag = message.substr(marked ? 2 : 0, 3);
+        if (tag.size() == 3 && std::string("DSL WSL ASL PSL").find(tag) != std::string::npos)
+            victim = marked ? message.substr(1, 1) : "0";
         else if (result == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
