@@ -3,6 +3,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
 #include "game/match/match.h"
+#include "game/match/matchlocal.h"
 #include "game/match/recordlocal.h"
 #include "game/match/records.h"
 #include "game/weapons/weapons.h"
@@ -322,6 +323,30 @@ TEST_F(MatchRecord, AVersionOneRecordIsCheckedWithItsOwnHash)
     ASSERT_TRUE(openReplay(path, &error)) << error;
     EXPECT_EQ(replayHeader().version, 1);
     checkReplayShot(1);  // a difference would end the test program
+}
+
+// A network match's record refuses, as the match did, a weapon its buyer could not pay for:
+// there the charge follows the command, so the money checked is the one the match checked.
+TEST_F(MatchRecord, AReplayedNetworkMatchRefusesWhatTheBuyerCouldNotPay)
+{
+    const std::string digest = "0123456789abcdef";
+    const std::string weapon = "WPD P 0 W 23 1  T";
+    writeWholeFile(path, "skyburns record 2\nseed 1\nrandom 2\nrounds 3\nstartingMoney 5000\n"
+                         "interestPercent 20\nstartingHealth 100\nturnMilliseconds 60000\n"
+                         "seat 1 human " + digest + " Ann\nseat 2 remote " + digest + " Bob\n"
+                         "command 1 " + weapon + "\ncommand 2 " + weapon + "\nend 0\n");
+    std::string error;
+    ASSERT_TRUE(openReplay(path, &error)) << error;
+    ASSERT_TRUE(replayingNetworkMatch());
+    currentPlayer = 1;
+    selectedWeapon = 0;
+    players[1].money = -1;  // whatever the weapon costs here, he cannot pay it
+    playRecordedEntries(1);
+    EXPECT_EQ(selectedWeapon, 0);
+    players[1].money = 100000;
+    playRecordedEntries(2);
+    EXPECT_EQ(selectedWeapon, remoteWeaponIndex);
+    EXPECT_EQ(players[1].money, 100000) << "the recorded charge pays, not the command";
 }
 
 TEST_F(MatchRecord, RefusesDamagedRecordsNamingTheLine)
