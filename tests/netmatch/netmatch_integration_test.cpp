@@ -202,7 +202,7 @@ TEST_F(NetMatchIntegration, AWorldMadeToDifferIsReportedAtThatShot)
 // What a person does on the way to Fire: confirms the dial with a click and moves the mouse on
 // at once; the dial must keep what was sent, not what the mouse did while it came back. The
 // first turn buys a weapon and jumps, which pays it back on every instance alike. Each shot has
-// its own quote, never the last one's.
+// its own quote, never the last one's; five rounds make enough shots to tell.
 const char* const dialingPlayer =
     "wait any\nif defenses click\n"
     "wait idle\nclick button 2\nwait weapons\nmove 320 244\nwait frames 2\nclick\n"
@@ -219,6 +219,8 @@ const char* const dialingPlayer =
 
 TEST_F(NetMatchIntegration, APersonWhoBuysJumpsAndDialsPlaysTheSameMatchAsTheOthers)
 {
+    announce(60, 5);
+    announced = true;
     startScriptedAgainstComputer(dialingPlayer);
     const std::string results = finishedAlike(0, 2);
     for (const auto& game : games)
