@@ -251,14 +251,18 @@ void MarkupList::setItemLimit(int limit)
 
 void MarkupList::addItem(const QString& markup)
 {
-    if (itemLimit > 0 && count() >= itemLimit)
+    const bool trimmed = itemLimit > 0 && count() >= itemLimit;
+    if (trimmed)
         items.erase(items.begin(), items.begin() + (count() - itemLimit + 1));
     Item added;
     added.markup = markup;
     added.runs = parseMarkup(markup);
     items.push_back(std::move(added));
     updateScrollBars();
-    viewport()->update();
+    if (trimmed)
+        viewport()->update();
+    else
+        updateFrom(count() - 1);
 }
 
 void MarkupList::setItem(int index, const QString& markup)
@@ -270,7 +274,27 @@ void MarkupList::setItem(int index, const QString& markup)
     changed.runs = parseMarkup(markup);
     changed.layoutWidth = -1;
     updateScrollBars();
-    viewport()->update();
+    updateFrom(index);
+}
+
+void MarkupList::removeItem(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    // Where it stood is where the items below it move up to.
+    const int top = itemRect(index).top();
+    items.erase(items.begin() + index);
+    updateScrollBars();
+    if (top < viewport()->height())
+        viewport()->update();
+}
+
+// A change out of sight below the view needs no drawing: a long list that grows at its end
+// would otherwise be drawn again for every item.
+void MarkupList::updateFrom(int index)
+{
+    if (itemRect(index).top() < viewport()->height())
+        viewport()->update();
 }
 
 void MarkupList::clear()

@@ -37,6 +37,7 @@ public:
     void setItemLimit(int limit);
     void addItem(const QString& markup);
     void setItem(int index, const QString& markup);
+    void removeItem(int index);
     void clear();
     int count() const { return static_cast<int>(items.size()); }
     const QString& item(int index) const { return items[static_cast<size_t>(index)].markup; }
@@ -80,6 +81,8 @@ private:
     void layOut(Item& item, int width);
     void ensureLaidOut();
     void updateScrollBars();
+    // Draws the view again when the item at index or what follows it is in sight.
+    void updateFrom(int index);
     int lineWidth() const;
     QFont runFont(const MarkupRun& run) const;
     const QPixmap* pictureFor(const MarkupRun& run) const;
