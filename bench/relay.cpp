@@ -39,7 +39,8 @@ const char* const usageText =
     "\n"
     "  --host HOST      the relay's address (default 127.0.0.1)\n"
     "  --port N         the relay's port (default 8001); a relay of your own needs\n"
-    "                   --max-per-address and --command-rate above the load\n"
+    "                   --max-per-address, --connections-per-second and\n"
+    "                   --command-rate above the load\n"
     "  --spawn          start the skyrelay of this build on a free port, and report its\n"
     "                   peak memory and processor time\n"
     "  --games G        games (default 50)\n"
@@ -136,7 +137,7 @@ void spawnRelay()
         ::close(errors[0]);
         ::close(errors[1]);
         ::execl(SKYRELAY_EXE, SKYRELAY_EXE, "--port", "0", "--quiet", "--max-connections", "1000000",
-                "--max-per-address", "1000000",
+                "--max-per-address", "1000000", "--connections-per-second", "1000000",
                 "--max-games", "100000", "--command-rate", "1000000", static_cast<char*>(nullptr));
         std::_Exit(127);
     }

@@ -43,6 +43,11 @@ bool Allowance::take()
     return true;
 }
 
+bool Allowance::isFull() const
+{
+    return left + std::chrono::duration<double>(RelayClock::now() - checkedAt).count() * perSecond >= burst;
+}
+
 Connection::Connection(asio::ip::tcp::socket connected, std::string remoteAddress)
     : address(std::move(remoteAddress)), lastHeard(RelayClock::now()), socket(std::move(connected))
 {

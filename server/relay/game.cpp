@@ -55,6 +55,13 @@ void removeGame(Game& game)
     games.erase(where);
 }
 
+// An announced game that nobody joined and whose creator has left the lobby can never be
+// started by him: it only takes a slot and fills newcomers' lobbies.
+bool isForsaken(const Game& game)
+{
+    return game.announced && !game.started && game.instances.empty() && !lobbyUserPresent(game.creatorNumber);
+}
+
 void tellPlayers(const Game& game, std::string_view message)
 {
     for (Connection* instance : game.instances)
@@ -126,19 +133,21 @@ bool relaysOwnWord(std::string_view message)
     return message.substr(0, 2) == "TT";
 }
 
-// The first "PNU" names the lobby user behind this player.
+// The first "PNU" names the lobby user behind this player. Lobby numbers are public, so the
+// claim counts (creator's rights, "/JG" and "/RE" about that user) only with the secret that
+// user's lobby connection was given, shown in "PNK"; without it the instance is a plain player.
 void takeLobbyNumber(Connection& instance, Game& game, std::string_view text)
 {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() || number <= 0)
         return;
+    if (!provesLobbyUser(number, instance.userKey))
+        return;
     if (game.announced && !game.creator && number == game.creatorNumber)
         game.creator = &instance;
-    if (lobbyUserPresent(number)) {
-        instance.playingNumber = number;
-        tellLobby("/JG" + std::to_string(number));
-    }
+    instance.playingNumber = number;
+    tellLobby("/JG" + std::to_string(number));
 }
 
 }
@@ -181,11 +190,10 @@ void gameJoin(Connection& instance, std::string_view gameName)
     }
     instance.role = Role::gameInstance;
     instance.game = game;
-    // A person's game sends a dozen commands a turn, and computer players without a window
-    // (--headless --autoplay) play as fast as the relay answers, yet none comes near
-    // --command-rate. Every command goes to every player and takes the relay's time from every
-    // match: a player who sends more, or more than ten seconds' worth at once, is not playing.
-    instance.allowance.start(relayOptions.commandRate, 10.0 * relayOptions.commandRate);
+    // Every command waits in every other game until its frame comes, and none is applied
+    // during a shot: a player who sends more than the allowance is not playing, and would
+    // leave the others behind. A rate lifted for machines' matches lifts the burst with it.
+    instance.allowance.start(relayOptions.commandRate, std::max(relayOptions.commandBurst, relayOptions.commandRate));
     game->instances.push_back(&instance);
     if (!game->announced && !game->creator)
         game->creator = &instance;
@@ -201,6 +209,12 @@ void gameMessage(Connection& instance, std::string_view message)
     Game* game = instance.game;
     if (!game || message == "W" || message == "VER200")
         return;
+    // The secret is for the relay alone, whenever it comes.
+    if (message.substr(0, 3) == "PNK") {
+        if (!instance.sentLobbyNumber && instance.userKey.empty())
+            instance.userKey = message.substr(3);
+        return;
+    }
     // The lobby number comes right after joining, which may already have filled the game.
     if (message.substr(0, 3) == "PNU" && !instance.sentLobbyNumber) {
         instance.sentLobbyNumber = true;
@@ -264,7 +278,7 @@ size_t gameCount()
 void forEachGatheringAnnouncement(Connection& user, void (*visit)(Connection&, const std::string&))
 {
     for (const Game& game : games)
-        if (game.announced && !game.started)
+        if (game.announced && !game.started && !isForsaken(game))
             visit(user, game.announcement);
 }
 
@@ -272,8 +286,10 @@ void expireEmptyGames(RelayClock::time_point now)
 {
     for (auto game = games.begin(); game != games.end();) {
         auto next = std::next(game);
-        if (!game->started && game->instances.empty() && now - game->createdAt > emptyGameLifetime) {
-            logInfo("game %s removed: nobody joined it", game->name.c_str());
+        const bool forsaken = isForsaken(*game);
+        if (forsaken || (!game->started && game->instances.empty() && now - game->createdAt > emptyGameLifetime)) {
+            logInfo("game %s removed: nobody joined it%s", game->name.c_str(),
+                    forsaken ? " and its creator has left" : "");
             if (game->announced)
                 tellLobby("/ST " + game->name);
             removeGame(*game);

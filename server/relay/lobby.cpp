@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <random>
 #include <vector>
 
 namespace {
@@ -107,7 +108,7 @@ std::string announcement(const Connection& creator, const NewGame& game)
 
 void chat(Connection& user, std::string_view text)
 {
-    if (!user.allowance.take())
+    if (!user.allowance.take() || !addressMayTalk(user.addressKey))
         return;
     std::string line = std::to_string(user.lobbyNumber) + " ";
     line += sanitizedText(text, maxMessageLength - line.size());
@@ -123,7 +124,7 @@ void newGame(Connection& user, std::string_view text)
         refuseNewGame(user, "its settings are not ones this relay knows.");
         return;
     }
-    if (!user.allowance.take()) {
+    if (!user.allowance.take() || !addressMayTalk(user.addressKey) || !addressMayAnnounce(user.addressKey)) {
         refuseNewGame(user, "games were made too quickly.");
         return;
     }
@@ -147,6 +148,21 @@ void newGame(Connection& user, std::string_view text)
         refuseNewGame(user, "its name is taken.");
         return;
     }
+}
+
+// 128 bits from the system's generator: lobby numbers are public, so only a secret that
+// nobody could guess proves which lobby connection started a game instance.
+std::string freshUserKey()
+{
+    static const char hex[] = "0123456789abcdef";
+    std::random_device device;
+    std::string key;
+    for (int word = 0; word < 4; ++word) {
+        const uint32_t bits = device();
+        for (int shift = 28; shift >= 0; shift -= 4)
+            key += hex[(bits >> shift) & 15];
+    }
+    return key;
 }
 
 void tellGathering(Connection& user, const std::string& line)
@@ -181,6 +197,8 @@ void lobbyJoin(Connection& user)
     logInfo("%s joined the lobby", user.who().c_str());
     const std::string number = std::to_string(user.lobbyNumber);
     user.deliver("/PN" + number);
+    user.userKey = freshUserKey();
+    user.deliver("/UK" + user.userKey);
     for (const Connection* present : lobbyUsers)
         user.deliver("/PL" + std::to_string(present->lobbyNumber) + " " + present->name);
     forEachGatheringAnnouncement(user, tellGathering);
@@ -215,6 +233,19 @@ bool lobbyUserPresent(int number)
 {
     return std::any_of(lobbyUsers.begin(), lobbyUsers.end(),
                        [number](const Connection* user) { return user->lobbyNumber == number; });
+}
+
+bool provesLobbyUser(int number, std::string_view key)
+{
+    const auto user = std::find_if(lobbyUsers.begin(), lobbyUsers.end(),
+                                   [number](const Connection* present) { return present->lobbyNumber == number; });
+    if (user == lobbyUsers.end() || key.size() != (*user)->userKey.size())
+        return false;
+    // Every byte compared, so the time taken tells nothing about how much of a guess was right.
+    unsigned char differences = 0;
+    for (size_t i = 0; i < key.size(); ++i)
+        differences |= static_cast<unsigned char>(key[i] ^ (*user)->userKey[i]);
+    return differences == 0;
 }
 
 size_t lobbyUserCount()

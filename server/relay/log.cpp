@@ -3,20 +3,31 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 void logLine(const char* format, va_list arguments)
 {
+    char text[1024];
+    const int length = std::vsnprintf(text, sizeof text, format, arguments);
+    // Names, game settings and addresses come from anyone: a line break or a terminal's
+    // control sequence among them must not forge lines or reach the reader's terminal.
+    std::string line = "skyrelay: ";
+    for (int i = 0; i < std::min(length, static_cast<int>(sizeof text) - 1); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 32 || byte == 127) {
+            static const char hex[] = "0123456789abcdef";
+            line += "\\x";
+            line += hex[byte >> 4];
+            line += hex[byte & 15];
+        } else {
+            line += text[i];
+        }
+    }
+    line += '\n';
     // One write per line, so lines of a busy relay never mix.
-    char line[1024];
-    int length = std::snprintf(line, sizeof line, "skyrelay: ");
-    const int body = std::vsnprintf(line + length, sizeof line - static_cast<size_t>(length) - 1,
-                                    format, arguments);
-    if (body > 0)
-        length += std::min(body, static_cast<int>(sizeof line) - length - 2);
-    line[length++] = '\n';
-    std::fwrite(line, 1, static_cast<size_t>(length), stderr);
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }

@@ -30,6 +30,9 @@ const char* const usageText =
     "  --max-games N         most games gathering or playing at once (default 1000)\n"
     "  --max-connections N   most connections at once; more are closed at once (default 8000)\n"
     "  --max-per-address N   most connections at once from one address (default 100)\n"
+    "  --connections-per-second N  new connections one address may make a second,\n"
+    "                        after a first 30 at once (default 2); an IPv6 network (/64)\n"
+    "                        counts as one address, here and for --max-per-address\n"
     "  --max-queued-mb N     when more than N megabytes wait for slow readers, drop those\n"
     "                        far behind (default 256)\n"
     "  --ban-file FILE       refuse the addresses in FILE (one IPv4 or IPv6 address a line,\n"
@@ -37,7 +40,9 @@ const char* const usageText =
     "  --silence-seconds N   drop a player of a match who sends nothing for N seconds\n"
     "                        (default 30)\n"
     "  --command-rate N      drop a player of a match who sends more than N commands a\n"
-    "                        second on average, or ten times N at once (default 200)\n"
+    "                        second on average (default 2), or more than --command-burst\n"
+    "                        (or N, if larger) at once\n"
+    "  --command-burst N     see --command-rate (default 24)\n"
     "  --quiet               log errors only\n"
     "  --help                show this text\n";
 
@@ -100,12 +105,16 @@ Parsed parseOptions(int argc, char** argv)
             good = readNumber(option, value, 1, 1000000, options.maxConnections);
         else if (option == "--max-per-address")
             good = readNumber(option, value, 1, 1000000, options.maxPerAddress);
+        else if (option == "--connections-per-second")
+            good = readNumber(option, value, 1, 1000000, options.connectionsPerSecond);
         else if (option == "--silence-seconds")
             good = readNumber(option, value, 1, 3600, options.silenceSeconds);
         else if (option == "--max-queued-mb")
             good = readNumber(option, value, 1, 1000000, options.maxQueuedMegabytes);
         else if (option == "--command-rate")
             good = readNumber(option, value, 1, 1000000, options.commandRate);
+        else if (option == "--command-burst")
+            good = readNumber(option, value, 1, 1000000, options.commandBurst);
         else if (option == "--name")
             good = readText(option, value, maxNameLength, options.name);
         else if (option == "--public-host")

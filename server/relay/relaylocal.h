@@ -2,6 +2,7 @@
 // the lobby and the games. Everything runs on one thread, the io_context's.
 #pragma once
 
+#include <array>
 #include <asio.hpp>
 #include <chrono>
 #include <cstddef>
@@ -22,8 +23,14 @@ struct RelayOptions {
     int maxGames = 1000;
     int maxConnections = 8000;
     int maxPerAddress = 100;    // room for a LAN party behind one router, not for a flood
+    int connectionsPerSecond = 2;  // new connections from one address, after a first few
     int silenceSeconds = 30;
-    int commandRate = 200;      // a player's commands a second, on average
+    // A player's commands a second on average, and at once. A computer's busiest turn sends
+    // 14 (a round's first, with its defenses bought), a person's one a click; the others'
+    // games apply one a frame (50 a second) and none during a shot, so a burst and a few
+    // seconds' worth must stay well below 50 or a flooder leaves them a second behind.
+    int commandRate = 2;
+    int commandBurst = 24;
     int maxQueuedMegabytes = 256;  // queued for all readers together
     std::string banFile;
     std::string masterUrl;
@@ -48,6 +55,7 @@ enum class Role { unknown, lobbyUser, gameInstance };
 struct Allowance {
     void start(double perSecond, double burst);  // full, from now
     bool take();                                 // false: nothing left now
+    bool isFull() const;                         // as it would be when just started
 
 private:
     double perSecond = 0;
@@ -57,6 +65,9 @@ private:
 };
 
 struct Game;
+
+// One IPv4 address, or one IPv6 network (/64): what the relay's per-address limits count.
+using AddressKey = std::array<unsigned char, 16>;
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -78,6 +89,7 @@ public:
     const std::string& leavingReason() const { return closeReason; }
 
     std::string address;
+    AddressKey addressKey{};
     std::string name = "Unnamed";
     Role role = Role::unknown;
     int lobbyNumber = 0;        // a lobby user's number
@@ -85,6 +97,9 @@ public:
     int seat = -1;              // set when the match is assembled
     bool sentLobbyNumber = false;
     int playingNumber = 0;      // the lobby number a game instance gave, once "/JG" went out
+    // A lobby user's secret ("/UK"), or the one a game instance showed with "PNK": proof
+    // that the instance was started by that lobby connection.
+    std::string userKey;
     Allowance allowance;        // lines to the lobby, or commands to the game
     RelayClock::time_point lastHeard;
 
@@ -123,6 +138,8 @@ void lobbyMessage(Connection& user, std::string_view message);
 void lobbyLeave(Connection& user);
 void tellLobby(std::string_view message);
 bool lobbyUserPresent(int number);
+// Whether key is the secret the relay gave lobby user number.
+bool provesLobbyUser(int number, std::string_view key);
 size_t lobbyUserCount();
 
 // game.cpp
@@ -151,6 +168,16 @@ bool loadBanList(const std::string& path);   // false: reported, the relay must 
 bool isBanned(const asio::ip::address& address);
 // An IPv4 address that arrived mapped into IPv6 is the IPv4 address.
 asio::ip::address plainAddress(const asio::ip::address& address);
+
+// addresses.cpp: allowances of each address that outlive its connections.
+AddressKey addressKey(const asio::ip::address& address);
+// Counts a new connection from key: nullptr when it may come in, else why not.
+const char* admitConnection(const AddressKey& key);
+void addressDisconnected(const AddressKey& key);
+bool addressMayAnnounce(const AddressKey& key);  // one "/NG" taken from the address's share
+bool addressMayTalk(const AddressKey& key);      // one lobby line taken from it
+// Drops what a fresh record would hold anyway, so memory follows the addresses in use.
+void forgetIdleAddresses();
 
 // announce.cpp
 bool parseMasterUrl(const std::string& url);  // false: not a plain http:// URL

@@ -43,16 +43,15 @@ void takeConnection(tcp::socket socket)
         logInfo("refused %s: already %d connections", address.c_str(), relayOptions.maxConnections);
         return;
     }
-    if (std::count_if(connections.begin(), connections.end(),
-                      [&](const Connection* open) { return open->address == address; })
-        >= relayOptions.maxPerAddress) {
-        logInfo("refused %s: already %d connections from that address", address.c_str(),
-                relayOptions.maxPerAddress);
+    const AddressKey key = addressKey(from);
+    if (const char* refusal = admitConnection(key)) {
+        logInfo("refused %s: %s", address.c_str(), refusal);
         return;
     }
     socket.set_option(tcp::no_delay(true), error);
     socket.set_option(asio::socket_base::keep_alive(true), error);
     auto connection = std::make_shared<Connection>(std::move(socket), address);
+    connection->addressKey = key;
     connections.insert(connection.get());
     logInfo("connection from %s", connection->address.c_str());
     connection->start();
@@ -143,6 +142,7 @@ void sweepEverySecond(asio::steady_timer& timer)
         for (Connection* connection : connections)
             sweepConnection(*connection);
         expireEmptyGames(RelayClock::now());
+        forgetIdleAddresses();
         sweepEverySecond(timer);
     });
 }
@@ -159,9 +159,9 @@ int relayPort()
     return listeningPort;
 }
 
-
 void forgetConnection(Connection& connection)
 {
+    addressDisconnected(connection.addressKey);
     connections.erase(&connection);
 }
 

@@ -112,7 +112,8 @@ protected:
         return std::string(bytes.begin(), bytes.end());
     }
 
-    RunningProgram relay{SKYRELAY_EXE, {"--port", "0"}};
+    // Computer players without a window play far faster than people, whom the relay expects.
+    RunningProgram relay{SKYRELAY_EXE, {"--port", "0", "--command-rate", "1000000"}};
     NetConnection lobby;
     int port = 0;
     std::string lobbyNumber;

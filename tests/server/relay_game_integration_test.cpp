@@ -60,13 +60,13 @@ Messages commandsSeen(RelayClient& player, size_t count)
 
 TEST(RelayGameIntegration, ThreePlayersGatherStartAndShareOneOrder)
 {
-    Relay relay;
+    Relay relay({"--command-rate", "1000"});  // the test sends faster than people play
     auto lobby = relay.lobbyUser("Bob");
     lobby->send("/NG 127.0.0.1 4 250 5 1500 20 45 1 900");
     lobby->drain();
 
     auto ann = relay.player("Ann", "900", 7);
-    auto bob = relay.player("Bob", "900", 1);  // the creator, though not the first
+    auto bob = relay.player("Bob", "900", 1, lobby->userKey);  // the creator, though not the first
     auto carl = relay.player("Carl", "900", 8);
     EXPECT_EQ(ann->drain(), (Messages{"TT1", "TT2", "TT3"}));
     EXPECT_EQ(bob->drain(), (Messages{"TT2", "TT3"}));
@@ -238,24 +238,35 @@ TEST(RelayGameIntegration, OversizedMessagesAndReadersThatDoNotReadAreDropped)
     }
 }
 
-// Every instance holds what arrives during a long shot: a player who floods the match would
-// fill the others' queues. Beyond ten times the command rate at once, he is dropped.
+// Every other instance applies one command a frame, and none during a shot: a player who
+// floods the match is dropped before the others are a second (50 commands) behind, while a
+// computer's busiest turn and a person's clicks go through.
 TEST(RelayGameIntegration, PlayersWhoFloodTheMatchAreDropped)
 {
-    Relay relay({"--command-rate", "5"});
+    Relay relay;
     auto ann = relay.player("Ann", "f", 0);
     auto bob = relay.player("Bob", "f", 0);
     EXPECT_TRUE(bob->waitFor("TT2"));
     ann->send("STA");
     EXPECT_TRUE(bob->waitFor("NUP2"));
-    // A burst a person's game might send goes through.
-    for (int i = 0; i < 40; ++i)
-        bob->send("C" + std::to_string(i));
-    EXPECT_EQ(commandsSeen(*ann, 40).size(), 40u);
-    for (int i = 0; i < 200 && bob->trySend("C" + std::to_string(i)); ++i) {
+    EXPECT_TRUE(ann->waitFor("NUP2"));
+    for (int turn = 0; turn < 2; ++turn) {
+        for (int i = 0; i < 14; ++i)
+            bob->send("C" + std::to_string(i));
+        EXPECT_EQ(commandsSeen(*ann, 14).size(), 14u) << "turn " << turn;
+        std::this_thread::sleep_for(std::chrono::seconds(3));  // the shot, the other's turn
     }
-    EXPECT_TRUE(ann->waitFor("KIL1"));
+    for (int i = 0; i < 1000 && bob->trySend("Cflood"); ++i) {
+    }
+    int behind = 0;
+    for (std::string got = ann->next(); got != "KIL1"; got = ann->next()) {
+        ASSERT_EQ(got, "Cflood");
+        ++behind;
+    }
+    EXPECT_LT(behind, 50);
     EXPECT_TRUE(relay.program->waitForError("faster than any player could"));
+    ann->send("Cstill going");
+    EXPECT_TRUE(ann->waitFor("Cstill going"));
 }
 
 TEST(RelayGameIntegration, SilentPlayersOfAMatchAreDropped)

@@ -45,7 +45,7 @@ TEST(RelayLobbyIntegration, UsersArriveChatAndLeave)
     EXPECT_EQ(ann->drain(), (Messages{"2 hello  i there /i "}));
     EXPECT_EQ(bob->drain(), (Messages{"2 hello  i there /i "}));
     // Lobby messages never reach game instances, and game messages never reach the lobby.
-    auto player = relay.player("Ann", "77", 1);
+    auto player = relay.player("Ann", "77", 1, ann->userKey);
     EXPECT_EQ(player->drain(), (Messages{"TT1"}));
     EXPECT_EQ(ann->drain(), (Messages{"/JG1"}));
     ann->send("/CHonly for the lobby");
@@ -100,9 +100,9 @@ TEST(RelayLobbyIntegration, NewGamesAreAnnouncedUntilTheyStartOrAreAborted)
                                        announcementOf("Ann", "222", relay.port)}));
 
     // Only the creator (the player whose lobby number sent "/NG") starts or aborts.
-    auto bobPlays = relay.player("Bob", "111", 2);
+    auto bobPlays = relay.player("Bob", "111", 2, bob->userKey);
     EXPECT_TRUE(bobPlays->waitFor("TT1"));
-    auto annPlays = relay.player("Ann", "111", 1);
+    auto annPlays = relay.player("Ann", "111", 1, ann->userKey);
     EXPECT_TRUE(bobPlays->waitFor("TT2"));
     bobPlays->send("STA");
     bobPlays->send("ABORT");
@@ -111,8 +111,8 @@ TEST(RelayLobbyIntegration, NewGamesAreAnnouncedUntilTheyStartOrAreAborted)
     EXPECT_EQ(annPlays->drain().back(), "NUP2");
     EXPECT_EQ(carl->drain(), (Messages{"/JG2", "/JG1", "/ST 111"}));
 
-    auto annPlaysAgain = relay.player("Ann", "222", 1);
-    auto carlPlays = relay.player("Carl", "222", 3);
+    auto annPlaysAgain = relay.player("Ann", "222", 1, ann->userKey);
+    auto carlPlays = relay.player("Carl", "222", 3, carl->userKey);
     EXPECT_TRUE(annPlaysAgain->waitFor("TT2"));
     annPlaysAgain->send("ABORT");
     EXPECT_TRUE(annPlaysAgain->closedWithin(3000));
@@ -121,7 +121,7 @@ TEST(RelayLobbyIntegration, NewGamesAreAnnouncedUntilTheyStartOrAreAborted)
 
     // A game whose last player leaves before it starts is over, too.
     ann->send(newGame + "333");
-    auto alone = relay.player("Ann", "333", 1);
+    auto alone = relay.player("Ann", "333", 1, ann->userKey);
     EXPECT_EQ(alone->drain(), (Messages{"TT1"}));
     alone.reset();
     EXPECT_EQ(carl->drain(), (Messages{announcementOf("Ann", "333", relay.port), "/JG1", "/RE1", "/ST 333"}));
@@ -213,7 +213,7 @@ TEST(RelayLobbyIntegration, FullLobbyFullGamesAndBans)
     auto second = shared.lobbyUser("Second");
     RelayClient third(shared.port, {"PNA Third", "MODCHAT"});
     EXPECT_EQ(third.drain(), (Messages{closedMark}));
-    EXPECT_TRUE(shared.program->waitForError("refused 127.0.0.1: already 2 connections from that address"));
+    EXPECT_TRUE(shared.program->waitForError("refused 127.0.0.1: too many connections at once from that address"));
     second->send("/CHstill here");
     EXPECT_TRUE(first->waitFor("2 still here"));
     second.reset();
@@ -231,7 +231,8 @@ TEST(RelayLobbyIntegration, CommandLine)
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--max-users", "0"},
         {"--max-games", "-1"}, {"--master", "ftp://example.org"}, {"--master", "http://:80"},
-        {"--silence-seconds", "5s"}, {"--command-rate", "0"}, {"--max-per-address", "0"}, {"--ban-file", "/nonexistent/bans"},
+        {"--silence-seconds", "5s"}, {"--command-rate", "0"}, {"--command-burst", "0"}, {"--connections-per-second", "0"},
+        {"--max-per-address", "0"}, {"--ban-file", "/nonexistent/bans"},
         {"stray"},
     };
     for (const auto& args : bad) {

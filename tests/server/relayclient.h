@@ -29,6 +29,11 @@ public:
     // For a client the relay may close while it sends: false once a send failed.
     bool trySend(const std::string& message) { return connection.send(message.c_str()) > 0; }
 
+    // The secret a lobby user was given ("/UK"). Its line is kept from next() unless a test
+    // asks to see it, so the other tests read the lobby as they always did.
+    std::string userKey;
+    bool showUserKeyLine = false;
+
     // The next message, closedMark when the relay closed the connection, or "" when nothing
     // came within timeoutMs.
     std::string next(int timeoutMs = 5000)
@@ -36,8 +41,15 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             const int got = connection.receive();
-            if (got > 0)
-                return connection.lastMessage();
+            if (got > 0) {
+                std::string message = connection.lastMessage();
+                if (message.rfind("/UK", 0) != 0)
+                    return message;
+                userKey = message.substr(3);
+                if (showUserKeyLine)
+                    return message;
+                continue;
+            }
             if (got < 0)
                 return closedMark;
             if (std::chrono::steady_clock::now() >= deadline)
@@ -90,9 +102,15 @@ public:
     {
         return std::make_unique<RelayClient>(port, std::vector<std::string>{"PNA " + name, "MODCHAT"});
     }
-    std::unique_ptr<RelayClient> player(const std::string& name, const std::string& game, int lobbyNumber)
+    // A game instance; with the key of the lobby user numbered lobbyNumber, it proves that
+    // user started it.
+    std::unique_ptr<RelayClient> player(const std::string& name, const std::string& game, int lobbyNumber,
+                                        const std::string& userKey = {})
     {
-        return std::make_unique<RelayClient>(
-            port, std::vector<std::string>{"PNA " + name, "GNU" + game, "PNU" + std::to_string(lobbyNumber)});
+        std::vector<std::string> hello{"PNA " + name, "GNU" + game};
+        if (!userKey.empty())
+            hello.push_back("PNK" + userKey);
+        hello.push_back("PNU" + std::to_string(lobbyNumber));
+        return std::make_unique<RelayClient>(port, hello);
     }
 };

@@ -1,0 +1,114 @@
+#include "server/relay/relaylocal.h"
+
+#include <map>
+
+namespace {
+
+// What one address may still do. A connection's own allowances start full each time it
+// connects; these do not, so reconnecting gains nothing.
+struct AddressRecord {
+    int openConnections = 0;
+    Allowance connections;
+    Allowance newGames;
+    Allowance lobbyLines;
+};
+
+// A LAN party behind one router connects ten lobbies and ten games at once; after that a
+// person connects a few times a minute at most.
+constexpr double connectionsAtOnce = 30;
+// A game announced stays for minutes: a few at once, then a couple a minute, is all that
+// the people behind one address could play.
+constexpr double newGamesAtOnce = 5;
+constexpr double newGamesPerSecond = 2.0 / 60;
+// Everything the lobby users behind one address say together; each of them has a couple
+// of lines a second on his own.
+constexpr double lobbyLinesAtOnce = 20;
+constexpr double lobbyLinesPerSecond = 5;
+
+// Addresses with open connections are at most --max-connections; the rest are here only
+// until their allowances fill up again, which takes minutes at most. An attacker with a
+// great many networks could still outrun that: past this, newcomers wait for room.
+constexpr size_t maxAddressRecords = 65536;
+
+std::map<AddressKey, AddressRecord> records;
+
+double connectionsPerSecond()
+{
+    return relayOptions.connectionsPerSecond;
+}
+
+double connectionBurst()
+{
+    return std::max(connectionsAtOnce, connectionsPerSecond());
+}
+
+// A record with nothing open and every allowance full is the same as no record.
+bool isIdle(const AddressRecord& record)
+{
+    return record.openConnections == 0 && record.connections.isFull() && record.newGames.isFull()
+        && record.lobbyLines.isFull();
+}
+
+}
+
+AddressKey addressKey(const asio::ip::address& address)
+{
+    AddressKey key{};
+    if (address.is_v4()) {
+        key = asio::ip::make_address_v6(asio::ip::v4_mapped, address.to_v4()).to_bytes();
+    } else {
+        // One IPv6 subscriber holds a whole /64: counting single addresses would give him
+        // billions of allowances.
+        const asio::ip::address_v6::bytes_type bytes = address.to_v6().to_bytes();
+        std::copy(bytes.begin(), bytes.begin() + 8, key.begin());
+    }
+    return key;
+}
+
+const char* admitConnection(const AddressKey& key)
+{
+    auto found = records.find(key);
+    if (found == records.end()) {
+        if (records.size() >= maxAddressRecords) {
+            forgetIdleAddresses();
+            if (records.size() >= maxAddressRecords)
+                return "too many addresses are still counted";
+        }
+        found = records.emplace(key, AddressRecord{}).first;
+        AddressRecord& fresh = found->second;
+        fresh.connections.start(connectionsPerSecond(), connectionBurst());
+        fresh.newGames.start(newGamesPerSecond, newGamesAtOnce);
+        fresh.lobbyLines.start(lobbyLinesPerSecond, lobbyLinesAtOnce);
+    }
+    AddressRecord& record = found->second;
+    if (record.openConnections >= relayOptions.maxPerAddress)
+        return "too many connections at once from that address";
+    if (!record.connections.take())
+        return "that address connects too often";
+    ++record.openConnections;
+    return nullptr;
+}
+
+void addressDisconnected(const AddressKey& key)
+{
+    const auto found = records.find(key);
+    if (found != records.end())
+        --found->second.openConnections;
+}
+
+bool addressMayAnnounce(const AddressKey& key)
+{
+    const auto found = records.find(key);
+    return found != records.end() && found->second.newGames.take();
+}
+
+bool addressMayTalk(const AddressKey& key)
+{
+    const auto found = records.find(key);
+    return found != records.end() && found->second.lobbyLines.take();
+}
+
+void forgetIdleAddresses()
+{
+    std::erase_if(records, [](const auto& entry) { return isIdle(entry.second); });
+}
