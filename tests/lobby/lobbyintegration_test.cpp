@@ -18,7 +18,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -161,11 +163,13 @@ TEST_F(LobbyIntegration, FindConnectChatCreateAndJoinThroughTheRealServers)
     const QByteArray announcement = bob.next("/IN");
     ASSERT_FALSE(announcement.isEmpty());
     const QStringList created = recordedGame();
-    ASSERT_EQ(created.size(), 12);
+    ASSERT_EQ(created.size(), 13);
     const QString gameName = created[5].mid(3);
-    EXPECT_EQ(created, QStringList({"--lobby", "-pp1", "-ip127.0.0.1", "-po" + QString::number(relayPort),
-                                    "-cwYes", "-gn" + gameName, "-pnAnn", "-wfdefault.wep",
-                                    "-fs0", "-mu1", "-so1", "-pi1"}));
+    EXPECT_EQ(created.mid(0, 12),
+              QStringList({"--lobby", "-pp1", "-ip127.0.0.1", "-po" + QString::number(relayPort),
+                           "-cwYes", "-gn" + gameName, "-pnAnn", "-wfdefault.wep", "-fs0", "-mu1",
+                           "-so1", "-pi1"}));
+    EXPECT_TRUE(QRegularExpression("^-uk[0-9a-f]{32}$").match(created[12]).hasMatch()) << created[12].toStdString();
     EXPECT_TRUE(QRegularExpression("^[0-8]{20}$").match(gameName).hasMatch());
     EXPECT_TRUE(announcement.contains("-gn" + gameName.toUtf8()));
 
@@ -176,7 +180,9 @@ TEST_F(LobbyIntegration, FindConnectChatCreateAndJoinThroughTheRealServers)
     ASSERT_TRUE(clickLink(*form->ChatWindow, "sb.exe"));
     EXPECT_EQ(recordedGame(), QStringList({"--lobby", "-ip127.0.0.1", "-po" + QString::number(relayPort),
                                            "-cwYes", "-gn" + gameName, "-pnAnn",
-                                           "-wfdefault.wep", "-fs0", "-mu1", "-so1", "-pi1"}));
+                                           "-wfdefault.wep", "-fs0", "-mu1", "-so1", "-pi1",
+                                           created[12]}))
+        << "the same connection's secret";
 
     bob.connection.close();
     ASSERT_TRUE(waitForChat("Bob has left the server."));
@@ -234,6 +240,39 @@ TEST_F(LobbyIntegration, AHostileRelaysLinksStartNothingAndNothingIsWritten)
             outside += entry.path().string() + " ";
     EXPECT_EQ(outside, "");
     EXPECT_TRUE(std::filesystem::exists(settings / "sb.cfg")) << "the lobby's own file is written";
+}
+
+TEST_F(LobbyIntegration, TheGameACreatorsLobbyStartsHoldsTheCreatorsRightsAtTheRelay)
+{
+    startRelay({});
+    // The real game with the lobby's arguments, run headless: the one long option a test adds
+    // in place of "--lobby".
+    const std::string pidFile = gameRecords.file("game.pid");
+    const std::string game = gameRecords.file("headless-game.sh");
+    writeWholeFile(game, "#!/bin/sh\necho $$ > '" + pidFile + "'\nshift\nexec '" SB_EXE
+                             "' --headless \"$@\" 2> '" + gameRecords.file("game.errors") + "'\n");
+    chmod(game.c_str(), 0755);
+    setenv("SKYLOBBY_GAME", game.c_str(), 1);
+
+    // The game waits for players until it is stopped.
+    struct StopGame {
+        std::string pidFile;
+        ~StopGame()
+        {
+            const std::vector<unsigned char> bytes = readWholeFile(pidFile);
+            if (!bytes.empty())
+                kill(std::stoi(std::string(bytes.begin(), bytes.end())), SIGTERM);
+        }
+    } stopGame{pidFile};
+
+    openForm("Ann");
+    form->ServerWindowAnchorClick(relayLink());
+    ASSERT_TRUE(waitForUsers({"Ann"}));
+    ASSERT_EQ(userKey.size(), 32) << "the relay gave this connection its secret";
+    form->CreateButtonClick();
+    // The relay tells the lobby that Ann plays only when her game showed her secret.
+    EXPECT_TRUE(waitForChat("Ann has joined a game."));
+    EXPECT_TRUE(form->UserWindow->item(0).contains("ingame.bmp"));
 }
 
 TEST_F(LobbyIntegration, TheRelayRefusesWithTheDesignedBoxes)
