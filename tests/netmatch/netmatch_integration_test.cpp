@@ -48,15 +48,20 @@ protected:
         ASSERT_EQ(lobby.connect("127.0.0.1"), 1);
         lobby.send("PNA tester");
         lobby.send("MODCHAT");
-        for (int tries = 0; tries < 500 && lobbyNumber.empty(); ++tries) {
+        // The number and the secret that proves the creator's instance to the relay.
+        for (int tries = 0; tries < 500 && (lobbyNumber.empty() || userKey.empty()); ++tries) {
             const int result = lobby.receive();
             ASSERT_GE(result, 0) << relay.errors();
-            if (result > 0 && std::string(lobby.lastMessage()).rfind("/PN", 0) == 0)
-                lobbyNumber = lobby.lastMessage() + 3;
+            const std::string message = result > 0 ? lobby.lastMessage() : "";
+            if (message.rfind("/PN", 0) == 0)
+                lobbyNumber = message.substr(3);
+            else if (message.rfind("/UK", 0) == 0)
+                userKey = message.substr(3);
             else if (result == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_FALSE(lobbyNumber.empty());
+        ASSERT_FALSE(userKey.empty());
         // Two rounds of ships with ten points of health: any hit kills, so the computer's
         // rounds stay short whatever the playfield (at a hundred points, two bots firing
         // their cheapest weapon can miss each other for a thousand turns).
@@ -69,7 +74,7 @@ protected:
         folders.push_back(std::make_unique<ScratchDir>());
         std::vector<std::string> args = {"--headless", "--autoplay", "killer"};
         if (creator)
-            args.insert(args.end(), {"--start-when", "3", "-pp1"});
+            args.insert(args.end(), {"--start-when", "3", "-pp1", "-uk" + userKey});
         args.insert(args.end(), extra.begin(), extra.end());
         const std::string lobbyPlayer = creator ? lobbyNumber : std::to_string(100 + games.size());
         args.insert(args.end(), {"-ip127.0.0.1", "-po" + std::to_string(port), "-cwYes",
@@ -117,6 +122,7 @@ protected:
     NetConnection lobby;
     int port = 0;
     std::string lobbyNumber;
+    std::string userKey;
     std::string gameName;
     std::vector<std::unique_ptr<ScratchDir>> folders;
     std::vector<std::unique_ptr<RunningProgram>> games;
