@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QHash>
 #include <QPixmap>
+#include <QStaticText>
 #include <QString>
 #include <vector>
 
@@ -66,6 +67,12 @@ private:
         int width = 0;
         int run = 0;         // index into the item's runs
         QString text;        // for text pieces: the part of the run on this line
+        QStaticText shaped;  // the same, shaped once rather than at every drawing
+    };
+    // How a run's text is drawn: its font, and where its glyphs start below a line's top.
+    struct RunLook {
+        QFont font;
+        int textTop = 0;
     };
     struct Line {
         std::vector<Piece> pieces;
@@ -73,6 +80,7 @@ private:
     struct Item {
         QString markup;
         std::vector<MarkupRun> runs;
+        std::vector<RunLook> looks;  // one per run, made with the layout
         std::vector<Line> lines;
         int width = 0;       // of the longest line
         int layoutWidth = -1;
