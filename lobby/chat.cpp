@@ -1,11 +1,12 @@
 #include "lobby/lobbylocal.h"
 
+#include <QRegularExpression>
 #include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-std::list<LobbyUser> lobbyUsers;
+std::vector<LobbyUser> lobbyUsers;
 
 namespace {
 
@@ -36,17 +37,30 @@ int32_t numberAfterTag(const QByteArray& message)
     return readNumber(message.constData() + 3, &end);
 }
 
+// Where the user of that number is in the list (the last one, should several share it);
+// -1 when none is.
+int userIndex(int32_t number)
+{
+    for (int i = static_cast<int>(lobbyUsers.size()) - 1; i >= 0; --i)
+        if (lobbyUsers[static_cast<size_t>(i)].number == number)
+            return i;
+    return -1;
+}
+
 // "/PL" and "/JO": the number right after the tag, one blank, the name.
-bool addUser(const QByteArray& message, QString* name)
+bool addUser(const QByteArray& message, QString* name, LobbyMessageEffects* effects)
 {
     const char* end = nullptr;
     const int32_t number = readNumber(message.constData() + 3, &end);
     if (*end == ' ')
         ++end;
     *name = QString::fromUtf8(end).left(maxUserNameLength);
-    if (number < 0 || name->isEmpty() || static_cast<int>(lobbyUsers.size()) >= maxLobbyUsers)
+    const bool full = static_cast<int>(lobbyUsers.size()) >= maxLobbyUsers;
+    const bool ourFirstEntry = number == lobbyNumber && userIndex(number) < 0;
+    if (number < 0 || name->isEmpty() || (full && !ourFirstEntry))
         return false;
     lobbyUsers.push_back(LobbyUser{number, *name, 0});
+    effects->userChanges.push_back({UserChange::Kind::added, static_cast<int>(lobbyUsers.size()) - 1});
     return true;
 }
 
@@ -68,10 +82,8 @@ void chatMessage(const QByteArray& message, LobbyMessageEffects* effects)
 
 LobbyUser* getUser(int32_t number)
 {
-    for (auto user = lobbyUsers.rbegin(); user != lobbyUsers.rend(); ++user)
-        if (user->number == number)
-            return &*user;
-    return nullptr;
+    const int index = userIndex(number);
+    return index >= 0 ? &lobbyUsers[static_cast<size_t>(index)] : nullptr;
 }
 
 const QString* getUserName(int32_t number)
@@ -125,45 +137,50 @@ LobbyMessageEffects handleLobbyMessage(const QByteArray& message)
     const QByteArray tag = message.left(3);
     QString name;
     if (tag == "/PL") {
-        effects.usersChanged = addUser(message, &name);
+        addUser(message, &name, &effects);
     } else if (tag == "/JO") {
-        effects.usersChanged = addUser(message, &name);
-        if (effects.usersChanged)
+        if (addUser(message, &name, &effects))
             effects.chatLines.append(htmlFromCodes(escapeMarkup(name) + " ^3has joined the server."));
     } else if (tag == "/KI") {
         const int32_t number = numberAfterTag(message);
-        for (auto user = lobbyUsers.begin(); user != lobbyUsers.end();) {
-            if (user->number == number) {
+        for (size_t i = 0; i < lobbyUsers.size();) {
+            if (lobbyUsers[i].number == number) {
                 effects.chatLines.append(
-                    htmlFromCodes(escapeMarkup(user->name) + " ^7has left the server."));
-                user = lobbyUsers.erase(user);
+                    htmlFromCodes(escapeMarkup(lobbyUsers[i].name) + " ^7has left the server."));
+                lobbyUsers.erase(lobbyUsers.begin() + static_cast<std::ptrdiff_t>(i));
+                effects.userChanges.push_back({UserChange::Kind::removed, static_cast<int>(i)});
             } else {
-                ++user;
+                ++i;
             }
         }
-        effects.usersChanged = true;
     } else if (tag == "/PN") {
         lobbyNumber = numberAfterTag(message);
+    } else if (tag == "/UK") {
+        static const QRegularExpression keyDigits(QStringLiteral("^[0-9a-f]{32}$"));
+        const QString key = QString::fromLatin1(message.mid(3));
+        if (keyDigits.match(key).hasMatch())
+            userKey = key;
     } else if (tag == "/JG" || tag == "/RE") {
-        if (LobbyUser* user = getUser(numberAfterTag(message))) {
+        if (const int index = userIndex(numberAfterTag(message)); index >= 0) {
+            LobbyUser& user = lobbyUsers[static_cast<size_t>(index)];
             const bool joined = tag == "/JG";
-            user->inGame = joined ? 1 : 0;
+            user.inGame = joined ? 1 : 0;
             effects.chatLines.append(htmlFromCodes(
-                escapeMarkup(user->name)
+                escapeMarkup(user.name)
                 + (joined ? " ^3has joined a game." : " ^2has returned from playing.")));
-            effects.usersChanged = true;
+            effects.userChanges.push_back({UserChange::Kind::changed, index});
         }
     } else if (tag == "/PV") {
-        // "/PV<number> <value>": only whether the user plays shows, and the view waits for
-        // the next change that redraws it.
+        // "/PV<number> <value>": only whether the user plays shows.
         const char* end = nullptr;
-        if (LobbyUser* user = getUser(readNumber(message.constData() + 3, &end)))
-            user->inGame = readNumber(end, &end);
+        if (const int index = userIndex(readNumber(message.constData() + 3, &end)); index >= 0) {
+            lobbyUsers[static_cast<size_t>(index)].inGame = readNumber(end, &end);
+            effects.userChanges.push_back({UserChange::Kind::changed, index});
+        }
     } else if (tag == "/ST") {
         effects.startedGame = QString::fromUtf8(message.mid(4));
     } else if (tag == "/IN") {
         effects.chatLines.append(htmlFromCodes(QString::fromUtf8(message.mid(3))));
-        effects.usersChanged = true;
     } else if (tag == "/BA") {
         effects.verdict = ServerVerdict::banned;
     } else if (tag == "/FU") {
@@ -190,13 +207,9 @@ bool announcesGame(const QString& item, const QString& gameText)
         && item.contains("<A ", Qt::CaseInsensitive);
 }
 
-QStringList userWindowItems(const QString& folder)
+QString userWindowItem(const LobbyUser& user, const QString& folder)
 {
-    QStringList items;
-    for (const LobbyUser& user : lobbyUsers) {
-        const QString picture = user.inGame
-            ? "<IMG src=\"file://" + escapeMarkup(folder) + "\\ingame.bmp\"> " : QString();
-        items.append(htmlFromCodes(picture + escapeMarkup(user.name)));
-    }
-    return items;
+    const QString picture = user.inGame
+        ? "<IMG src=\"file://" + escapeMarkup(folder) + "\\ingame.bmp\"> " : QString();
+    return htmlFromCodes(picture + escapeMarkup(user.name));
 }

@@ -159,7 +159,8 @@ void TForm1::buildChatPage()
     ChatWindow->setItemLimit(maxChatLines);
     connect(ChatWindow, &MarkupList::anchorClicked, this, &TForm1::ChatWindowAnchorClick);
     UserWindow = new MarkupList(MarkupList::ItemLayout::singleLine, page);
-    UserWindow->setItemLimit(maxLobbyUsers);
+    // Room for our own entry beside a full list.
+    UserWindow->setItemLimit(maxLobbyUsers + 1);
     UserWindow->setFixedWidth(150);
     UserWindow->setPicture("ingame.bmp", dataPicture("ingame.bmp"));
     UserWindow->addItem(QString());
@@ -289,6 +290,8 @@ void TForm1::WeaponFileChange()
 void TForm1::showMessage(const QString& text, const QString& caption)
 {
     auto* box = new QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
+    // Some texts quote what a server sent: never markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();
@@ -368,6 +371,7 @@ void TForm1::ServerWindowAnchorClick(const QString& target)
     }
     emptyUserList();
     resetChatUsers();
+    userKey.clear();
     serverHost = server->host;
     serverPort = server->port;
     const QByteArray host = serverHost.toUtf8();
@@ -429,6 +433,7 @@ void TForm1::Timer1Timer()
             return;
         if (result < 0) {
             Timer1->stop();
+            userKey.clear();
             showMessage("Server connection Lost", "Server connection Lost");
             lobbyConnection.reopen(serverPort);
             return;
@@ -446,8 +451,8 @@ void TForm1::handleMessage(const QByteArray& message)
         for (int i = ChatWindow->count() - 1; i >= 0; --i)
             if (announcesGame(ChatWindow->item(i), effects.startedGame))
                 ChatWindow->setItem(i, startedGameLine());
-    if (effects.usersChanged)
-        resetChatUsers();
+    for (const UserChange& change : effects.userChanges)
+        showUserChange(change);
     switch (effects.verdict) {
     case ServerVerdict::banned:
         lobbyConnection.close();
@@ -474,8 +479,27 @@ void TForm1::addChatLine(const QString& markup)
 void TForm1::resetChatUsers()
 {
     UserWindow->clear();
-    for (const QString& item : userWindowItems(lobbyFolder()))
-        UserWindow->addItem(item);
+    const QString folder = lobbyFolder();
+    for (const LobbyUser& user : lobbyUsers)
+        UserWindow->addItem(userWindowItem(user, folder));
+}
+
+// The view follows each change in place: a crowded server would make rebuilding it on every
+// arrival cost the square of its users.
+void TForm1::showUserChange(const UserChange& change)
+{
+    switch (change.kind) {
+    case UserChange::Kind::added:
+        UserWindow->addItem(userWindowItem(lobbyUsers[static_cast<size_t>(change.index)], lobbyFolder()));
+        break;
+    case UserChange::Kind::removed:
+        UserWindow->removeItem(change.index);
+        break;
+    case UserChange::Kind::changed:
+        UserWindow->setItem(change.index,
+                            userWindowItem(lobbyUsers[static_cast<size_t>(change.index)], lobbyFolder()));
+        break;
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -505,6 +529,7 @@ GameOptions TForm1::gameOptions() const
     options.music = Music->isChecked();
     options.sound = Sound->isChecked();
     options.lobbyNumber = lobbyNumber;
+    options.userKey = userKey;
     return options;
 }
 
@@ -524,13 +549,20 @@ void TForm1::CreateButtonClick()
         return;
     }
     PageControl1->setCurrentIndex(1);
-    if (startGame(createCommandLine(serverHost, serverPort, CustomWeaps->isChecked(), gameName,
-                                    gameOptions())))
+    const GameLink game{serverHost, serverPort, CustomWeaps->isChecked(), gameName};
+    if (startGame(gameArguments(game, true, gameOptions())))
         showMinimized();
 }
 
 void TForm1::ChatWindowAnchorClick(const QString& target)
 {
-    if (startGame(joinCommandLine(target, gameOptions())))
+    // The link comes from the server: the game gets only the values read out of it.
+    QString why;
+    const std::optional<GameLink> game = readGameLink(target, &why);
+    if (!game) {
+        showMessage("This game cannot be joined: " + why + ".", "Cannot Join Game");
+        return;
+    }
+    if (startGame(gameArguments(*game, false, gameOptions())))
         showMinimized();
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 struct GameOptions;
+struct UserChange;
 class MarkupList;
 class QCheckBox;
 class QComboBox;
@@ -78,6 +79,7 @@ private:
     void handleMessage(const QByteArray& message);
     void addChatLine(const QString& markup);
     void resetChatUsers();
+    void showUserChange(const UserChange& change);
     GameOptions gameOptions() const;
 
     QNetworkReply* pendingReply = nullptr;

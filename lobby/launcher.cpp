@@ -1,14 +1,18 @@
 #include "lobby/lobbylocal.h"
 
+#include "net/netconnection.h"
+
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <chrono>
 #include <cstdlib>
 
 namespace {
 
 constexpr int gameNameLength = 20;
-// The program word of every game command line, as the lobby servers write it.
+// The first word of every game link, as the lobby servers write it.
 const QString gameProgramWord = QStringLiteral("sb.exe");
 
 QString gameProgram()
@@ -32,58 +36,119 @@ QString makeGameName()
     return name;
 }
 
-QString gameOptionsText(const GameOptions& options)
+namespace {
+
+constexpr int maxHostNameLength = 253;
+// Words quoted back in a refusal are cut, so a hostile link cannot fill the box.
+constexpr int maxQuotedLength = 40;
+
+QString quoted(const QString& word)
 {
-    // Plain joining: a name or file name may hold anything, "%1" included.
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    return " \"-pn" + options.playerName.left(maxSavedNameLength) + "\" \"-wf" + options.weaponFile
-        + "\" \"-fs" + flag(options.fullScreen) + "\" \"-mu" + flag(options.music) + "\" \"-so"
-        + flag(options.sound) + "\" \"-pi" + QString::number(options.lobbyNumber) + "\"";
+    return "\"" + (word.size() > maxQuotedLength ? word.left(maxQuotedLength) + "..." : word)
+        + "\"";
 }
 
-QString createCommandLine(const QString& host, int32_t port, bool customWeapons,
-                          const QString& gameName, const GameOptions& options)
+bool isIpv6Address(const QString& host)
 {
-    return gameProgramWord + " -pp1 -ip" + host + " -po" + QString::number(port) + " -cw"
-        + (customWeapons ? "Yes" : "No") + " -gn" + gameName + gameOptionsText(options) + " ";
+    static const QRegularExpression hexAndColons(QStringLiteral("^[0-9A-Fa-f:.]+$"));
+    return host.contains(':') && hexAndColons.match(host).hasMatch()
+        && QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol;
 }
 
-QString joinCommandLine(const QString& linkTarget, const GameOptions& options)
+bool isPortNumber(const QString& text, int32_t* port)
 {
-    return linkTarget + gameOptionsText(options);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    *port = text.toInt();
+    return *port >= 1 && *port <= 65535;
 }
 
-QStringList splitCommandLine(const QString& commandLine)
+}  // namespace
+
+QString hostProblem(const QString& host)
 {
-    QStringList words;
-    QString word;
-    bool inWord = false;
-    bool quoted = false;
-    for (QChar c : commandLine) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (inWord)
-                words.append(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
+    // A LAN's host names may hold an underscore, and the relay announces them so.
+    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    if (host.isEmpty() || !(hostName.match(host).hasMatch() || isIpv6Address(host))
+        || host.size() > maxHostNameLength)
+        return "the server " + quoted(host) + " is neither a host name nor an address";
+    // The game keeps a shorter address, and a cut one would lead to another machine.
+    if (host.size() >= NetConnection::addressSize)
+        return "the server's name is longer than the game can take ("
+            + QString::number(NetConnection::addressSize - 1) + " characters)";
+    return QString();
+}
+
+std::optional<GameLink> readGameLink(const QString& target, QString* why)
+{
+    const QStringList words = target.split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.first() != gameProgramWord) {
+        *why = "it does not start the game";
+        return std::nullopt;
+    }
+    GameLink game;
+    QStringList given;
+    for (const QString& word : words.mid(1)) {
+        const QString option = word.left(3);
+        const QString value = word.mid(3);
+        if (option != "-ip" && option != "-po" && option != "-cw" && option != "-gn") {
+            *why = "it holds " + quoted(word) + ", which is not one of the game's options";
+            return std::nullopt;
+        }
+        if (given.contains(option)) {
+            *why = "it gives " + option + " twice";
+            return std::nullopt;
+        }
+        given.append(option);
+        if (option == "-ip") {
+            *why = hostProblem(value);
+            if (!why->isEmpty())
+                return std::nullopt;
+            game.host = value;
+        } else if (option == "-po" && !isPortNumber(value, &game.port)) {
+            *why = "the port " + quoted(value) + " is not a number from 1 to 65535";
+            return std::nullopt;
+        } else if (option == "-cw") {
+            if (value != "Yes" && value != "No") {
+                *why = "-cw must be Yes or No, not " + quoted(value);
+                return std::nullopt;
+            }
+            game.customWeapons = value == "Yes";
+        } else if (option == "-gn") {
+            static const QRegularExpression gameDigits(QStringLiteral("^[0-9]{20}$"));
+            if (!gameDigits.match(value).hasMatch()) {
+                *why = "the game name " + quoted(value) + " is not 20 digits";
+                return std::nullopt;
+            }
+            game.gameName = value;
         }
     }
-    if (inWord)
-        words.append(word);
-    return words;
+    for (const char* option : {"-ip", "-po", "-cw", "-gn"})
+        if (!given.contains(option)) {
+            *why = QString("it lacks ") + option;
+            return std::nullopt;
+        }
+    return game;
 }
 
-bool startGame(const QString& commandLine)
+QStringList gameArguments(const GameLink& game, bool creator, const GameOptions& options)
 {
-    QStringList words = splitCommandLine(commandLine);
-    // A link comes from a server: it may start our game and nothing else on this machine.
-    if (words.isEmpty() || words.first() != gameProgramWord)
-        return false;
-    words.removeFirst();
-    return QProcess::startDetached(gameProgram(), words);
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    QStringList arguments{"--lobby"};
+    if (creator)
+        arguments.append("-pp1");
+    arguments << "-ip" + game.host << "-po" + QString::number(game.port)
+              << "-cw" + QString(game.customWeapons ? "Yes" : "No") << "-gn" + game.gameName
+              << "-pn" + options.playerName.left(maxSavedNameLength) << "-wf" + options.weaponFile
+              << "-fs" + flag(options.fullScreen) << "-mu" + flag(options.music)
+              << "-so" + flag(options.sound) << "-pi" + QString::number(options.lobbyNumber);
+    if (!options.userKey.isEmpty())
+        arguments.append("-uk" + options.userKey);
+    return arguments;
+}
+
+bool startGame(const QStringList& arguments)
+{
+    return QProcess::startDetached(gameProgram(), arguments);
 }

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <list>
 #include <optional>
 #include <vector>
 
@@ -17,6 +16,7 @@ class NetConnection;
 extern QString serverHost;     // the lobby server chosen in the server list
 extern int32_t serverPort;
 extern int32_t lobbyNumber;    // ours on that server, from "/PN"
+extern QString userKey;        // this connection's secret from "/UK", for the games we start
 extern QString masterUrl;      // the master server's list page, from sb.cfg
 extern NetConnection lobbyConnection;
 
@@ -32,10 +32,11 @@ struct LobbyUser {
 };
 
 constexpr int maxUserNameLength = 63;
-// A server that keeps announcing users cannot grow the list without end.
+// A server that keeps announcing users cannot grow the list without end; our own entry comes
+// on top, so a full server never hides us from ourselves.
 constexpr int maxLobbyUsers = 1000;
 
-extern std::list<LobbyUser> lobbyUsers;  // in arrival order
+extern std::vector<LobbyUser> lobbyUsers;  // in arrival order
 
 // When several users share a number, the last one in the list.
 LobbyUser* getUser(int32_t number);
@@ -48,13 +49,21 @@ QString escapeMarkup(const QString& text);
 
 enum class ServerVerdict { none, banned, full, serverFull };
 
+// One change of the user list, for its view to follow in place: a user added at the end, or
+// the user at index (in the list as it stood then) removed or changed.
+struct UserChange {
+    enum class Kind { added, removed, changed };
+    Kind kind;
+    int index;
+};
+
 // What one message from the lobby server asks of the window, in this order: the chat lines
-// to add (markup), the announcement lines to mark as started, the user list to show again,
+// to add (markup), the announcement lines to mark as started, the changes of the user list,
 // and a verdict that ends or refuses something.
 struct LobbyMessageEffects {
     QStringList chatLines;
     QString startedGame;
-    bool usersChanged = false;
+    std::vector<UserChange> userChanges;
     ServerVerdict verdict = ServerVerdict::none;
 };
 
@@ -65,8 +74,8 @@ QString startedGameLine();
 // Whether a chat item is an announcement of the game that "/ST" named.
 bool announcesGame(const QString& item, const QString& gameText);
 
-// UserWindow's items, one per user; folder is where "ingame.bmp" is said to lie.
-QStringList userWindowItems(const QString& folder);
+// UserWindow's item for a user; folder is where "ingame.bmp" is said to lie.
+QString userWindowItem(const LobbyUser& user, const QString& folder);
 
 // ---- serverlist.cpp: the master server's reply
 
@@ -121,15 +130,25 @@ struct GameOptions {
     bool music = true;
     bool sound = true;
     int32_t lobbyNumber = -1;
+    QString userKey;      // the lobby connection's secret; empty when the server gave none
 };
 
-// The six options every game command line ends with.
-QString gameOptionsText(const GameOptions& options);
-QString createCommandLine(const QString& host, int32_t port, bool customWeapons,
-                          const QString& gameName, const GameOptions& options);
-QString joinCommandLine(const QString& linkTarget, const GameOptions& options);
-// Words as a shell splits them: blanks separate, double quotes group and are dropped.
-QStringList splitCommandLine(const QString& commandLine);
-// Starts the game for a command line whose first word is "sb.exe"; false when it is not
-// ours to start or the program could not be started.
-bool startGame(const QString& commandLine);
+// The game a link names, each value checked.
+struct GameLink {
+    QString host;
+    int32_t port = 0;
+    bool customWeapons = false;
+    QString gameName;
+};
+
+// Why host cannot be passed to the game; empty when it can: a host name of letters, digits,
+// dots, hyphens and underscores or an IPv6 address, that the game keeps whole.
+QString hostProblem(const QString& host);
+// The game of a join link: "sb.exe" and the options -ip, -po, -cw and -gn once each, every
+// value sound. Nothing, with the reason in why, for any other link.
+std::optional<GameLink> readGameLink(const QString& target, QString* why);
+// The game's arguments: "--lobby" (the game then takes nothing but these options), the
+// creator's "-pp1", the game's four options, the player's six and the connection's secret.
+QStringList gameArguments(const GameLink& game, bool creator, const GameOptions& options);
+// False when the game program could not be started.
+bool startGame(const QStringList& arguments);

@@ -251,14 +251,18 @@ void MarkupList::setItemLimit(int limit)
 
 void MarkupList::addItem(const QString& markup)
 {
-    if (itemLimit > 0 && count() >= itemLimit)
+    const bool trimmed = itemLimit > 0 && count() >= itemLimit;
+    if (trimmed)
         items.erase(items.begin(), items.begin() + (count() - itemLimit + 1));
     Item added;
     added.markup = markup;
     added.runs = parseMarkup(markup);
     items.push_back(std::move(added));
     updateScrollBars();
-    viewport()->update();
+    if (trimmed)
+        viewport()->update();
+    else
+        updateFrom(count() - 1);
 }
 
 void MarkupList::setItem(int index, const QString& markup)
@@ -270,7 +274,27 @@ void MarkupList::setItem(int index, const QString& markup)
     changed.runs = parseMarkup(markup);
     changed.layoutWidth = -1;
     updateScrollBars();
-    viewport()->update();
+    updateFrom(index);
+}
+
+void MarkupList::removeItem(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    // Where it stood is where the items below it move up to.
+    const int top = itemRect(index).top();
+    items.erase(items.begin() + index);
+    updateScrollBars();
+    if (top < viewport()->height())
+        viewport()->update();
+}
+
+// A change out of sight below the view needs no drawing: a long list that grows at its end
+// would otherwise be drawn again for every item.
+void MarkupList::updateFrom(int index)
+{
+    if (itemRect(index).top() < viewport()->height())
+        viewport()->update();
 }
 
 void MarkupList::clear()
@@ -325,9 +349,17 @@ void MarkupList::layOut(Item& laid, int width)
             laid.lines.emplace_back();
     };
     const auto place = [&](int run, const QString& text, int pieceWidth) {
-        laid.lines.back().pieces.push_back(Piece{x, pieceWidth, run, text});
+        QStaticText shaped(text);
+        shaped.setTextFormat(Qt::PlainText);
+        shaped.prepare(QTransform(), laid.looks[static_cast<size_t>(run)].font);
+        laid.lines.back().pieces.push_back(Piece{x, pieceWidth, run, text, shaped});
         x += pieceWidth;
     };
+    laid.looks.clear();
+    for (const MarkupRun& run : laid.runs) {
+        const QFont font = runFont(run);
+        laid.looks.push_back(RunLook{font, (lineHeight - QFontMetrics(font).height()) / 2});
+    }
 
     for (int r = 0; r < static_cast<int>(laid.runs.size()) && !full; ++r) {
         const MarkupRun& run = laid.runs[static_cast<size_t>(r)];
@@ -347,7 +379,7 @@ void MarkupList::layOut(Item& laid, int width)
             place(r, QString(), pictureWidth);
             continue;
         }
-        const QFontMetrics metrics(runFont(run));
+        const QFontMetrics metrics(laid.looks[static_cast<size_t>(r)].font);
         if (!wrapped) {
             place(r, run.text, metrics.horizontalAdvance(run.text));
             continue;
@@ -482,15 +514,15 @@ void MarkupList::paintEvent(QPaintEvent*)
                                                  piece.width, height), *picture);
                         continue;
                     }
-                    painter.setFont(runFont(run));
-                    const QFontMetrics metrics(painter.font());
-                    const int baseline = top + (lineHeight - metrics.height()) / 2 + metrics.ascent();
+                    const RunLook& look = each.looks[static_cast<size_t>(piece.run)];
+                    painter.setFont(look.font);
+                    const QPoint textTopLeft(left + piece.x, top + look.textTop);
                     if (run.shadow) {
                         painter.setPen(shadowColour);
-                        painter.drawText(left + piece.x + 1, baseline + 1, piece.text);
+                        painter.drawStaticText(textTopLeft + QPoint(1, 1), piece.shaped);
                     }
                     painter.setPen(run.link.isEmpty() ? run.color : linkColour);
-                    painter.drawText(left + piece.x, baseline, piece.text);
+                    painter.drawStaticText(textTopLeft, piece.shaped);
                 }
             }
             top += lineHeight;

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QHash>
 #include <QPixmap>
+#include <QStaticText>
 #include <QString>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     void setItemLimit(int limit);
     void addItem(const QString& markup);
     void setItem(int index, const QString& markup);
+    void removeItem(int index);
     void clear();
     int count() const { return static_cast<int>(items.size()); }
     const QString& item(int index) const { return items[static_cast<size_t>(index)].markup; }
@@ -65,6 +67,12 @@ private:
         int width = 0;
         int run = 0;         // index into the item's runs
         QString text;        // for text pieces: the part of the run on this line
+        QStaticText shaped;  // the same, shaped once rather than at every drawing
+    };
+    // How a run's text is drawn: its font, and where its glyphs start below a line's top.
+    struct RunLook {
+        QFont font;
+        int textTop = 0;
     };
     struct Line {
         std::vector<Piece> pieces;
@@ -72,6 +80,7 @@ private:
     struct Item {
         QString markup;
         std::vector<MarkupRun> runs;
+        std::vector<RunLook> looks;  // one per run, made with the layout
         std::vector<Line> lines;
         int width = 0;       // of the longest line
         int layoutWidth = -1;
@@ -80,6 +89,8 @@ private:
     void layOut(Item& item, int width);
     void ensureLaidOut();
     void updateScrollBars();
+    // Draws the view again when the item at index or what follows it is in sight.
+    void updateFrom(int index);
     int lineWidth() const;
     QFont runFont(const MarkupRun& run) const;
     const QPixmap* pictureFor(const MarkupRun& run) const;

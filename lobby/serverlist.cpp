@@ -1,5 +1,4 @@
 #include "lobby/lobbylocal.h"
-#include "net/netconnection.h"
 
 #include <cstring>
 
@@ -36,9 +35,8 @@ std::optional<ServerTarget> serverFromLink(const QString& target)
     ServerTarget server;
     server.host = target.left(colon).trimmed();
     server.port = port;
-    // The connection keeps an address of limited length; a longer one would be cut and
-    // lead somewhere else.
-    if (server.host.isEmpty() || server.host.toUtf8().size() >= NetConnection::addressSize)
+    // The host goes on to the games we start.
+    if (!hostProblem(server.host).isEmpty())
         return std::nullopt;
     return server;
 }

@@ -10,6 +10,7 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 #include "game/match/records.h"
+#include "game/shell/strings.h"
 #include "platform/paths.h"
 
 #include <cctype>
@@ -120,7 +121,8 @@ void reportDifference(const ShotHashes& slot, int32_t seat)
     const std::string report = writeReport(slot);
     std::fprintf(stderr, "sb: desync after shot %d: seat %d (%s) has world hash %s, this instance %s;"
                          " report %s\n",
-                 slot.shot, seat + 1, seatName(seat), hexHash(slot.theirs[seat]).c_str(),
+                 slot.shot, seat + 1, printableText(seatName(seat)).c_str(),
+                 hexHash(slot.theirs[seat]).c_str(),
                  hexHash(slot.own).c_str(), report.empty() ? "not written" : report.c_str());
 }
 

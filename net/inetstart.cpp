@@ -29,6 +29,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 int32_t startWhenJoined = 0;
 
@@ -194,13 +195,7 @@ void InternetStatusDialog::runConnection()
         }
     }
     post(statusConnected);
-    const std::string logIn[] = {
-        std::string("PNA ") + players[0].name,
-        std::string(senderMarksWord),
-        std::string("GNU") + gameName,
-        std::string("PNU") + lobbyPlayerNumber,
-    };
-    for (const std::string& message : logIn)
+    for (const std::string& message : logInMessages())
         connection.send(message.c_str());
     while (!stopping.load()) {
         const int result = connection.receive();
@@ -335,6 +330,18 @@ std::string internetStatusText(int32_t code, int32_t count)
     default:
         return "";
     }
+}
+
+std::vector<std::string> logInMessages()
+{
+    std::vector<std::string> messages{std::string("PNA ") + players[0].name,
+                                      std::string(senderMarksWord), std::string("GNU") + gameName};
+    // The relay's proof that the lobby user who claims this game started us; without it we
+    // join as a plain player.
+    if (userKey[0] != '\0')
+        messages.push_back(std::string("PNK") + userKey);
+    messages.push_back(std::string("PNU") + lobbyPlayerNumber);
+    return messages;
 }
 
 // The relay writes the count right after the tag ("TT3").

@@ -2,8 +2,13 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -25,20 +30,48 @@ bool wouldBlock(int error)
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// The IPv4 address of text: dotted form directly, else looked up by name.
-bool resolveAddress(const char* text, sockaddr_in* address)
+// A name lookup on a thread of its own, so that whoever waits for it can stop waiting at
+// once: the resolver cannot be interrupted, and may take many seconds.
+struct NameLookup {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    bool found = false;
+    in_addr address{};
+};
+
+// The IPv4 address of text: dotted form directly, else looked up by name. False when the name
+// is unknown, the lookup takes too long, or interrupted is set meanwhile.
+bool resolveAddress(const char* text, sockaddr_in* address, const std::atomic<bool>& interrupted)
 {
     if (inet_pton(AF_INET, text, &address->sin_addr) == 1)
         return true;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(text, nullptr, &hints, &found) != 0 || !found)
-        return false;
-    address->sin_addr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
-    return true;
+    auto lookup = std::make_shared<NameLookup>();
+    // The thread keeps the lookup alive by itself, so a wait given up leaves nothing dangling.
+    std::thread([lookup, name = std::string(text)] {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* results = nullptr;
+        const bool found = getaddrinfo(name.c_str(), nullptr, &hints, &results) == 0 && results;
+        std::lock_guard<std::mutex> guard(lookup->lock);
+        if (found)
+            lookup->address = reinterpret_cast<sockaddr_in*>(results->ai_addr)->sin_addr;
+        if (results)
+            freeaddrinfo(results);
+        lookup->found = found;
+        lookup->done = true;
+        lookup->finished.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> guard(lookup->lock);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(connectTimeoutMs);
+    while (!lookup->done) {
+        if (interrupted.load() || std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        lookup->finished.wait_for(guard, std::chrono::milliseconds(connectSliceMs));
+    }
+    address->sin_addr = lookup->address;
+    return lookup->found;
 }
 
 }
@@ -88,7 +121,8 @@ int NetConnection::connect(const char* address)
         return -1;
     sockaddr_in remote{};
     remote.sin_family = AF_INET;
-    if (serverPort < 1 || serverPort > 65535 || !address || !resolveAddress(address, &remote))
+    if (serverPort < 1 || serverPort > 65535 || !address
+        || !resolveAddress(address, &remote, interrupted))
         return -1;
     remote.sin_port = htons(static_cast<uint16_t>(serverPort));
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QDialog;
 
@@ -43,6 +44,8 @@ enum InternetStatus : int32_t {
 };
 // The text the status field shows for a code; count is the players joined (code 5).
 std::string internetStatusText(int32_t code, int32_t count);
+// What the game sends the relay right after connecting, in order.
+std::vector<std::string> logInMessages();
 // The number a "TT" message carries, this instance included; -1 when it carries none.
 int32_t joinedCount(const char* message);
 // The dialog, "INETSTATUS2" (Abort and Start) for the creator, else "INETSTATUS" (Cancel),

@@ -6,11 +6,14 @@
 #include "game/shell/setupdialog.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 char gameName[64];
 char lobbyPlayerNumber[64];
+char userKey[33];
 int32_t basePort = 8001;
 int32_t creatorFlag = 0;
 int32_t internetStart = 0;
@@ -20,32 +23,11 @@ namespace {
 
 constexpr int32_t defaultBasePort = 8001;
 
-// The text after the option up to (not including) a terminator, cut to fit the field.
+// The rest of the word after the option, cut to fit the field.
 template <size_t size>
-void copyValue(const char* from, bool (*ends)(char), char (&field)[size])
+void copyValue(const std::string& word, size_t optionLength, char (&field)[size])
 {
-    size_t length = 0;
-    while (from[length] != '\0' && !ends(from[length]) && length < size - 1)
-        ++length;
-    std::memcpy(field, from, length);
-    field[length] = '\0';
-}
-
-bool endsAtQuote(char c)
-{
-    return c == '"';
-}
-
-bool endsAtBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// The value right after option, or null when the option is not in the line.
-const char* findValue(const std::string& line, const char* option)
-{
-    const char* found = std::strstr(line.c_str(), option);
-    return found ? found + std::strlen(option) : nullptr;
+    std::snprintf(field, size, "%s", word.c_str() + optionLength);
 }
 
 // "%d" with its leading blanks and sign; a number that does not fit a port is not taken.
@@ -79,51 +61,79 @@ bool readUnsigned(const std::string& text, uint32_t* number)
 
 constexpr uint32_t maxRounds = 10;
 
-// Written as the lobby writes it: the options that end at a double quote inside quotes.
-void appendLobbyArgument(std::string* line, const std::string& arg)
+// The secret a lobby connection gets from the relay: exactly 32 lowercase hex digits.
+bool isUserKey(const std::string& text)
 {
-    bool quoted = arg.find(' ') != std::string::npos || arg.rfind("-pn", 0) == 0
-                  || arg.rfind("-pi", 0) == 0 || arg.rfind("-wf", 0) == 0;
-    if (!line->empty())
-        *line += ' ';
-    if (quoted)
-        *line += '"' + arg + '"';
-    else
-        *line += arg;
+    return text.size() == 32
+        && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+constexpr const char* lobbyOptionNames[] = {"-pp", "-ip", "-po", "-cw", "-gn", "-pn",
+                                            "-wf", "-fs", "-mu", "-so", "-pi", "-uk"};
+
+
+// Which of the lobby's options word is; -1 for none.
+int lobbyOptionIndex(const std::string& word)
+{
+    for (int i = 0; i < static_cast<int>(std::size(lobbyOptionNames)); ++i)
+        if (word.compare(0, 3, lobbyOptionNames[i]) == 0)
+            return i;
+    return -1;
+}
+
+bool isLobbyOption(const std::string& word)
+{
+    return lobbyOptionIndex(word) >= 0;
 }
 
 }
 
-LobbyOptions scanLobbyOptions(const std::string& line)
+bool readLobbyOption(const std::string& word, LobbyOptions* options, std::string* error)
 {
-    LobbyOptions options;
-    const char* value = findValue(line, "-pn");
-    if (!value)
-        return options;
-    options.internetStart = true;
-    copyValue(value, endsAtQuote, options.playerName);
-    if ((value = findValue(line, "-ip"))) {
-        options.hasServerAddress = true;
-        copyValue(value, endsAtBlank, options.serverAddress);
+    const int found = lobbyOptionIndex(word);
+    if (found < 0) {
+        *error = "unknown option \"" + word + "\"";
+        return false;
     }
-    if ((value = findValue(line, "-gn"))) {
-        options.hasGameName = true;
-        copyValue(value, endsAtBlank, options.gameName);
+    const std::string option = lobbyOptionNames[found];
+    if (options->given & (1u << found)) {
+        *error = option + " is given twice";
+        return false;
     }
-    if ((value = findValue(line, "-fs")))
-        options.fullScreenOn = *value == '1';
-    if ((value = findValue(line, "-mu")))
-        options.musicOn = *value == '1' ? 1 : 0;
-    if ((value = findValue(line, "-so")))
-        options.soundOn = *value == '1' ? 1 : 0;
-    if ((value = findValue(line, "-po")))
-        options.hasBasePort = readPort(value, &options.basePort);
-    options.creator = findValue(line, "-pp") != nullptr;
-    if ((value = findValue(line, "-pi"))) {
-        options.hasLobbyPlayerNumber = true;
-        copyValue(value, endsAtQuote, options.lobbyPlayerNumber);
+    options->given |= 1u << found;
+    const std::string value = word.substr(3);
+    if (option == "-pn") {
+        options->internetStart = true;
+        copyValue(word, 3, options->playerName);
+    } else if (option == "-ip") {
+        // A cut address would lead to another machine.
+        if (value.size() >= sizeof options->serverAddress) {
+            *error = "-ip: the server address is longer than "
+                     + std::to_string(sizeof options->serverAddress - 1) + " characters";
+            return false;
+        }
+        options->hasServerAddress = true;
+        copyValue(word, 3, options->serverAddress);
+    } else if (option == "-gn") {
+        options->hasGameName = true;
+        copyValue(word, 3, options->gameName);
+    } else if (option == "-pi") {
+        options->hasLobbyPlayerNumber = true;
+        copyValue(word, 3, options->lobbyPlayerNumber);
+    } else if (option == "-fs") {
+        options->fullScreenOn = value.rfind('1', 0) == 0;
+    } else if (option == "-mu") {
+        options->musicOn = value.rfind('1', 0) == 0 ? 1 : 0;
+    } else if (option == "-so") {
+        options->soundOn = value.rfind('1', 0) == 0 ? 1 : 0;
+    } else if (option == "-po") {
+        options->hasBasePort = readPort(value.c_str(), &options->basePort);
+    } else if (option == "-pp") {
+        options->creator = true;
+    } else if (option == "-uk" && isUserKey(value)) {
+        copyValue(word, 3, options->userKey);
     }
-    return options;
+    return true;
 }
 
 void applyLobbyOptions(const LobbyOptions& options)
@@ -155,6 +165,8 @@ void applyLobbyOptions(const LobbyOptions& options)
     if (options.hasLobbyPlayerNumber)
         std::memcpy(lobbyPlayerNumber, options.lobbyPlayerNumber,
                     sizeof(options.lobbyPlayerNumber));
+    static_assert(sizeof(userKey) == sizeof(options.userKey));
+    std::memcpy(userKey, options.userKey, sizeof(options.userKey));
     portSpread = 1;
 }
 
@@ -212,11 +224,24 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
                       std::string* error)
 {
     *options = LongOptions();
-    for (size_t i = 1; i < args.size(); ++i) {
+    options->startedByLobby = args.size() > 1 && args[1] == "--lobby";
+    for (size_t i = options->startedByLobby ? 2 : 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // The lobby reads its links from servers: should a word of theirs ever get through, it
+        // must not choose what the game writes or plays.
+        if (options->startedByLobby && !isLobbyOption(arg)) {
+            *error = "started with --lobby, sb takes only the lobby's options, not \"" + arg
+                     + "\"";
+            return false;
+        }
         if (arg.rfind("--", 0) != 0) {
-            appendLobbyArgument(&options->lobbyLine, arg);
+            if (!readLobbyOption(arg, &options->lobby, error))
+                return false;
             continue;
+        }
+        if (arg == "--lobby") {
+            *error = "--lobby must be the first option";
+            return false;
         }
         std::string name = arg;
         std::string value;
@@ -391,6 +416,7 @@ void resetCommandLine()
 {
     gameName[0] = '\0';
     lobbyPlayerNumber[0] = '\0';
+    userKey[0] = '\0';
     basePort = defaultBasePort;
     creatorFlag = 0;
     internetStart = 0;

@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
-// What the lobby's options ask for. The scan never writes past these fields and never reads
-// past the end of the line.
+// What the lobby's options ask for. Each option is a word of its own, its value the rest of
+// that word; the read never writes past these fields.
 struct LobbyOptions {
     bool internetStart = false;      // "-pn" present; nothing else is read without it
-    char playerName[32] = {};        // "-pn": up to the next double quote, at most 31 characters
+    char playerName[32] = {};        // "-pn": at most 31 characters
     bool hasServerAddress = false;
-    char serverAddress[64] = {};     // "-ip": up to the next blank
+    char serverAddress[64] = {};     // "-ip"
     bool hasGameName = false;
-    char gameName[64] = {};          // "-gn": up to the next blank
+    char gameName[64] = {};          // "-gn"
     bool hasLobbyPlayerNumber = false;
-    char lobbyPlayerNumber[64] = {}; // "-pi": up to the next double quote
+    char lobbyPlayerNumber[64] = {}; // "-pi"
+    char userKey[33] = {};           // "-uk": 32 lowercase hex digits, else empty
+    uint32_t given = 0;              // which options were met, so none counts twice
     bool fullScreenOn = false;       // "-fs1"; any other character leaves the setting alone
     int32_t musicOn = -1;            // "-mu": 1 or 0; -1 when absent
     int32_t soundOn = -1;            // "-so": 1 or 0; -1 when absent
@@ -25,7 +27,10 @@ struct LobbyOptions {
     bool creator = false;            // "-pp" present
 };
 
-LobbyOptions scanLobbyOptions(const std::string& line);
+// Reads one of the lobby's option words ("-cw" and "-wf" are taken and ignored). False with a
+// message in error for a word that is none of them, an option given twice, or a server address
+// too long to keep whole.
+bool readLobbyOption(const std::string& word, LobbyOptions* options, std::string* error);
 
 // The Internet start-up's inputs, kept for the network status dialog.
 extern char gameName[64];
@@ -33,6 +38,7 @@ extern char lobbyPlayerNumber[64];
 extern int32_t basePort;             // 8001 unless "-po" names another
 extern int32_t creatorFlag;          // 0/1
 extern int32_t internetStart;        // 0/1
+extern char userKey[33];             // the lobby connection's secret, from "-uk"; may be empty
 
 // Fills seat 0 with the local human and applies the rest of options to the settings; the
 // connection then uses the base port itself (port spread 1). Does nothing without "-pn".
@@ -60,11 +66,13 @@ struct LongOptions {
     int32_t autoplay = 0;            // --autoplay: the level playing the Internet seat; 0: a person
     int32_t startWhen = 0;           // --start-when: players for the creator's Start; 0: a person
     int32_t desyncTestShot = 0;      // --desync-test (tests only): 0 when not given
-    std::string lobbyLine;           // everything else, as one line for the lobby options' scan
+    bool startedByLobby = false;     // --lobby first: nothing but the lobby's options follows
+    LobbyOptions lobby;
 };
 
 // Takes our long options out of argv (argv[0] is the program). False with a message in error
-// for a bad option or value.
+// for a bad option or value, a word that is no option, or anything but the lobby's options
+// after --lobby.
 bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options,
                       std::string* error);
 // Parses a --players list such as "human:Ann,killer,dumb".

@@ -39,9 +39,8 @@ int main(int argc, char** argv)
     if (!createMainWindow())
         return 1;
 
-    LobbyOptions lobby = scanLobbyOptions(options.lobbyLine);
-    if (lobby.internetStart) {
-        applyLobbyOptions(lobby);
+    if (options.lobby.internetStart) {
+        applyLobbyOptions(options.lobby);
         autoplayLevel = options.autoplay;
         startWhenJoined = options.startWhen;
         desyncTestShot = options.desyncTestShot;

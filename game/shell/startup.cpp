@@ -27,7 +27,7 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
         *status = 0;
         return false;
     }
-    bool lobbyStart = scanLobbyOptions(options->lobbyLine).internetStart;
+    bool lobbyStart = options->lobby.internetStart;
     bool replay = !options->replayPath.empty();
     const char* conflict = nullptr;
     if (lobbyStart && !options->seats.empty())

@@ -119,3 +119,20 @@ const char* loadText(int id)
     }
     return textBuffer;
 }
+
+std::string printableText(const char* text)
+{
+    static const char hexDigits[] = "0123456789abcdef";
+    std::string printable;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            printable += *c;
+        } else {
+            printable += "\\x";
+            printable += hexDigits[byte >> 4];
+            printable += hexDigits[byte & 15];
+        }
+    }
+    return printable;
+}

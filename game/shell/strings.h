@@ -1,6 +1,8 @@
 // The game's text table, loaded by number.
 #pragma once
 
+#include <string>
+
 // The ids code asks for, named after what their texts say.
 enum TextId : int {
     textWeaponFiles = 79,         // "Weapon Files"
@@ -14,3 +16,7 @@ enum TextId : int {
 // Text id into one shared 512-character buffer, overwritten by the next call; an id with no
 // text gives an empty string.
 const char* loadText(int id);
+
+// Text from other players made safe for a terminal or log: every byte outside printable ASCII,
+// and the backslash, written as \xNN, so no control sequence or forged line gets through.
+std::string printableText(const char* text);

@@ -205,14 +205,17 @@ TEST_F(LobbyForm, UsersChatAndGamesThroughALobbyServer)
     EXPECT_EQ(shownItems(*form->ChatWindow),
               QStringList({"[Bob]  <A href=\"sb.exe\">hi</A>", "Cy has joined the server."}));
 
+    server.send("/UK0123456789abcdef0123456789abcdef");
     server.send("/IN^7Bob^8 created a game. <A href=\"sb.exe -ip10.1.1.1 -po8001 -cwYes "
-                "-gn5555\">^2Click here to join!</A>");
+                "-gn55555555555555555555\">^2Click here to join!</A>");
     ASSERT_TRUE(waitForChat("Bob created a game. Click here to join!"));
-    form->ChatWindowAnchorClick("sb.exe -ip10.1.1.1 -po8001 -cwYes -gn5555");
-    EXPECT_EQ(recordedGame(), QStringList({"-ip10.1.1.1", "-po8001", "-cwYes", "-gn5555",
+    form->ChatWindowAnchorClick("sb.exe -ip10.1.1.1 -po8001 -cwYes -gn55555555555555555555");
+    EXPECT_EQ(recordedGame(), QStringList({"--lobby", "-ip10.1.1.1", "-po8001", "-cwYes",
+                                           "-gn55555555555555555555",
                                            "-pnTwenty-four characters!", "-wfdefault.wep", "-fs0",
-                                           "-mu1", "-so1", "-pi7"}));
-    server.send("/ST 5555");
+                                           "-mu1", "-so1", "-pi7",
+                                           "-uk0123456789abcdef0123456789abcdef"}));
+    server.send("/ST 55555555555555555555");
     ASSERT_TRUE(waitForChat("Game started or aborted."));
     EXPECT_FALSE(shownItems(*form->ChatWindow).contains("Bob created a game. Click here to join!"));
 
@@ -227,17 +230,118 @@ TEST_F(LobbyForm, UsersChatAndGamesThroughALobbyServer)
     EXPECT_EQ(words.mid(0, 9), QList<QByteArray>({"/NG", "127.0.0.1", "10", "100", "8", "2000",
                                                   "15", "78", "0"}));
     const QStringList started = recordedGame();
-    ASSERT_EQ(started.size(), 11);
-    EXPECT_EQ(started[4], "-gn" + QString::fromUtf8(words[9]));
-    EXPECT_EQ(started.mid(0, 4), QStringList({"-pp1", "-ip127.0.0.1",
+    ASSERT_EQ(started.size(), 13);
+    EXPECT_EQ(started[5], "-gn" + QString::fromUtf8(words[9]));
+    EXPECT_EQ(started.mid(0, 5), QStringList({"--lobby", "-pp1", "-ip127.0.0.1",
                                               "-po" + QString::number(server.port()), "-cwNo"}));
-    EXPECT_EQ(started.mid(5), QStringList({"-pnTwenty-four characters!", "-wfdefault.wep", "-fs0",
-                                           "-mu1", "-so1", "-pi7"}));
+    EXPECT_EQ(started.mid(6), QStringList({"-pnTwenty-four characters!", "-wfdefault.wep", "-fs0",
+                                           "-mu1", "-so1", "-pi7",
+                                           "-uk0123456789abcdef0123456789abcdef"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->isMinimized(); }, 2000));
 
     server.send("/KI3");
     ASSERT_TRUE(waitForChat("Bob has left the server."));
     EXPECT_EQ(shownItems(*form->UserWindow), QStringList({"Twenty-four characters!", "Cy"}));
+    server.send("/JG9");
+    ASSERT_TRUE(waitForChat("Cy has joined a game."));
+    EXPECT_TRUE(form->UserWindow->item(1).contains("ingame.bmp")) << "the item moved up with /KI";
+    EXPECT_FALSE(form->UserWindow->item(0).contains("ingame.bmp"));
+}
+
+TEST_F(LobbyForm, ACrowdedServerStillShowsUsOurselves)
+{
+    LoopbackServer server;
+    openForm();
+    connectTo(server, "Ann");
+    // A server that holds more people than the list keeps lists us last.
+    server.send("/PN5000");
+    for (int user = 1; user <= maxLobbyUsers + 200; ++user)
+        server.send("/PL" + QByteArray::number(user) + " u" + QByteArray::number(user));
+    server.send("/PL5000 Ann");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->UserWindow->count() == maxLobbyUsers + 1; },
+                                10000));
+    EXPECT_EQ(shownText(form->UserWindow->item(maxLobbyUsers)), "Ann");
+    EXPECT_EQ(shownText(form->UserWindow->item(0)), "u1");
+    // People come and go, and the view follows the list item by item.
+    server.send("/KI1");
+    server.send("/JO6000 Cy");
+    server.send("/KI2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->UserWindow->count() == maxLobbyUsers - 1; },
+                                10000));
+    const QStringList shown = shownItems(*form->UserWindow);
+    EXPECT_EQ(shown.first(), "u3");
+    EXPECT_EQ(shown.last(), "Ann");
+    EXPECT_FALSE(shown.contains("Cy")) << "the list was full for others";
+}
+
+TEST_F(LobbyForm, AJoinLinkStartsTheGameWithCheckedValuesOrIsRefused)
+{
+    openForm();
+    // The player's own name goes on whole, as one word, whatever it holds.
+    form->PlayerName->setText("A \"-fs1\" --record x");
+    lobbyNumber = 3;
+    const QString game = "01234567890123456789";
+    const QString good = "sb.exe -ip10.1.1.1 -po8001 -cwYes -gn" + game;
+    const QStringList player = {"-pnA \"-fs1\" --record x", "-wfdefault.wep", "-fs0", "-mu1",
+                                "-so1", "-pi3"};
+    const auto started = [&](const QStringList& gameWords) {
+        return QStringList{"--lobby"} + gameWords + player;
+    };
+    const std::pair<QString, QStringList> taken[] = {
+        {good, started({"-ip10.1.1.1", "-po8001", "-cwYes", "-gn" + game})},
+        {"sb.exe  -gn" + game + " -cwNo -po65535 -ip::1 ",
+         started({"-ip::1", "-po65535", "-cwNo", "-gn" + game})},
+        {"sb.exe -iprelay-1.example.net -po1 -cwNo -gn" + game,
+         started({"-iprelay-1.example.net", "-po1", "-cwNo", "-gn" + game})},
+    };
+    for (const auto& [link, arguments] : taken) {
+        QFile::remove(QString::fromStdString(recordFile));
+        form->ChatWindowAnchorClick(link);
+        EXPECT_EQ(recordedGame(), arguments) << link.toStdString();
+        EXPECT_TRUE(messageBoxes().isEmpty()) << link.toStdString();
+    }
+
+    QFile::remove(QString::fromStdString(recordFile));
+    const std::pair<QString, QString> refused[] = {
+        {"--record .bashrc " + good, "it does not start the game"},
+        {"sb.exe --record .bashrc -ip10.1.1.1 -po8001 -cwYes -gn" + game,
+         "it holds \"--record\", which is not one of the game's options"},
+        {"sb.exe -ip10.1.1.1 -po8001 --input=/etc/passwd -cwYes -gn" + game,
+         "it holds \"--input=/etc/passwd\", which is not one of the game's options"},
+        {good + " --record .bashrc", "it holds \"--record\", which is not one of the game's options"},
+        {good + " -pp1", "it holds \"-pp1\", which is not one of the game's options"},
+        {good + " \"-fs1\"", "it holds \"\"-fs1\"\", which is not one of the game's options"},
+        {good + " sb.exe", "it holds \"sb.exe\", which is not one of the game's options"},
+        {good + " -ip10.2.2.2", "it gives -ip twice"},
+        {"sb.exe -ip\"10.1.1.1 --record x\" -po8001 -cwYes -gn" + game,
+         "the server \"\"10.1.1.1\" is neither a host name nor an address"},
+        {"sb.exe -ip10.1.1.1;touch -po8001 -cwYes -gn" + game,
+         "the server \"10.1.1.1;touch\" is neither a host name nor an address"},
+        {"sb.exe -ip" + QString(300, 'h') + " -po8001 -cwYes -gn" + game,
+         "the server \"" + QString(40, 'h') + "...\" is neither a host name nor an address"},
+        {"sb.exe -ip" + QString(64, 'h') + " -po8001 -cwYes -gn" + game,
+         "the server's name is longer than the game can take (63 characters)"},
+        {"sb.exe -ip -po8001 -cwYes -gn" + game, "the server \"\" is neither a host name nor an address"},
+        {"sb.exe -ip10.1.1.1 -po0 -cwYes -gn" + game, "the port \"0\" is not a number from 1 to 65535"},
+        {"sb.exe -ip10.1.1.1 -po65536 -cwYes -gn" + game,
+         "the port \"65536\" is not a number from 1 to 65535"},
+        {"sb.exe -ip10.1.1.1 -po+80 -cwYes -gn" + game, "the port \"+80\" is not a number from 1 to 65535"},
+        {"sb.exe -ip10.1.1.1 -po8001 -cwyes -gn" + game, "-cw must be Yes or No, not \"yes\""},
+        {"sb.exe -ip10.1.1.1 -po8001 -cwYes -gn5555", "the game name \"5555\" is not 20 digits"},
+        {"sb.exe -ip10.1.1.1 -po8001 -cwYes -gn" + game + "0",
+         "the game name \"" + game + "0\" is not 20 digits"},
+        {"sb.exe -ip10.1.1.1 -po8001 -cwYes", "it lacks -gn"},
+        {"sb.exe", "it lacks -ip"},
+        {"", "it does not start the game"},
+        {"/usr/bin/touch x", "it does not start the game"},
+    };
+    for (const auto& [link, why] : refused) {
+        form->ChatWindowAnchorClick(link);
+        EXPECT_EQ(messageBoxes(), QStringList({"Cannot Join Game|This game cannot be joined: " + why + "."}))
+            << link.toStdString();
+        closeMessageBoxes();
+    }
+    EXPECT_TRUE(recordedGame(500).isEmpty()) << "no refused link started anything";
 }
 
 TEST_F(LobbyForm, VerdictsOfTheServer)

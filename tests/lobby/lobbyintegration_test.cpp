@@ -9,6 +9,8 @@
 #include "lobby/markuplist.h"
 #include "net/netconnection.h"
 
+#include "platform/paths.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -16,6 +18,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -158,11 +163,13 @@ TEST_F(LobbyIntegration, FindConnectChatCreateAndJoinThroughTheRealServers)
     const QByteArray announcement = bob.next("/IN");
     ASSERT_FALSE(announcement.isEmpty());
     const QStringList created = recordedGame();
-    ASSERT_EQ(created.size(), 11);
-    const QString gameName = created[4].mid(3);
-    EXPECT_EQ(created, QStringList({"-pp1", "-ip127.0.0.1", "-po" + QString::number(relayPort),
-                                    "-cwYes", "-gn" + gameName, "-pnAnn", "-wfdefault.wep",
-                                    "-fs0", "-mu1", "-so1", "-pi1"}));
+    ASSERT_EQ(created.size(), 13);
+    const QString gameName = created[5].mid(3);
+    EXPECT_EQ(created.mid(0, 12),
+              QStringList({"--lobby", "-pp1", "-ip127.0.0.1", "-po" + QString::number(relayPort),
+                           "-cwYes", "-gn" + gameName, "-pnAnn", "-wfdefault.wep", "-fs0", "-mu1",
+                           "-so1", "-pi1"}));
+    EXPECT_TRUE(QRegularExpression("^-uk[0-9a-f]{32}$").match(created[12]).hasMatch()) << created[12].toStdString();
     EXPECT_TRUE(QRegularExpression("^[0-8]{20}$").match(gameName).hasMatch());
     EXPECT_TRUE(announcement.contains("-gn" + gameName.toUtf8()));
 
@@ -171,9 +178,11 @@ TEST_F(LobbyIntegration, FindConnectChatCreateAndJoinThroughTheRealServers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->ChatWindow->item(form->ChatWindow->count() - 1)
                                                  .contains(gameName); }, 10000));
     ASSERT_TRUE(clickLink(*form->ChatWindow, "sb.exe"));
-    EXPECT_EQ(recordedGame(), QStringList({"-ip127.0.0.1", "-po" + QString::number(relayPort),
+    EXPECT_EQ(recordedGame(), QStringList({"--lobby", "-ip127.0.0.1", "-po" + QString::number(relayPort),
                                            "-cwYes", "-gn" + gameName, "-pnAnn",
-                                           "-wfdefault.wep", "-fs0", "-mu1", "-so1", "-pi1"}));
+                                           "-wfdefault.wep", "-fs0", "-mu1", "-so1", "-pi1",
+                                           created[12]}))
+        << "the same connection's secret";
 
     bob.connection.close();
     ASSERT_TRUE(waitForChat("Bob has left the server."));
@@ -182,6 +191,88 @@ TEST_F(LobbyIntegration, FindConnectChatCreateAndJoinThroughTheRealServers)
     relay->stop();
     EXPECT_TRUE(waitForMessageBox("Server connection Lost"));
     EXPECT_FALSE(form->Timer1->isActive());
+}
+
+TEST_F(LobbyIntegration, AHostileRelaysLinksStartNothingAndNothingIsWritten)
+{
+    // The player's home, holding the settings folder; the game would be started in it, as the
+    // desktop starts the lobby there.
+    ScratchDir home;
+    const std::filesystem::path settings = std::filesystem::path(home.path()) / ".config/skyburns";
+    setenv("SKYBURNS_CONFIG", settings.c_str(), 1);
+    resetPaths();
+    setenv("SKYLOBBY_GAME", SB_EXE, 1);
+    const std::filesystem::path testFolder = std::filesystem::current_path();
+    std::filesystem::current_path(home.path());
+
+    // A relay that speaks the lobby's protocol and announces games whose links carry more.
+    LoopbackServer relay;
+    openForm("Ann");
+    form->ServerWindowAnchorClick(relay.link());
+    ASSERT_TRUE(relay.accept());
+    ASSERT_EQ(relay.next(), "PNA Ann");
+    relay.send("/PN1");
+    relay.send("/PL1 Ann");
+    const QString usual = "-ip127.0.0.1 -po" + QString::number(relay.port())
+        + " -cwYes -gn01234567801234567801";
+    const QString links[] = {
+        "sb.exe --record .bashrc " + usual,
+        "sb.exe " + usual + " --record=.profile",
+        "sb.exe -ip127.0.0.1 --stats .bash_logout -po1 -cwYes -gn01234567801234567801",
+    };
+    for (const QString& link : links) {
+        relay.send(("/IN^7Mallory^8 created a game. <A href=\"" + link
+                    + "\">^2Click here to join!</A>").toUtf8());
+        ASSERT_TRUE(waitForLastChat("Mallory created a game.")) << link.toStdString();
+        ASSERT_TRUE(clickLink(*form->ChatWindow, link)) << link.toStdString();
+        EXPECT_TRUE(waitForMessageBox("Cannot Join Game")) << link.toStdString();
+        closeMessageBoxes();
+        relay.send("/ST 01234567801234567801");
+        ASSERT_TRUE(waitForLastChat("Game started or aborted."));
+    }
+    // Time for a started game to write what it was told to.
+    QTest::qWait(1500);
+    form.reset();
+    std::filesystem::current_path(testFolder);
+    std::string outside;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
+        if (entry.is_regular_file() && entry.path().string().rfind(settings.string(), 0) != 0)
+            outside += entry.path().string() + " ";
+    EXPECT_EQ(outside, "");
+    EXPECT_TRUE(std::filesystem::exists(settings / "sb.cfg")) << "the lobby's own file is written";
+}
+
+TEST_F(LobbyIntegration, TheGameACreatorsLobbyStartsHoldsTheCreatorsRightsAtTheRelay)
+{
+    startRelay({});
+    // The real game with the lobby's arguments, run headless: the one long option a test adds
+    // in place of "--lobby".
+    const std::string pidFile = gameRecords.file("game.pid");
+    const std::string game = gameRecords.file("headless-game.sh");
+    writeWholeFile(game, "#!/bin/sh\necho $$ > '" + pidFile + "'\nshift\nexec '" SB_EXE
+                             "' --headless \"$@\" 2> '" + gameRecords.file("game.errors") + "'\n");
+    chmod(game.c_str(), 0755);
+    setenv("SKYLOBBY_GAME", game.c_str(), 1);
+
+    // The game waits for players until it is stopped.
+    struct StopGame {
+        std::string pidFile;
+        ~StopGame()
+        {
+            const std::vector<unsigned char> bytes = readWholeFile(pidFile);
+            if (!bytes.empty())
+                kill(std::stoi(std::string(bytes.begin(), bytes.end())), SIGTERM);
+        }
+    } stopGame{pidFile};
+
+    openForm("Ann");
+    form->ServerWindowAnchorClick(relayLink());
+    ASSERT_TRUE(waitForUsers({"Ann"}));
+    ASSERT_EQ(userKey.size(), 32) << "the relay gave this connection its secret";
+    form->CreateButtonClick();
+    // The relay tells the lobby that Ann plays only when her game showed her secret.
+    EXPECT_TRUE(waitForChat("Ann has joined a game."));
+    EXPECT_TRUE(form->UserWindow->item(0).contains("ingame.bmp"));
 }
 
 TEST_F(LobbyIntegration, TheRelayRefusesWithTheDesignedBoxes)

@@ -1,5 +1,5 @@
 // The lobby's parts without its window: the server list reply, the lobby server's messages,
-// colour codes, the command lines and sb.cfg.
+// colour codes, the game's arguments and sb.cfg.
 #include "lobbytest.h"
 
 #include "lobby/lobbylocal.h"
@@ -79,6 +79,7 @@ TEST(LobbyServerList, OnlyAHostAndAPortMakeAServer)
                             "host:-5"})
         EXPECT_FALSE(serverFromLink(bad)) << bad;
     EXPECT_FALSE(serverFromLink(QString(64, 'h') + ":8001")) << "would be cut to another host";
+    EXPECT_FALSE(serverFromLink("--record x:8001")) << "the host goes on to the game";
 }
 
 TEST(LobbyColourCodes, CodesBecomeFontsAndEverythingElseStays)
@@ -105,10 +106,9 @@ TEST_F(LobbyMessages, UsersComeAndGoWithTheirLines)
     applyAll({"/PN4", "/PL3 Ann", "/PL4 ^2Bob", "/PL-1 Nobody", "/PL5", "/PL6 "});
     EXPECT_EQ(lobbyNumber, 4);
     ASSERT_EQ(lobbyUsers.size(), 2u) << "negative numbers and empty names are ignored";
-    const QStringList items = userWindowItems("/settings");
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(shownText(items[1]), "Bob");
-    EXPECT_EQ(colourOf(items[1], "Bob"), QColor("#00FF00"));
+    const QString bob = userWindowItem(lobbyUsers[1], "/settings");
+    EXPECT_EQ(shownText(bob), "Bob");
+    EXPECT_EQ(colourOf(bob, "Bob"), QColor("#00FF00"));
 
     const QStringList chat = applyAll({"/JO7 Cy", "/JG7", "/RE7", "/KI3", "/KI99"});
     QStringList shown;
@@ -120,9 +120,46 @@ TEST_F(LobbyMessages, UsersComeAndGoWithTheirLines)
     ASSERT_NE(getUserName(7), nullptr);
 
     handleLobbyMessage("/JG7");
-    EXPECT_TRUE(userWindowItems("/settings").last().contains("ingame.bmp"));
+    EXPECT_TRUE(userWindowItem(lobbyUsers.back(), "/settings").contains("ingame.bmp"));
     handleLobbyMessage("/PV7 0");
-    EXPECT_FALSE(userWindowItems("/settings").last().contains("ingame.bmp"));
+    EXPECT_FALSE(userWindowItem(lobbyUsers.back(), "/settings").contains("ingame.bmp"));
+}
+
+TEST_F(LobbyMessages, EachMessageNamesTheUsersItChanged)
+{
+    using Kind = UserChange::Kind;
+    const auto changes = [](const QByteArray& message) {
+        std::vector<std::pair<Kind, int>> found;
+        for (const UserChange& change : handleLobbyMessage(message).userChanges)
+            found.emplace_back(change.kind, change.index);
+        return found;
+    };
+    using Changes = std::vector<std::pair<Kind, int>>;
+    EXPECT_EQ(changes("/PL3 Ann"), Changes({{Kind::added, 0}}));
+    EXPECT_EQ(changes("/PL5 Bob"), Changes({{Kind::added, 1}}));
+    EXPECT_EQ(changes("/JO3 Ann again"), Changes({{Kind::added, 2}}));
+    EXPECT_EQ(changes("/JG3"), Changes({{Kind::changed, 2}})) << "the last of a shared number";
+    EXPECT_EQ(changes("/PV5 1"), Changes({{Kind::changed, 1}}));
+    EXPECT_EQ(changes("/KI3"), Changes({{Kind::removed, 0}, {Kind::removed, 1}}))
+        << "each index as the list stood then";
+    EXPECT_EQ(changes("/KI3"), Changes());
+    EXPECT_EQ(changes("/IN^7a game"), Changes());
+    EXPECT_EQ(changes("/RE99"), Changes());
+}
+
+TEST_F(LobbyMessages, TheConnectionsSecretIsKeptOnlyWhenWellFormed)
+{
+    const QString key = "0123456789abcdef0123456789abcdef";
+    for (const QByteArray& bad : {QByteArray("/UK"), QByteArray("/UK0123456789ABCDEF0123456789ABCDEF"),
+                                  "/UK" + key.toLatin1() + "0", "/UK " + key.toLatin1().left(31),
+                                  "/UK" + key.toLatin1().left(31) + "\n"}) {
+        handleLobbyMessage(bad);
+        EXPECT_EQ(userKey, "") << bad.toStdString();
+    }
+    EXPECT_TRUE(handleLobbyMessage("/UK" + key.toLatin1()).chatLines.isEmpty());
+    EXPECT_EQ(userKey, key);
+    handleLobbyMessage("/UKffffffffffffffffffffffffffffffff");
+    EXPECT_EQ(userKey, QString(32, 'f')) << "a fresh secret replaces the last";
 }
 
 TEST_F(LobbyMessages, ChatFromAKnownUserOnlyAndNeverAsMarkup)
@@ -136,7 +173,7 @@ TEST_F(LobbyMessages, ChatFromAKnownUserOnlyAndNeverAsMarkup)
     EXPECT_TRUE(linksOf(chat[0]).isEmpty());
     for (const MarkupRun& run : parseMarkup(chat[0]))
         EXPECT_NE(run.kind, RunKind::picture);
-    EXPECT_TRUE(linksOf(userWindowItems("/settings")[0]).isEmpty());
+    EXPECT_TRUE(linksOf(userWindowItem(lobbyUsers[0], "/settings")).isEmpty());
 }
 
 TEST_F(LobbyMessages, VerdictsAndStartedGames)
@@ -160,49 +197,54 @@ TEST_F(LobbyMessages, VerdictsAndStartedGames)
     EXPECT_EQ(shownText(startedGameLine()), "Game started or aborted.");
 }
 
-TEST_F(LobbyMessages, TheUserListIsBounded)
+TEST_F(LobbyMessages, TheUserListIsBoundedButAlwaysHoldsOurOwnEntry)
 {
+    handleLobbyMessage("/PN2000");
     for (int n = 1; n <= maxLobbyUsers + 50; ++n)
         handleLobbyMessage("/PL" + QByteArray::number(n) + " u");
     EXPECT_EQ(static_cast<int>(lobbyUsers.size()), maxLobbyUsers);
-    EXPECT_EQ(handleLobbyMessage("/PL99999999999999999999 big").usersChanged, false);
+    EXPECT_TRUE(handleLobbyMessage("/PL99999999999999999999 big").userChanges.empty());
+    EXPECT_EQ(handleLobbyMessage("/PL2000 me").userChanges.size(), 1u);
+    EXPECT_EQ(lobbyUsers.back().name, "me");
+    EXPECT_TRUE(handleLobbyMessage("/JO2000 me again").userChanges.empty())
+        << "only one entry of ours goes past the bound";
+    EXPECT_EQ(static_cast<int>(lobbyUsers.size()), maxLobbyUsers + 1);
 }
 
-TEST(LobbyLauncher, CommandLinesSplitIntoTheGamesOptions)
+TEST(LobbyLauncher, TheGamesArgumentsComeFromCheckedValuesOnly)
 {
     GameOptions options;
     options.playerName = "Twenty Four Characters!!";
     options.weaponFile = "my set.wep";
     options.music = false;
-    const QString create = createCommandLine("10.0.0.1", 8001, false, "01234567801234567801", options);
-    EXPECT_TRUE(create.startsWith("sb.exe -pp1 -ip10.0.0.1 -po8001 -cwNo -gn01234567801234567801 "));
-    EXPECT_TRUE(create.endsWith("\"-pi-1\" "));
-    EXPECT_EQ(splitCommandLine(create),
-              QStringList({"sb.exe", "-pp1", "-ip10.0.0.1", "-po8001", "-cwNo",
-                           "-gn01234567801234567801", "-pnTwenty Four Characters!", "-wfmy set.wep",
-                           "-fs0", "-mu0", "-so1", "-pi-1"}));
+    const GameLink game{"10.0.0.1", 8001, false, "01234567801234567801"};
+    EXPECT_EQ(gameArguments(game, true, options),
+              QStringList({"--lobby", "-pp1", "-ip10.0.0.1", "-po8001", "-cwNo",
+                           "-gn01234567801234567801", "-pnTwenty Four Characters!",
+                           "-wfmy set.wep", "-fs0", "-mu0", "-so1", "-pi-1"}));
     options.lobbyNumber = 12;
-    EXPECT_EQ(splitCommandLine(joinCommandLine("sb.exe -ip1.2.3.4 -po8001 -cwYes -gn77", options)),
-              QStringList({"sb.exe", "-ip1.2.3.4", "-po8001", "-cwYes", "-gn77",
-                           "-pnTwenty Four Characters!", "-wfmy set.wep", "-fs0", "-mu0", "-so1",
-                           "-pi12"}));
-    EXPECT_TRUE(createCommandLine("h", 1, true, "g", options).contains(" -cwYes "));
-    options.playerName = "%1%2";
-    EXPECT_TRUE(joinCommandLine("sb.exe", options).contains("\"-pn%1%2\""));
+    options.userKey = "0123456789abcdef0123456789abcdef";
+    EXPECT_EQ(gameArguments(GameLink{"relay.example.net", 9000, true, "55555555555555555555"},
+                            false, options),
+              QStringList({"--lobby", "-iprelay.example.net", "-po9000", "-cwYes",
+                           "-gn55555555555555555555", "-pnTwenty Four Characters!",
+                           "-wfmy set.wep", "-fs0", "-mu0", "-so1", "-pi12",
+                           "-uk0123456789abcdef0123456789abcdef"}));
 }
 
-TEST(LobbyLauncher, ShellSplitting)
+TEST(LobbyLauncher, HostsAreNamesOrAddressesTheGameKeepsWhole)
 {
-    const std::pair<const char*, QStringList> cases[] = {
-        {"a  b\tc", {"a", "b", "c"}},
-        {"\"a b\" c", {"a b", "c"}},
-        {"x\"a b\"y", {"xa by"}},
-        {"\"\" a", {"", "a"}},
-        {"\"open to the end", {"open to the end"}},
-        {"   ", {}},
-    };
-    for (const auto& [line, words] : cases)
-        EXPECT_EQ(splitCommandLine(line), words) << line;
+    for (const QString& good : {QString("127.0.0.1"), QString("relay-1.example.net"),
+                                QString("my_relay.lan"),
+                                QString("::1"), QString("2001:db8::8a2e:370:7334"),
+                                QString(63, 'h')})
+        EXPECT_TRUE(hostProblem(good).isEmpty()) << good.toStdString();
+    for (const QString& bad : {QString(), QString("a b"), QString("a;b"), QString("~/x"),
+                               QString("\"x\""), QString("fe80::1%eth0"), QString("::g"),
+                               QString("1:2"), QString(254, 'h'), QString(64, 'h')})
+        EXPECT_FALSE(hostProblem(bad).isEmpty()) << bad.toStdString();
+    EXPECT_EQ(hostProblem(QString(64, 'h')),
+              "the server's name is longer than the game can take (63 characters)");
 }
 
 TEST(LobbyLauncher, GameNamesAreTwentyDigitsWithoutNine)
@@ -213,18 +255,6 @@ TEST(LobbyLauncher, GameNamesAreTwentyDigitsWithoutNine)
         for (QChar digit : name)
             ASSERT_TRUE(digit >= '0' && digit <= '8') << name.toStdString();
     }
-}
-
-struct LobbyLaunch : LobbyTest {};
-
-TEST_F(LobbyLaunch, OnlyTheGameIsStarted)
-{
-    const std::string touched = gameRecords.file("touched");
-    EXPECT_FALSE(startGame(QString::fromStdString("/usr/bin/touch " + touched)));
-    EXPECT_FALSE(startGame(""));
-    EXPECT_TRUE(startGame("sb.exe -ip1.2.3.4 \"-pnA B\""));
-    EXPECT_EQ(recordedGame(), QStringList({"-ip1.2.3.4", "-pnA B"}));
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(touched)));
 }
 
 struct LobbySettingsFile : LobbyTest {};

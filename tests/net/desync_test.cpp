@@ -97,6 +97,18 @@ TEST_F(Desync, TheFirstDifferenceNamesTheShotAndThePlayerOnceWithAReport)
     EXPECT_EQ(chatLines.count, 1) << "only the first difference is told";
 }
 
+TEST_F(Desync, TheLineOnStandardErrorCarriesNoControlCharacters)
+{
+    std::snprintf(players[2].name, sizeof players[2].name, "C\x1b[2Jid\n");
+    const uint64_t hash = worldHash();
+    testing::internal::CaptureStderr();
+    relay.send({syn(1, hash ^ 1, 2)});
+    pollAll(1);
+    networkShotEnd(1);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("seat 3 (C\\x1b[2Jid\\x0a) has world hash"), std::string::npos) << errors;
+}
+
 TEST_F(Desync, HashesThatCannotBeReadProveNothing)
 {
     const uint64_t hash = worldHash();

@@ -1,11 +1,15 @@
 // The Internet status dialog's controls and the texts of its status codes.
 #include "net/netlocal.h"
 
+#include "game/match/records.h"
+#include "game/shell/commandline.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -60,6 +64,23 @@ TEST(InternetStatusDialog, TheJoinedCountComesRightAfterTheTag)
     EXPECT_EQ(joinedCount("TTx"), -1);
     EXPECT_EQ(joinedCount("TT99999999999"), 9999) << "a hostile length is cut, not overflowed";
     EXPECT_EQ(joinedCount("NUP3"), -1);
+}
+
+TEST(InternetStart, TheLobbysSecretGoesRightBeforeTheLobbyNumber)
+{
+    resetCommandLine();
+    std::snprintf(players[0].name, sizeof players[0].name, "Ann");
+    std::snprintf(gameName, sizeof gameName, "01234567801234567801");
+    std::snprintf(lobbyPlayerNumber, sizeof lobbyPlayerNumber, "7");
+    EXPECT_EQ(logInMessages(), (std::vector<std::string>{"PNA Ann", "MRK", "GNU01234567801234567801",
+                                                         "PNU7"}))
+        << "without a secret the game joins as before";
+    std::snprintf(userKey, sizeof userKey, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(logInMessages(),
+              (std::vector<std::string>{"PNA Ann", "MRK", "GNU01234567801234567801",
+                                        "PNK0123456789abcdef0123456789abcdef", "PNU7"}));
+    resetCommandLine();
+    players[0].name[0] = '\0';
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "common/loopbacklistener.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -141,4 +142,24 @@ TEST(NetConnection, InterruptStopsAConnectAtOnce)
     EXPECT_EQ(connection.connect("127.0.0.1"), -1);
     stopper.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(NetConnection, InterruptStopsAConnectAtOnceEvenDuringANameLookup)
+{
+    // The name takes the test's resolver three seconds to give up on.
+    NetConnection connection;
+    ASSERT_EQ(connection.open(8001, "relay.slow.invalid"), 1);
+    std::atomic<int> result{0};
+    std::atomic<bool> returned{false};
+    std::thread connecting([&] {
+        result = connection.connect("relay.slow.invalid");
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(returned.load()) << "the lookup is still under way";
+    const auto start = std::chrono::steady_clock::now();
+    connection.interruptConnect();
+    connecting.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(result.load(), -1);
 }

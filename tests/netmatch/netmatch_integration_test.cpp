@@ -51,15 +51,20 @@ protected:
         ASSERT_EQ(lobby.connect("127.0.0.1"), 1);
         lobby.send("PNA tester");
         lobby.send("MODCHAT");
-        for (int tries = 0; tries < 500 && lobbyNumber.empty(); ++tries) {
+        // The number and the secret that proves the creator's instance to the relay.
+        for (int tries = 0; tries < 500 && (lobbyNumber.empty() || userKey.empty()); ++tries) {
             const int result = lobby.receive();
             ASSERT_GE(result, 0) << relay.errors();
-            if (result > 0 && std::string(lobby.lastMessage()).rfind("/PN", 0) == 0)
-                lobbyNumber = lobby.lastMessage() + 3;
+            const std::string message = result > 0 ? lobby.lastMessage() : "";
+            if (message.rfind("/PN", 0) == 0)
+                lobbyNumber = message.substr(3);
+            else if (message.rfind("/UK", 0) == 0)
+                userKey = message.substr(3);
             else if (result == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_FALSE(lobbyNumber.empty());
+        ASSERT_FALSE(userKey.empty());
     }
 
     // Two rounds of ships with ten points of health: any hit kills, so the computer's rounds
@@ -84,7 +89,7 @@ protected:
             if (!announced)
                 announce(60);
             announced = true;
-            args.insert(args.end(), {"--start-when", std::to_string(startWhen), "-pp1"});
+            args.insert(args.end(), {"--start-when", std::to_string(startWhen), "-pp1", "-uk" + userKey});
         }
         args.insert(args.end(), extra.begin(), extra.end());
         const std::string lobbyPlayer = creator ? lobbyNumber : std::to_string(100 + games.size());
@@ -154,6 +159,7 @@ protected:
     NetConnection lobby;
     int port = 0;
     std::string lobbyNumber;
+    std::string userKey;
     std::string gameName;
     std::vector<std::unique_ptr<ScratchDir>> folders;
     std::vector<std::unique_ptr<RunningProgram>> games;

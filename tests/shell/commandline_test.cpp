@@ -8,13 +8,25 @@
 
 namespace {
 
-// The line exactly as the lobby writes it (trailing blank included).
-const std::string lobbyLine = "-pp1 -ip10.0.0.5 -po8005 -cwNo -gnFriday \"-pnAnn Lee\" "
-                              "\"-wfmy.wep\" \"-fs1\" \"-mu0\" \"-so1\" \"-pi17\" ";
+// The words exactly as the lobby starts the game with them.
+const std::vector<std::string> lobbyWords = {"--lobby", "-pp1", "-ip10.0.0.5", "-po8005", "-cwNo",
+                                             "-gnFriday", "-pnAnn Lee", "-wfmy.wep", "-fs1",
+                                             "-mu0", "-so1", "-pi17"};
 
-TEST(CommandLine, ReadsEveryOptionOfTheLobbysLine)
+// The lobby's options of a command line (argv[0] left out); a failed read fails the test.
+LobbyOptions lobbyOptions(const std::vector<std::string>& words)
 {
-    LobbyOptions options = scanLobbyOptions(lobbyLine);
+    std::vector<std::string> args{"sb"};
+    args.insert(args.end(), words.begin(), words.end());
+    LongOptions options;
+    std::string error;
+    EXPECT_TRUE(parseLongOptions(args, &options, &error)) << error;
+    return options.lobby;
+}
+
+TEST(CommandLine, ReadsEveryOptionOfTheLobbysWords)
+{
+    LobbyOptions options = lobbyOptions(lobbyWords);
     EXPECT_TRUE(options.internetStart);
     EXPECT_STREQ(options.playerName, "Ann Lee");
     EXPECT_STREQ(options.serverAddress, "10.0.0.5");
@@ -26,92 +38,126 @@ TEST(CommandLine, ReadsEveryOptionOfTheLobbysLine)
     EXPECT_EQ(options.musicOn, 0);
     EXPECT_EQ(options.soundOn, 1);
     EXPECT_TRUE(options.creator);
+    EXPECT_STREQ(options.userKey, "");
 }
 
-TEST(CommandLine, WithoutPlayerNameEveryOtherOptionIsIgnored)
+TEST(CommandLine, EachOptionIsAWordOfItsOwn)
 {
-    LobbyOptions options = scanLobbyOptions("-pp1 -ip10.0.0.5 -po8005 -gnFriday \"-fs1\" \"-mu0\"");
-    EXPECT_FALSE(options.internetStart);
-    EXPECT_FALSE(options.hasServerAddress);
-    EXPECT_FALSE(options.hasGameName);
-    EXPECT_FALSE(options.hasBasePort);
+    // A name or address holding another option's letters sets nothing else.
+    LobbyOptions options = lobbyOptions({"-pnx -fs1 -pp -po9 -mu1", "-ipa-fs1-pp-po9.lan", "-mu0"});
+    EXPECT_STREQ(options.playerName, "x -fs1 -pp -po9 -mu1");
+    EXPECT_STREQ(options.serverAddress, "a-fs1-pp-po9.lan");
     EXPECT_FALSE(options.fullScreenOn);
-    EXPECT_EQ(options.musicOn, -1);
     EXPECT_FALSE(options.creator);
+    EXPECT_FALSE(options.hasBasePort);
+    EXPECT_EQ(options.musicOn, 0);
+    EXPECT_EQ(options.soundOn, -1);
 }
 
 TEST(CommandLine, SwitchesTakeOnlyTheCharacterAfterThem)
 {
     struct Case {
-        const char* line;
+        std::vector<std::string> words;
         bool fullScreenOn;
         int32_t musicOn;
         int32_t soundOn;
     };
     const Case cases[] = {
-        {"\"-pnA\" -fs1 -mu1 -so1", true, 1, 1},
-        {"\"-pnA\" -fs0 -mu0 -so0", false, 0, 0},
-        {"\"-pnA\" -fsx -mu2 -soY", false, 0, 0},
-        {"\"-pnA\" -fs11 -mu10", true, 1, -1},
-        {"\"-pnA\" -so", false, -1, 0},  // nothing after the option at the end of the line
+        {{"-pnA", "-fs1", "-mu1", "-so1"}, true, 1, 1},
+        {{"-pnA", "-fs0", "-mu0", "-so0"}, false, 0, 0},
+        {{"-pnA", "-fsx", "-mu2", "-soY"}, false, 0, 0},
+        {{"-pnA", "-fs11", "-mu10"}, true, 1, -1},
+        {{"-pnA", "-so"}, false, -1, 0},  // nothing after the option
     };
     for (const Case& c : cases) {
-        LobbyOptions options = scanLobbyOptions(c.line);
-        EXPECT_EQ(options.fullScreenOn, c.fullScreenOn) << c.line;
-        EXPECT_EQ(options.musicOn, c.musicOn) << c.line;
-        EXPECT_EQ(options.soundOn, c.soundOn) << c.line;
+        LobbyOptions options = lobbyOptions(c.words);
+        EXPECT_EQ(options.fullScreenOn, c.fullScreenOn) << c.words.back();
+        EXPECT_EQ(options.musicOn, c.musicOn) << c.words.back();
+        EXPECT_EQ(options.soundOn, c.soundOn) << c.words.back();
     }
 }
 
-TEST(CommandLine, UnterminatedValuesStopAtTheEndOfTheLine)
-{
-    LobbyOptions options = scanLobbyOptions("-gnLast -pi42 -ip192.168.1.9 -pnBob");
-    EXPECT_STREQ(options.playerName, "Bob");
-    EXPECT_STREQ(options.lobbyPlayerNumber, "42 -ip192.168.1.9 -pnBob");
-    EXPECT_STREQ(options.serverAddress, "192.168.1.9");
-    EXPECT_STREQ(options.gameName, "Last");
-
-    LobbyOptions empty = scanLobbyOptions("-ip -gn -pn");
-    EXPECT_STREQ(empty.playerName, "");
-    EXPECT_STREQ(empty.serverAddress, "");
-    EXPECT_STREQ(empty.gameName, "");
-}
-
-TEST(CommandLine, OverlongValuesAreCutToTheirFields)
+TEST(CommandLine, ValuesAreCutToTheirFieldsButAnAddressIsNever)
 {
     const std::string longName(40, 'N');
     const std::string longText(100, 'x');
-    LobbyOptions options = scanLobbyOptions("\"-pn" + longName + "\" -ip" + longText + " -gn"
-                                            + longText + " \"-pi" + longText);
+    LobbyOptions options = lobbyOptions({"-pn" + longName, "-gn" + longText, "-pi" + longText,
+                                         "-ip" + std::string(63, 'a')});
     EXPECT_EQ(std::string(options.playerName), std::string(31, 'N'));
-    EXPECT_EQ(std::string(options.serverAddress), std::string(63, 'x'));
+    EXPECT_EQ(std::string(options.serverAddress), std::string(63, 'a'));
     EXPECT_EQ(std::string(options.gameName), std::string(63, 'x'));
     EXPECT_EQ(std::string(options.lobbyPlayerNumber), std::string(63, 'x'));
+
+    LongOptions refused;
+    std::string error;
+    EXPECT_FALSE(parseLongOptions({"sb", "-pnA", "-ip" + std::string(64, 'a')}, &refused, &error));
+    EXPECT_EQ(error, "-ip: the server address is longer than 63 characters");
+}
+
+TEST(CommandLine, TheUserKeyIsTakenOnlyAsThirtyTwoLowercaseHexDigits)
+{
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    EXPECT_STREQ(lobbyOptions({"-pnA", "-uk" + key}).userKey, key.c_str());
+    for (const std::string& bad : {std::string("0123456789ABCDEF0123456789ABCDEF"), key + "0",
+                                   key.substr(1), key.substr(1) + "g", std::string()})
+        EXPECT_STREQ(lobbyOptions({"-pnA", "-uk" + bad}).userKey, "") << bad;
 }
 
 TEST(CommandLine, BasePortMustBeAPortNumber)
 {
     struct Case {
-        const char* line;
+        const char* word;
         bool taken;
         int32_t port;
     };
     const Case cases[] = {
-        {"\"-pnA\" -po8010", true, 8010},
-        {"\"-pnA\" -po 8011", true, 8011},
-        {"\"-pnA\" -po\"", false, 0},
-        {"\"-pnA\" -po0", false, 0},
-        {"\"-pnA\" -po70000", false, 0},
-        {"\"-pnA\" -po99999999999999999999", false, 0},
-        {"\"-pnA\" -po", false, 0},
+        {"-po8010", true, 8010},
+        {"-po 8011", true, 8011},
+        {"-po\"", false, 0},
+        {"-po0", false, 0},
+        {"-po70000", false, 0},
+        {"-po99999999999999999999", false, 0},
+        {"-po", false, 0},
     };
     for (const Case& c : cases) {
-        LobbyOptions options = scanLobbyOptions(c.line);
-        EXPECT_EQ(options.hasBasePort, c.taken) << c.line;
+        LobbyOptions options = lobbyOptions({"-pnA", c.word});
+        EXPECT_EQ(options.hasBasePort, c.taken) << c.word;
         if (c.taken) {
-            EXPECT_EQ(options.basePort, c.port) << c.line;
+            EXPECT_EQ(options.basePort, c.port) << c.word;
         }
     }
+}
+
+TEST(CommandLine, StartedByTheLobbyOnlyTheLobbysOptionsAreTaken)
+{
+    const std::vector<std::vector<std::string>> refused = {
+        {"sb", "--lobby", "-pnA", "--record", ".bashrc"},
+        {"sb", "--lobby", "--record=.bashrc", "-pnA"},
+        {"sb", "--lobby", "-pnA", "--headless"},
+        {"sb", "--lobby", "-pnA", "--input", "x"},
+        {"sb", "--lobby", "-pnA", "sb.exe"},
+        {"sb", "--lobby", "-pnA", "--lobby"},
+        {"sb", "--lobby", "-pnA", ""},
+        {"sb", "--lobby", "-pnA", "-x1"},
+        {"sb", "-pnA", "--lobby"},
+        {"sb", "-pnA", "hello"},
+        {"sb", "-pnA", "-pnB"},
+        {"sb", "--lobby", "-ip1.2.3.4", "-pnA", "-ip5.6.7.8"},
+    };
+    for (const auto& args : refused) {
+        LongOptions options;
+        std::string error;
+        EXPECT_FALSE(parseLongOptions(args, &options, &error)) << args.back();
+        EXPECT_FALSE(error.empty());
+    }
+    LongOptions options;
+    std::string error;
+    ASSERT_FALSE(parseLongOptions({"sb", "--lobby", "-pnA", "--record", ".bashrc"}, &options, &error));
+    EXPECT_EQ(error, "started with --lobby, sb takes only the lobby's options, not \"--record\"");
+    std::vector<std::string> lobbyArgs{"sb"};
+    lobbyArgs.insert(lobbyArgs.end(), lobbyWords.begin(), lobbyWords.end());
+    EXPECT_TRUE(parseLongOptions(lobbyArgs, &options, &error)) << error;
+    EXPECT_TRUE(options.startedByLobby);
 }
 
 // Seat 0 takes the standard weapons from the generated archive.
@@ -134,7 +180,9 @@ protected:
 
 TEST_F(LobbyStart, FillsSeatZeroAndTheSettings)
 {
-    applyLobbyOptions(scanLobbyOptions(lobbyLine));
+    std::vector<std::string> words = lobbyWords;
+    words.push_back("-uk0123456789abcdef0123456789abcdef");
+    applyLobbyOptions(lobbyOptions(words));
     EXPECT_STREQ(players[0].name, "Ann Lee");
     EXPECT_EQ(players[0].type, playerHuman);
     EXPECT_EQ(players[0].totalScore, 0);
@@ -142,6 +190,7 @@ TEST_F(LobbyStart, FillsSeatZeroAndTheSettings)
     EXPECT_STREQ(serverAddress, "10.0.0.5");
     EXPECT_STREQ(gameName, "Friday");
     EXPECT_STREQ(lobbyPlayerNumber, "17");
+    EXPECT_STREQ(userKey, "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(basePort, 8005);
     EXPECT_EQ(creatorFlag, 1);
     EXPECT_EQ(internetStart, 1);
@@ -157,7 +206,7 @@ TEST_F(LobbyStart, FullScreenZeroKeepsTheStoredSetting)
 {
     for (int32_t stored : {0, 1}) {
         fullScreen = stored;
-        applyLobbyOptions(scanLobbyOptions("\"-pnA\" \"-fs0\""));
+        applyLobbyOptions(lobbyOptions({"-pnA", "-fs0"}));
         EXPECT_EQ(fullScreen, stored);
     }
 }
@@ -165,7 +214,7 @@ TEST_F(LobbyStart, FullScreenZeroKeepsTheStoredSetting)
 TEST_F(LobbyStart, OptionsWithoutPlayerNameChangeNothing)
 {
     const int32_t spread = portSpread;
-    applyLobbyOptions(scanLobbyOptions("-ip10.9.9.9 \"-fs1\" \"-mu0\" -po9000"));
+    applyLobbyOptions(lobbyOptions({"-ip10.9.9.9", "-fs1", "-mu0", "-po9000"}));
     EXPECT_STREQ(serverAddress, defaultServerAddress);
     EXPECT_EQ(fullScreen, 0);
     EXPECT_EQ(musicOn, 1);
@@ -204,12 +253,10 @@ TEST(LongOptions, TakesOursAndPassesTheLobbysOptionsOn)
     EXPECT_EQ(options.seats[0].name, "Ann");
     EXPECT_EQ(options.seats[1].type, playerKiller);
     EXPECT_EQ(options.seats[1].name, "");
-    // Split by the launcher's shell rules and joined again, the line scans as the lobby wrote it.
-    EXPECT_EQ(options.lobbyLine, "-pp1 -ip1.2.3.4 \"-pnAnn Lee\" -fs1 \"-pi3\"");
-    LobbyOptions lobby = scanLobbyOptions(options.lobbyLine);
-    EXPECT_STREQ(lobby.playerName, "Ann Lee");
-    EXPECT_STREQ(lobby.serverAddress, "1.2.3.4");
-    EXPECT_STREQ(lobby.lobbyPlayerNumber, "3");
+    EXPECT_FALSE(options.startedByLobby);
+    EXPECT_STREQ(options.lobby.playerName, "Ann Lee");
+    EXPECT_STREQ(options.lobby.serverAddress, "1.2.3.4");
+    EXPECT_STREQ(options.lobby.lobbyPlayerNumber, "3");
 }
 
 TEST(LongOptions, TakesTheFilesOfRecordsReplaysStatisticsAndWeapons)
@@ -224,7 +271,7 @@ TEST(LongOptions, TakesTheFilesOfRecordsReplaysStatisticsAndWeapons)
     EXPECT_EQ(options.replayPath, "b.rec");
     EXPECT_EQ(options.statsPath, "c.tsv");
     EXPECT_EQ(options.weaponFile, "--d.wep");
-    EXPECT_EQ(options.lobbyLine, "");
+    EXPECT_FALSE(options.lobby.internetStart);
 }
 
 TEST(LongOptions, RefusesBadOptionsAndValues)

@@ -106,6 +106,10 @@ TEST(ShellIntegration, BadOptionsExitWithStatusTwo)
         {"--headless", "--players", "human,human", "--rounds=-1"},
         {"--headless", "--players", "human,human", "--max-frames", "0"},
         {"--headless", "--players", "human,human", "--input", "/nonexistent/script.txt"},
+        // Started by the lobby, a word that slipped through a link chooses nothing.
+        {"--lobby", "-ip127.0.0.1", "--record", "written.rec", "-pnAnn"},
+        {"--lobby", "-pnAnn", "--headless"},
+        {"--lobby", "-pnAnn", "sb.exe"},
     };
     for (const auto& args : badRuns) {
         ScratchDir config;
@@ -113,6 +117,7 @@ TEST(ShellIntegration, BadOptionsExitWithStatusTwo)
         EXPECT_EQ(run.exitCode, 2) << args.back();
         EXPECT_NE(run.errors.find("sb: "), std::string::npos) << args.back();
         EXPECT_FALSE(std::filesystem::exists(config.file("Skyburns.ini"))) << args.back();
+        EXPECT_FALSE(std::filesystem::exists("written.rec"));
     }
 }
 

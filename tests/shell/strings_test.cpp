@@ -77,3 +77,17 @@ TEST(TextTable, UnknownIdsGiveAnEmptyTextInTheSharedBuffer)
 }
 
 }
+
+TEST(PrintableText, OnlyPrintableAsciiGoesThroughAsItIs)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ann Lee ^2 [x] ~", "Ann Lee ^2 [x] ~"},
+        {"a\nb\rc\td", "a\\x0ab\\x0dc\\x09d"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"back\\slash", "back\\x5cslash"},
+        {"\x7f\x9b\xc3\xa9", "\\x7f\\x9b\\xc3\\xa9"},
+        {"", ""},
+    };
+    for (const auto& [text, printable] : cases)
+        EXPECT_EQ(printableText(text), printable) << printable;
+}
