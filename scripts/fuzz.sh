@@ -67,7 +67,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}
 
 # Prints an input as text a person can read: printable bytes as they are, the rest escaped.
 show_input() {
-  head -c 300 "$1" | od -An -v -c | tr -s ' ' | tr -d '\n' | sed 's/^ //'
+  head -c 300 "$1" | cat -v | sed -z 's/\n/\\n/g'
   [ "$(stat -c %s "$1")" -le 300 ] || printf ' ...'
   echo
 }

@@ -86,6 +86,10 @@ private:
     {
         if (line.empty() || line[0] == '#')
             return true;
+        // The game reads a name or description up to its first zero: what followed would lie in
+        // the file unseen, and no decompiled text could bring it back.
+        if (line.find('\0') != std::string::npos)
+            return fail("a zero byte in the line; the game would end the text there");
         size_t colon = line.find(':');
         if (colon == std::string::npos)
             return fail("expected 'key: value', found '" + line + "'");
