@@ -4,22 +4,27 @@
 # that crashed, was stopped, was cut short or ended without its final standings, with its seed
 # and exit status. For long runs by hand; the exit status is 1 when any match failed.
 #
-#   scripts/soak.sh N [ROUNDS]
+#   scripts/soak.sh N [ROUNDS|random]
 #
-# ROUNDS is passed to sb as --rounds (default: the game's own). SOAK_JOBS sets how many matches
-# run at once (default: the number of cores), SOAK_TIME_LIMIT the seconds one match may take
-# (default 3600).
+# ROUNDS is passed to sb as --rounds (default: the game's own). With "random" each match draws
+# its own mix of 2 to 10 computer players and 1 to 3 rounds from its seed, so a long soak meets
+# seat counts and levels the fixed mixes never play; the report names both. SOAK_JOBS sets how
+# many matches run at once (default: the number of cores), SOAK_TIME_LIMIT the seconds one match
+# may take (default 3600).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-usage="usage: scripts/soak.sh N [ROUNDS]   (N matches, 1 or more; ROUNDS 1 to 10)"
+usage="usage: scripts/soak.sh N [ROUNDS|random]   (N matches, 1 or more; ROUNDS 1 to 10)"
 if [ $# -lt 1 ] || [ $# -gt 2 ] || ! [[ "$1" =~ ^[1-9][0-9]{0,5}$ ]]; then
   echo "$usage" >&2
   exit 2
 fi
 matches=$1
 rounds_args=()
-if [ $# -eq 2 ]; then
+random_mixes=0
+if [ $# -eq 2 ] && [ "$2" = random ]; then
+  random_mixes=1
+elif [ $# -eq 2 ]; then
   if ! [[ "$2" =~ ^([1-9]|10)$ ]]; then
     echo "$usage" >&2
     exit 2
@@ -35,6 +40,31 @@ mixes=(
   dumb,average,dumb,average,smart,dumb
   smart,killer,smart
 )
+levels=(dumb average smart killer)
+
+# The players and the --rounds arguments of the match with this seed.
+match_players() {
+  local seed=$1
+  if [ $random_mixes -eq 0 ]; then
+    echo "${mixes[$(((seed - 1) % ${#mixes[@]}))]}"
+    return
+  fi
+  RANDOM=$seed
+  local count=$((2 + RANDOM % 9)) list=""
+  for ((seat = 0; seat < count; seat++)); do
+    list+="${list:+,}${levels[$((RANDOM % 4))]}"
+  done
+  echo "$list"
+}
+match_rounds() {
+  local seed=$1
+  if [ $random_mixes -eq 0 ]; then
+    echo "${rounds_args[@]}"
+    return
+  fi
+  RANDOM=$((seed + 1000003))
+  echo "--rounds $((1 + RANDOM % 3))"
+}
 
 # The sanitizer build, made when missing and brought up to date otherwise.
 if [ ! -f build-asan/build.ninja ]; then
@@ -50,10 +80,12 @@ trap 'rm -rf "$scratch"' EXIT
 play() {
   local seed=$1 players=$2
   local status=0
+  local rounds
+  read -r -a rounds <<<"$(match_rounds "$seed")"
   SKYBURNS_DATA="$PWD/build-asan/data" SKYBURNS_CONFIG="$scratch/config-$seed" \
     ASAN_OPTIONS=detect_leaks=0 \
     timeout --signal=KILL "$time_limit" build-asan/sb --headless --players "$players" \
-    --seed "$seed" "${rounds_args[@]}" >"$scratch/$seed.out" 2>"$scratch/$seed.err" || status=$?
+    --seed "$seed" "${rounds[@]}" >"$scratch/$seed.out" 2>"$scratch/$seed.err" || status=$?
   local reason=""
   if [ "$status" -eq 137 ]; then
     reason="stopped after $time_limit s or killed"
@@ -74,7 +106,7 @@ for ((seed = 1; seed <= matches; seed++)); do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
     wait -n
   done
-  play "$seed" "${mixes[$(((seed - 1) % ${#mixes[@]}))]}" &
+  play "$seed" "$(match_players "$seed")" &
 done
 wait
 
@@ -83,7 +115,7 @@ for ((seed = 1; seed <= matches; seed++)); do
   read -r status reason <"$scratch/$seed.result"
   [ -n "$reason" ] || continue
   failed=$((failed + 1))
-  echo "FAILED seed $seed (--players ${mixes[$(((seed - 1) % ${#mixes[@]}))]}): $reason, exit status $status"
+  echo "FAILED seed $seed (--players $(match_players "$seed") $(match_rounds "$seed")): $reason, exit status $status"
   # The sanitizer's report or the game's own last words.
   grep -E "SUMMARY: |runtime error|^sb: " "$scratch/$seed.err" | head -5 | sed 's/^/    /'
   tail -n 3 "$scratch/$seed.err" | sed 's/^/    | /'

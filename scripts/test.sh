@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Skyburns SE and runs every test: the unit tests and four one-round bot matches under
-# AddressSanitizer and UndefinedBehaviorSanitizer first, then the Release build that packages
-# are made from with its installation test, then the whole suite (unit and integration) on the
-# normal build, whose CTest summary ends the output. Warnings are errors in all three.
+# AddressSanitizer and UndefinedBehaviorSanitizer first, then every fuzz target over its
+# checked-in inputs and for ten seconds more, then the Release build that packages are made from
+# with its installation test, then the whole suite (unit and integration) on the normal build,
+# whose CTest summary ends the output. Warnings are errors in the three GCC builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,9 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L unit -j "$jobs" --output-on-failure
 # A few short whole matches of computer players under the sanitizers.
 bash scripts/soak.sh 4 1
+
+# Every fuzz target (Clang, libFuzzer) over its checked-in inputs, then ten seconds of each.
+bash scripts/fuzz.sh --regress 10
 
 # The optimiser warns about more than the other builds see.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_BUILD_BENCHMARKS=OFF \

@@ -27,6 +27,16 @@ std::string trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+// The game ends a name or description at its first zero and its font has no other control
+// characters: such bytes would lie in the file unseen, and no decompiled text brings them back.
+bool holdsControlCharacter(const std::string& text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 32)
+            return true;
+    return false;
+}
+
 bool parseWholeNumber(const std::string& text, int32_t low, int32_t high, int32_t* value)
 {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -99,6 +109,8 @@ private:
                 return fail("more than " + std::to_string(weaponCount) + " weapons");
             if (value.empty())
                 return fail("the weapon has no name");
+            if (holdsControlCharacter(value))
+                return fail("the name holds a control character");
             if (value.size() > maxNameLength)
                 return fail("the name '" + value + "' has " + std::to_string(value.size()) +
                             " characters; at most 23 fit");
@@ -120,6 +132,8 @@ private:
             if (value.size() > maxDescriptionLength)
                 return fail("the description has " + std::to_string(value.size()) +
                             " characters; at most 127 fit");
+            if (holdsControlCharacter(value))
+                return fail("the description holds a control character");
             weapon.hasDescription = true;
             weapon.description = value;
             return true;

@@ -8,6 +8,15 @@
 #include <filesystem>
 #include <system_error>
 
+namespace {
+bool throwsOnShutdown = false;
+}
+
+void throwOnFatalShutdown()
+{
+    throwsOnShutdown = true;
+}
+
 [[noreturn]] void fatalError(const char* text, const char* caption, int exitCode)
 {
     showMessageBox(text, caption);
@@ -16,6 +25,8 @@
 
 [[noreturn]] void fatalExit(int exitCode)
 {
+    if (throwsOnShutdown)
+        throw FatalShutdown{exitCode};
     // A full-screen mode must never outlive the program.
     closeDisplay();
     destroyMainWindow();

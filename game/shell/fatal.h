@@ -14,6 +14,14 @@ enum : int { fatalStatus = 1 };
 // The same shutdown without a message, for failures that end the program silently.
 [[noreturn]] void fatalExit(int exitCode);
 
+// In-process drivers that feed the game damaged files by the million (the fuzz targets) must
+// live through its refusals: once this is called, a fatal shutdown throws FatalShutdown instead
+// of ending the process.
+struct FatalShutdown {
+    int exitCode;
+};
+void throwOnFatalShutdown();
+
 // Why a data file cannot be used. The message says which, so the user knows whether to put the
 // file back or to replace a broken copy.
 enum class FileFault { missing, damaged, unreadable };

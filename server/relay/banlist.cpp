@@ -46,6 +46,8 @@ bool loadBanList(const std::string& path)
         return false;
     }
     file.seekg(0);
+    // A file read again replaces the list, and a bad one leaves it as it was.
+    std::set<asio::ip::address> addresses;
     std::string line;
     int lineNumber = 0;
     while (std::getline(file, line)) {
@@ -60,8 +62,9 @@ bool loadBanList(const std::string& path)
                      text.c_str());
             return false;
         }
-        bannedAddresses.insert(plainAddress(address));
+        addresses.insert(plainAddress(address));
     }
+    bannedAddresses.swap(addresses);
     logInfo("%zu banned addresses", bannedAddresses.size());
     return true;
 }

@@ -216,6 +216,9 @@ TEST(WepToolIntegration, CompileErrorsNameTheLineAndWriteNothing)
         {replaced("^8Plain ^3shot", std::string(128, 'd')), "line 4: the description has 128"},
         {replaced("Fly, Small Explosion", "Fly, Small Explosion, Terminate"), "line 6: Terminate"},
         {replaced("launch: 0", "launch: 11"), "line 5: the launch type '11'"},
+        {replaced("Missile", std::string("Mis\0sile", 8)), "line 3: the name holds a control character"},
+        {replaced("^8Plain ^3shot", "^8Plain\r^3shot"), "line 4: the description holds a control"},
+        {replaced("^8Plain ^3shot", "^8Plain\t^3shot"), "line 4: the description holds a control"},
         {weaponText(49), "49 weapons"},
         {weaponText(51), "more than 50 weapons"},
     };
