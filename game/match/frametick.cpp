@@ -281,6 +281,7 @@ void frameTick(const char* statusText)
         stopAtFrameLimit();
     ++frameCount;
     feedInputScript();
+    feedRandomInput();
     inputStep();
     if (networkActive)
         pollNetwork();
