@@ -1,8 +1,10 @@
 # Helpers that keep the per-folder build files short.
 
-set(SB_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers
-    # GCC 12 reports false overlaps inside std::string at -O2.
-    -Wno-restrict)
+set(SB_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports false overlaps inside std::string at -O2.
+  list(APPEND SB_WARNINGS -Wshadow=local -Wno-restrict)
+endif()
 if(SB_WERROR)
   list(APPEND SB_WARNINGS -Werror)
 endif()

@@ -11,6 +11,7 @@ packages=(
   libasio-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils appstream man-db
 )
 

@@ -15,12 +15,16 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L unit -j "$jobs" --output-on-failure
 # A few short whole matches of computer players under the sanitizers.
 bash scripts/soak.sh 4 1
+# A few network matches of random people and computer players through a local relay.
+bash scripts/soak.sh --net 3 1
 
 # The optimiser warns about more than the other builds see.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_BUILD_BENCHMARKS=OFF \
   -DSB_WERROR=ON
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release -R InstallIntegration --output-on-failure
+# The same matches from a Clang build as from this one.
+bash scripts/compilers.sh 3
 
 cmake -S . -B build -G Ninja -DSB_WERROR=ON
 cmake --build build -j "$jobs"
