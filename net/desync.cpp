@@ -24,8 +24,9 @@ namespace {
 
 enum : int32_t {
     // Instances drift apart by a few turns at most (each waits for the others' commands in
-    // their turns); hashes of older shots are forgotten.
-    keptShots = 64,
+    // their turns), yet one may come back from a long wait far behind; hashes of older shots
+    // are forgotten, and saying so is the most that can be done.
+    keptShots = 256,
     desyncLineLifetime = 8000,
 };
 
@@ -41,14 +42,21 @@ const char networkRecordName[] = "network-match.rec";
 
 ShotHashes kept[keptShots];
 bool reported = false;
+bool gaveUpTold = false;
 
 // The slot of shot, emptied first when it still holds an older shot; null for a shot older
-// than the one the slot holds.
+// than the one the slot holds, which can no longer be compared.
 ShotHashes* slotFor(int32_t shot)
 {
     ShotHashes& slot = kept[shot % keptShots];
-    if (slot.shot > shot)
+    if (slot.shot > shot) {
+        if (!gaveUpTold)
+            std::fprintf(stderr, "sb: the world hashes of shot %d came more than %d shots apart;"
+                                 " such shots are not compared\n",
+                         shot, int(keptShots));
+        gaveUpTold = true;
         return nullptr;
+    }
     if (slot.shot != shot)
         slot = ShotHashes{shot, false, 0, {}, {}};
     return &slot;
@@ -181,7 +189,7 @@ void networkShotEnd(int32_t shotNumber)
 
 // "SYN" shot, blank, 16 hex digits, blank, seat. Anything else is dropped: a hash that cannot be
 // read proves nothing.
-void receiveWorldHash(const char* argument)
+void receiveWorldHash(const char* argument, int32_t sender)
 {
     const char* text = argument;
     int64_t shot;
@@ -189,7 +197,7 @@ void receiveWorldHash(const char* argument)
     uint64_t hash;
     if (!readDecimal(&text, 9, &shot) || shot < 1 || *text++ != ' ' || !readHash(&text, &hash) ||
         *text++ != ' ' || !readDecimal(&text, 1, &seat) || *text != '\0' || seat == localPlayer ||
-        seat >= playerCount)
+        seat >= playerCount || (sender != senderUnknown && sender != seat))
         return;
     ShotHashes* slot = slotFor(static_cast<int32_t>(shot));
     if (!slot)
@@ -213,5 +221,6 @@ void resetDesync()
     for (ShotHashes& slot : kept)
         slot = ShotHashes{};
     reported = false;
+    gaveUpTold = false;
     desyncTestShot = 0;
 }

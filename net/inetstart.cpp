@@ -196,6 +196,7 @@ void InternetStatusDialog::runConnection()
     post(statusConnected);
     const std::string logIn[] = {
         std::string("PNA ") + players[0].name,
+        std::string(senderMarksWord),
         std::string("GNU") + gameName,
         std::string("PNU") + lobbyPlayerNumber,
     };
@@ -207,7 +208,8 @@ void InternetStatusDialog::runConnection()
             char message[NetConnection::maxMessageLength + 1];
             std::snprintf(message, sizeof message, "%.*s", NetConnection::maxMessageLength,
                           connection.lastMessage());
-            issueCommand(message, 0);
+            if (!acceptSenderMarks(message))
+                issueCommand(message, 0);
             if (std::strncmp(message, "NU", 2) == 0) {
                 post(statusAssembled);
                 return;

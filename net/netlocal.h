@@ -12,10 +12,19 @@ class QDialog;
 // Takes one message off the connection and handles it as pollNetwork does; true when one came.
 bool receiveOneMessage();
 
+// A game asks the relay for sender marks with this word before it joins; a relay that marks
+// answers with the same word before the match's set-up, and from then on passes on every
+// player's message as senderMarkSign, the sender's seat digit and the message.
+inline constexpr const char* senderMarksWord = "MRK";
+inline constexpr char senderMarkSign = '@';
+// True (and the marks expected from now on) when message is the relay's answer.
+bool acceptSenderMarks(const char* message);
+
 // ---- desync.cpp ----
 
-// A "SYN" message from the relay (argument: what follows the tag).
-void receiveWorldHash(const char* argument);
+// A "SYN" message from the relay (argument: what follows the tag) and who sent it; a known
+// sender must be the seat the hash is given for.
+void receiveWorldHash(const char* argument, int32_t sender);
 // A network match keeps a record for the desync reports: the --record file when one was asked
 // for, else one in the settings folder.
 void prepareNetworkRecord();

@@ -5,6 +5,7 @@
 #include "net/netlocal.h"
 
 #include "game/match/match.h"
+#include "game/match/matchlocal.h"
 #include "game/match/records.h"
 #include "net/netconnection.h"
 #include "platform/clock.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -25,6 +27,7 @@ enum : int32_t {
 struct QueuedCommand {
     QueuedCommand* next;
     QueuedCommand* prev;
+    int32_t sender;
     char text[NetConnection::maxMessageLength + 1];
 };
 
@@ -33,6 +36,9 @@ uint32_t lastKeepAlive = 0;
 // Why the connection was given up; null while it holds. Kept so that the reason is told once
 // and the disconnected state is set again by every later poll (a turn entry resets the panel).
 const char* lostReason = nullptr;
+// The relay answered "MRK" before the match: everything it passes on then begins with "@" and
+// the sender's seat, and whatever comes without is its own word.
+bool senderMarks = false;
 
 NetConnection& connection()
 {
@@ -54,25 +60,49 @@ void loseConnection(const char* why)
     panelState = panelDisconnected;
 }
 
-void queueCommand(const char* text)
+void queueCommand(const char* text, int32_t sender)
 {
     if (commandQueue.count >= commandQueueBound) {
         loseConnection("more than 1024 commands arrived that could not be applied yet");
         return;
     }
     QueuedCommand* entry = commandQueue.addTail();
+    entry->sender = sender;
     std::snprintf(entry->text, sizeof entry->text, "%.*s", NetConnection::maxMessageLength, text);
+}
+
+// The sender's mark taken off a message the relay passed on; the text is the one its sender
+// made.
+int32_t takeSenderMark(const char** text)
+{
+    if (!senderMarks)
+        return senderUnknown;
+    const char* marked = *text;
+    if (marked[0] != senderMarkSign || marked[1] < '0' || marked[1] > '9')
+        return senderRelay;
+    *text = marked + 2;
+    return marked[1] - '0';
+}
+
+bool namesThisSeat(const char* kill)
+{
+    return std::strcmp(kill + tagLength, std::to_string(localPlayer).c_str()) == 0;
 }
 
 void handleMessage(const char* text)
 {
+    const int32_t sender = takeSenderMark(&text);
+    // The relay has taken this seat out of the match: the others play on without it, so this
+    // instance can only stop.
+    if (hasTag(text, "KIL") && sender < 0 && namesThisSeat(text))
+        loseConnection("the relay took this player out of the match");
     // Chat is for the people, not the simulation: it is shown at once wherever the match is.
-    if (hasTag(text, "CHA"))
-        issueCommand(text, 0);
+    else if (hasTag(text, "CHA"))
+        issueCommand(text, 0, sender);
     else if (hasTag(text, "SYN"))
-        receiveWorldHash(text + tagLength);
+        receiveWorldHash(text + tagLength, sender);
     else
-        queueCommand(text);
+        queueCommand(text, sender);
 }
 
 // Under --headless the clock is virtual: 20 ms a frame at whatever speed the processor runs.
@@ -143,11 +173,12 @@ bool applyNextCommand(char appliedTag[4])
     // Taken off the queue before it is applied: applying may issue further commands.
     char text[sizeof QueuedCommand::text];
     std::memcpy(text, commandQueue.head->text, sizeof text);
+    const int32_t sender = commandQueue.head->sender;
     commandQueue.current = commandQueue.head;
     commandQueue.removeCurrent();
     if (appliedTag)
         std::snprintf(appliedTag, 4, "%.3s", text);
-    issueCommand(text, 0);
+    issueCommand(text, 0, sender);
     return true;
 }
 
@@ -189,11 +220,20 @@ bool endNetworkMatchWhenAlone()
     return true;
 }
 
+bool acceptSenderMarks(const char* message)
+{
+    if (std::strcmp(message, senderMarksWord) != 0)
+        return false;
+    senderMarks = true;
+    return true;
+}
+
 void resetNetwork()
 {
     endNetworkMatch();
     lastKeepAlive = 0;
     lostReason = nullptr;
+    senderMarks = false;
     resetDesync();
     resetInternetStart();
 }

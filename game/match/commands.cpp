@@ -6,6 +6,7 @@
 #include "game/match/matchlocal.h"
 
 #include <cctype>
+#include <initializer_list>
 #include <cstdio>
 #include <cstring>
 
@@ -186,11 +187,19 @@ void applyWeaponData(const char* argument)
         return;
     WeaponEntry* spare = weaponEntry(currentPlayer, remoteWeaponIndex);
     const int32_t refund = selectedWeapon == remoteWeaponIndex ? spare->price : 0;
-    spare->launchType = static_cast<int32_t>(launchType);
-    std::memcpy(spare->rows, rows, sizeof rows);
+    WeaponEntry bought = *spare;
+    bought.launchType = static_cast<int32_t>(launchType);
+    std::memcpy(bought.rows, rows, sizeof rows);
     // The price is never sent. Worked out here as a load works it out, it is what the buyer
     // paid, so a refund of this weapon later in the turn pays back the right amount.
-    spare->price = weaponPrice(*spare);
+    bought.price = weaponPrice(bought);
+    // Where the charge is made here, every instance holds the same money and so refuses the
+    // same weapon a player cannot pay for, whatever his own instance believed. A replay of such
+    // a match refuses it as well: the recorded charge follows the command.
+    const bool chargedHere = networkActive || replayingNetworkMatch();
+    if (chargedHere && int64_t(players[currentPlayer].money) + refund - bought.price < 0)
+        return;
+    *spare = bought;
     selectedWeapon = remoteWeaponIndex;
     // Every instance of a network match charges the buyer here, in the same place of the
     // command stream; a local match has charged him when he chose the weapon.
@@ -357,16 +366,56 @@ const CommandTag commandTags[] = {
     {"NUL", ignore},
 };
 
+bool hasTagIn(const char* command, std::initializer_list<const char*> tags)
+{
+    for (const char* tag : tags)
+        if (std::strncmp(command, tag, tagLength) == 0)
+            return true;
+    return false;
+}
+
 // The relay's words that set a match up: the seat, the seed, the settings and the seats. Once
 // the match runs they would re-seat, reseed or re-deal it under everybody's feet (a seat copied
 // over another would share its ship), and the relay passes on whatever any instance sends, as a
 // record does whatever its file says.
 bool setsUpTheMatch(const char* command)
 {
-    for (const char* tag : {"PLR", "RND", "NUP", "TPT", "ROU", "HEL", "MON", "INT"})
-        if (std::strncmp(command, tag, tagLength) == 0)
+    return hasTagIn(command, {"PLR", "RND", "NUP", "TPT", "ROU", "HEL", "MON", "INT"});
+}
+
+// The seat a name or chat line is given under, as applyPlayerName and applyChat read it.
+int64_t seatNamed(const char* command)
+{
+    const char* argument = command + tagLength;
+    int64_t seat = -1;
+    if (std::strncmp(command, "CHA", tagLength) == 0)
+        return std::isdigit(static_cast<unsigned char>(argument[0])) ? argument[0] - '0' : -1;
+    return readNumber(argument, 0, maxPlayers - 1, &seat) ? seat : -1;
+}
+
+// What only the player whose turn or defense choice it is may say: his panel's actions and
+// what they look like on the other machines.
+bool isTurnWord(const char* command)
+{
+    for (const StatusTag& tag : statusTags)
+        if (std::strncmp(command, tag.tag, tagLength) == 0)
             return true;
-    return false;
+    return hasTagIn(command, {"ANG", "POW", "DEF", "BLA", "SKI", "FIR", "QUO", "WPD"});
+}
+
+// Every instance decides alike: from the sender the relay names and the match's own state at
+// this point of the one command order.
+bool senderMayIssue(const char* command, int32_t sender)
+{
+    if (sender == senderUnknown)
+        return true;
+    if (isTurnWord(command))
+        return sender == currentPlayer;
+    if (hasTagIn(command, {"CHA", "PNA"}))
+        return seatNamed(command) == sender;
+    if (setsUpTheMatch(command) || hasTagIn(command, {"KIL"}))
+        return sender == senderRelay;
+    return true;
 }
 
 void applyCommand(const char* text)
@@ -404,7 +453,7 @@ void applyCommand(const char* text)
 
 } // namespace
 
-int issueCommand(const char* text, int fromLocal)
+int issueCommand(const char* text, int fromLocal, int32_t sender)
 {
     if (!text)
         return 1;
@@ -424,6 +473,8 @@ int issueCommand(const char* text, int fromLocal)
             return 1;
         text = takeReplayCommand(text);
     }
+    if (!senderMayIssue(text, sender))
+        return 1;
     // Recorded before it is applied: a command that issues another one comes first.
     recordCommand(inputFrames, text);
     applyCommand(text);

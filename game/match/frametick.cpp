@@ -134,7 +134,8 @@ void inputStep()
             clickState = 1;
             break;
         case messageKeyUp:
-            if (gameMessage.key == keyCodeS)
+            // A snapshot belongs to a shot in flight; between shots "s" is a letter of chat.
+            if (gameMessage.key == keyCodeS && roundState == roundResolve)
                 snapshotRequested = 1;
             break;
         case messageCharacter:

@@ -42,8 +42,17 @@ const char* shotQuote();
 void clearQuote();
 int hasQuote();
 
-// Applies a player command (at once in a local match). Always returns 1.
-int issueCommand(const char* text, int fromLocal);
+// Who sent a command that came from the relay: a seat 0..9, or one of these.
+enum : int32_t {
+    senderUnknown = -1,  // made here, replayed, or passed on by a relay that does not say
+    senderRelay = -2,    // the relay's own word
+};
+// Applies a player command (at once in a local match). Always returns 1. A command whose
+// sender is known is applied only when that seat may make it: the words of a turn (ANG, POW,
+// DEF, BLA, SKI, FIR, QUO, WPD and the status tags) from the seat whose turn or defense choice
+// it is, a name or chat line under the sender's own seat, the match's set-up and KIL from the
+// relay alone. Anything else is dropped unrecorded, alike on every instance.
+int issueCommand(const char* text, int fromLocal, int32_t sender = senderUnknown);
 
 // The first match of a run reads the quote and death-message files and builds the control
 // panel (buttons, their pictures, the defense menu); the panel is freed when the program ends.
@@ -86,11 +95,13 @@ const char* playerTypeName(int32_t type);
 
 // FNV-1a 64 over a seat's weapon table as the weapon file fills it (head and 50 entries).
 uint64_t weaponDigest(int32_t seat);
+// The version of the match record the writer makes; the reader takes this one and version 1.
+enum : int32_t { recordFormatVersion = 2 };
 // FNV-1a 64 over what a shot can change and every instance must agree on: the playfield, every
 // ship (owner, position, velocity, health, pending damage, defense kind and strength), the
-// round and total points of every seat, and the state of gameRandom. Not money: in a network
-// match each instance charges only its own player for weapons.
-uint64_t worldHash();
+// money and the round and total points of every seat, and the state of gameRandom. The hash of
+// version 1 records leaves money out.
+uint64_t worldHash(int32_t recordVersion = recordFormatVersion);
 
 // --record FILE. openRecord creates the file; beginMatchRecords (when the match starts, the
 // seats filled) writes its head, and only what happens after it is recorded: a network match's
@@ -120,6 +131,7 @@ struct ReplaySeat {
     uint64_t weaponDigest;
 };
 struct ReplayHeader {
+    int32_t version;                 // of the record format
     uint32_t seed;
     uint32_t startRandom;            // gameRandom's state when the match started
     int32_t rounds;
@@ -144,6 +156,9 @@ struct ReplayEntry {
 bool openReplay(const std::string& path, std::string* error);
 bool replaying();
 const ReplayHeader& replayHeader();
+// A replay of a network match's record (one with remote seats) of a version that checks, as the
+// match did, that the buyer of a weapon could pay for it.
+bool replayingNetworkMatch();
 // Sets the match settings from the record; call before the seats are filled.
 void applyReplaySettings();
 // With the seats filled from the record and their weapon files loaded: false with error (naming

@@ -123,6 +123,8 @@ int32_t horizontalMove()
 }
 
 // The angle and power dials: the working value changes with the mouse until a click issues it.
+// The ship takes only what the command applies: in a network match that is what comes back from
+// the relay, the same on every instance, so the dial stays still from the click until then.
 void runDial(int32_t state)
 {
     ShipNode* ship = currentShip;
@@ -137,12 +139,15 @@ void runDial(int32_t state)
     setMouse(viewCentreX, viewCentreY);
     clickState = 0;
     int32_t& stored = angle ? ship->angle : ship->power;
-    const int32_t kept = stored;
-    int32_t working = kept;
+    int32_t working = stored;
+    bool confirmed = false;
     openInputLoop = angle ? waitAngle : waitPower;
     while (inTurn(state)) {
-        if (clickState == 2 && turnDeadline != 0) {
+        if (confirmed) {
+            horizontalMove();
+        } else if (clickState == 2 && turnDeadline != 0) {
             playEffect(sampleMouseClick);
+            confirmed = true;
             if (!networkActive)
                 panelState = panelIdle;
             char command[16];
@@ -169,7 +174,6 @@ void runDial(int32_t state)
         panelFrame(1, nullptr);
     }
     openInputLoop = waitNothing;
-    stored = panelState == panelTooSlow ? kept : working;
 }
 
 void runExplore()

@@ -2,7 +2,7 @@
 // checked shot by shot. Every line is one word and its fields, separated by single blanks, and
 // is flushed as soon as it is written, so a crash keeps everything before it.
 //
-//   skyburns record 1                  the format and its version
+//   skyburns record 2                  the format and its version (1 is still read)
 //   seed S                             the seed of gameRandom (and of the C runtime's rand)
 //   random R                           gameRandom's state when the match started
 //   rounds N                           the match settings, in this order
@@ -184,7 +184,7 @@ uint64_t weaponDigest(int32_t seat)
     return digest.value;
 }
 
-uint64_t worldHash()
+uint64_t worldHash(int32_t recordVersion)
 {
     Fnv64 hash;
     if (world)
@@ -202,6 +202,8 @@ uint64_t worldHash()
         hash.addInt(ship->defense ? ship->defense->strength : 0);
     }
     for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+        if (recordVersion >= 2)
+            hash.addInt(players[seat].money);
         hash.addInt(players[seat].roundScore);
         hash.addInt(players[seat].totalScore);
     }
@@ -226,7 +228,7 @@ void beginMatchRecords()
     if (!recordFile || recordHeadWritten)
         return;
     recordHeadWritten = true;
-    writeRecordLine(recordFirstLine);
+    writeRecordLine(recordFormatName + std::to_string(recordFormatVersion));
     writeRecordLine("seed " + std::to_string(randomSeed));
     writeRecordLine("random " + std::to_string(randomState));
     const int32_t values[recordSettingCount] = {

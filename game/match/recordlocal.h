@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr const char* recordFirstLine = "skyburns record 1";
+// The first line names the format and its version ("skyburns record 2"). Version 1 hashed its
+// worlds without money; such records are still played back with that hash.
+inline constexpr const char* recordFormatName = "skyburns record ";
 
 // The settings in the order the head lists them.
 inline constexpr const char* recordSettingNames[] = {

@@ -200,9 +200,14 @@ bool readHead(RecordReader& reader, ReplayHeader* head)
             *reader.error = reader.path + " is empty: it is no match record";
         return false;
     }
-    if (reader.line != recordFirstLine)
-        return reader.fail(std::string("this is no match record of this version (it must begin \"")
-                           + recordFirstLine + "\")");
+    const std::string newest = recordFormatName + std::to_string(recordFormatVersion);
+    if (reader.line == recordFormatName + std::string("1"))
+        head->version = 1;
+    else if (reader.line == newest)
+        head->version = recordFormatVersion;
+    else
+        return reader.fail("this is no match record of this version (it must begin \"" + newest
+                           + "\")");
     int64_t value = 0;
     if (!readHeadNumber(reader, "seed", 0, std::numeric_limits<uint32_t>::max(), &value))
         return false;
@@ -390,6 +395,16 @@ const ReplayHeader& replayHeader()
     return header;
 }
 
+bool replayingNetworkMatch()
+{
+    if (!active || header.version < 2)
+        return false;
+    for (int32_t seat = 0; seat < header.seatCount; ++seat)
+        if (header.seats[seat].type == playerRemote)
+            return true;
+    return false;
+}
+
 void applyReplaySettings()
 {
     if (!active)
@@ -485,7 +500,7 @@ void checkReplayShot(int32_t shotNumber)
 {
     if (!active)
         return;
-    const uint64_t hash = worldHash();
+    const uint64_t hash = worldHash(header.version);
     if (shotNumber < 1 || static_cast<size_t>(shotNumber) > shotHashes.size())
         reportDifference("shot " + std::to_string(shotNumber) + " is not in the record, which holds "
                          + std::to_string(shotHashes.size()) + " shots (replayed " + hex64(hash)

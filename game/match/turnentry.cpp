@@ -196,7 +196,6 @@ void enterTurn()
     flushMessages();
     turnDeadline = 0;
     selectedWeapon = 0;
-    turnSkipped = 0;
     showPalette(menuPalette);
     if (!applyPendingDamage() && roundState == roundTurn)
         passTurn();
@@ -221,6 +220,9 @@ void enterTurn()
             startOtherPlayersTurn();
     }
     turnDeadline = 0;
+    // Cleared here, after the defense round: a defense choice that ran out of time has set it,
+    // and the turn that follows is still the player's to play.
+    turnSkipped = 0;
     turnPointerFrames = 0;
     flushMessages();
     if (validSeat(currentPlayer)) {

@@ -327,12 +327,11 @@ void drawSidekicks(const char* text, int32_t distance, int32_t spread)
 
 void refundWeapon()
 {
-    if (currentPlayer < 0 || currentPlayer >= maxPlayers || selectedWeapon <= 0 ||
-        selectedWeapon > remoteWeaponIndex)
+    // Only a weapon in the spare slot was paid for (its WPD charged the buyer, wherever it was
+    // applied), so the refund is paid on every instance alike, whoever the player is.
+    if (currentPlayer < 0 || currentPlayer >= maxPlayers || selectedWeapon != remoteWeaponIndex)
         return;
-    PlayerRecord& player = players[currentPlayer];
-    if (player.type == playerHuman)
-        player.money += weaponEntry(currentPlayer, selectedWeapon)->price;
+    players[currentPlayer].money += weaponEntry(currentPlayer, selectedWeapon)->price;
 }
 
 void handOverToResolution()
@@ -356,6 +355,8 @@ void playFiringShow()
         drawSidekicks(text, muzzleDistance, 90 - closingStep * k);
     restoreLayer(shotLayer);
     playEffect(sampleShot);
+    // The quote was this shot's; the next one chooses or receives its own.
+    clearQuote();
 }
 
 } // namespace
@@ -386,6 +387,7 @@ void shipJump()
     restoreShotDrawing();
     if (ship && hasQuote())
         showAtShip(shotQuote(), quoteMs, [] { return true; });
+    clearQuote();
     handOverToResolution();
     if (!ship)
         return;
@@ -400,6 +402,7 @@ void shipJump()
 void loseTurn()
 {
     refundWeapon();
+    clearQuote();
     restoreShotDrawing();
     if (currentShip)
         showAtShip(loadText(tooSlowText), quoteMs, [] { return turnDeadline != 0; });

@@ -147,6 +147,8 @@ void Connection::handleMessage(std::string_view message)
         name = sanitizedText(given, maxNameLength);
         if (name.empty())
             name = "Unnamed";
+    } else if (message == "MRK") {
+        wantsSenderMarks = true;
     } else if (message == "MODCHAT") {
         lobbyJoin(*this);
     } else if (startsWith(message, "GNU")) {

@@ -61,6 +61,19 @@ void tellPlayers(const Game& game, std::string_view message)
         instance->deliver(message);
 }
 
+// A player's message goes to every player; those that asked for it get it marked with "@" and
+// the sender's seat, which the game takes off again, so that each instance can tell who may
+// command what. The mark must not make a message longer than a game reads: one that would not
+// fit goes to nobody, so that every instance still sees the same commands.
+void passOn(const Game& game, const Connection& sender, std::string_view message)
+{
+    const std::string marked = "@" + std::to_string(sender.seat) + std::string(message);
+    if (marked.size() > maxMessageLength)
+        return;
+    for (Connection* instance : game.instances)
+        instance->deliver(instance->wantsSenderMarks ? std::string_view(marked) : message);
+}
+
 void tellCount(const Game& game)
 {
     tellPlayers(game, "TT" + std::to_string(game.instances.size()));
@@ -94,6 +107,9 @@ void assemble(Game& game)
     int seat = 0;
     for (Connection* instance : game.instances) {
         instance->seat = seat++;
+        // Told before the set-up, so the game knows before the first passed-on message.
+        if (instance->wantsSenderMarks)
+            instance->deliver("MRK");
         instance->deliver("PLR" + std::to_string(instance->seat));
         for (const std::string& message : common)
             instance->deliver(message);
@@ -213,7 +229,7 @@ void gameMessage(Connection& instance, std::string_view message)
             return;
         }
         if (!relaysOwnWord(message))
-            tellPlayers(*game, message);
+            passOn(*game, instance, message);
         return;
     }
     if (&instance != game->creator)

@@ -83,6 +83,7 @@ public:
     int lobbyNumber = 0;        // a lobby user's number
     Game* game = nullptr;       // a game instance's game, while it is in one
     int seat = -1;              // set when the match is assembled
+    bool wantsSenderMarks = false;  // "MRK" before joining: what it is passed on names the sender
     bool sentLobbyNumber = false;
     int playingNumber = 0;      // the lobby number a game instance gave, once "/JG" went out
     Allowance allowance;        // lines to the lobby, or commands to the game

@@ -383,4 +383,44 @@ TEST_F(PlayerCommands, PhrasesDeathLinesAndQuotesFromTheRelay)
     EXPECT_EQ(std::string(shotQuote()), std::string(63, 'q'));
 }
 
+// Seat 1 has the turn. Each command comes from the sender the relay named; what that seat may
+// not say changes nothing.
+TEST_F(PlayerCommands, ASenderCommandsOnlyWhatItsSeatMay)
+{
+    struct Case {
+        const char* text;
+        int32_t sender;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"ANG33", 1, true},         {"ANG34", 2, false},       {"ANG35", senderRelay, false},
+        {"ANG36", senderUnknown, true}, {"POW40", 0, false},   {"FIR0", 2, false},
+        {"SKI0", 0, false},         {"BLA0", 2, false},        {"QUOStolen line", 0, false},
+        {"WSL0", 2, false},         {"CHA0 I am Seat0", 2, false}, {"CHA2 hello", 2, true},
+        {"PNA0  Thief", 2, false},  {"PNA2  Eve", 2, true},    {"KIL1", 2, false},
+        {"KIL0", senderRelay, true},
+    };
+    for (const Case& test : cases) {
+        resetCommands();
+        clearQuote();
+        currentPlayer = 1;
+        players[1].type = playerRemote;  // so that his status words show a line
+        ship->angle = 0;
+        ship->power = 0;
+        panelState = panelIdle;
+        players[0].hasLeft = 0;
+        players[1].hasLeft = 0;
+        std::snprintf(players[0].name, sizeof players[0].name, "Seat0");
+        std::snprintf(players[2].name, sizeof players[2].name, "Seat2");
+        const int32_t chatBefore = chatLines.count;
+        issueCommand(test.text, 0, test.sender);
+        const bool changed = ship->angle != 0 || ship->power != 0 || panelState != panelIdle ||
+                             hasQuote() || chatLines.count != chatBefore ||
+                             std::strcmp(players[0].name, "Seat0") != 0 ||
+                             std::strcmp(players[2].name, "Seat2") != 0 || players[0].hasLeft ||
+                             players[1].hasLeft;
+        EXPECT_EQ(changed, test.applied) << test.text << " from " << test.sender;
+    }
+}
+
 } // namespace

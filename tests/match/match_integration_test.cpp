@@ -110,6 +110,28 @@ TEST(MatchIntegration, QuittingEndsTheMatchAndKeepsTheSettingsRounds)
     EXPECT_EQ(settings[0], 3);
 }
 
+// "s" takes a snapshot during a shot only; before it, the key is a letter of the chat line.
+TEST(MatchIntegration, TheSnapshotKeyWorksDuringAShotOnly)
+{
+    const std::string quit = "key escape\nwait quit\ntype y\n";
+    struct Case {
+        std::string script;
+        bool snapshot;
+    };
+    const Case cases[] = {
+        {std::string(cancelDefenses) + "wait idle\ntype s\nkey s\nwait frames 3\n" + quit, false},
+        {std::string(cancelDefenses) + "wait idle\nclick button 6\nwait frames 30\nkey s\n"
+                                       "wait frames 3\n" + quit,
+         true},
+    };
+    for (const Case& test : cases) {
+        ScratchDir dir;
+        ProgramRun run = playScript(test.script, {"--max-frames", "20000"}, dir);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(!readWholeFile(dir.file("snapshot.raw")).empty(), test.snapshot) << test.script;
+    }
+}
+
 TEST(MatchIntegration, BadInputScriptsAreRefusedWithTheirLine)
 {
     const std::vector<std::string> badLines = {

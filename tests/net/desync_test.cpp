@@ -113,10 +113,30 @@ TEST_F(Desync, HashesThatCannotBeReadProveNothing)
         "SYN1\t0123456789abcdef 1",
     };
     for (const std::string& text : bad)
-        receiveWorldHash(text.c_str() + 3);
+        receiveWorldHash(text.c_str() + 3, senderUnknown);
     EXPECT_EQ(chatLines.count, 0);
-    receiveWorldHash(syn(1, hash + 1, 1).c_str() + 3);
+    receiveWorldHash(syn(1, hash + 1, 1).c_str() + 3, 2);
+    EXPECT_EQ(chatLines.count, 0) << "a hash given for another seat than its sender's";
+    receiveWorldHash(syn(1, hash + 1, 1).c_str() + 3, 1);
     EXPECT_EQ(chatLines.count, 1);
+}
+
+// An instance that comes back from a long wait far behind is still compared shot by shot; one
+// too far behind is told, not silently passed over.
+TEST_F(Desync, InstancesFarApartAreComparedOrTold)
+{
+    const uint64_t hash = worldHash();
+    for (int32_t shot = 1; shot <= 300; ++shot)
+        networkShotEnd(shot);
+    testing::internal::CaptureStderr();
+    receiveWorldHash(syn(40, hash, 1).c_str() + 3, senderUnknown);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("shot 40 came more than 256 shots apart"), std::string::npos) << told;
+    EXPECT_EQ(chatLines.count, 0);
+
+    receiveWorldHash(syn(300 - 70, hash ^ 1, 1).c_str() + 3, senderUnknown);
+    ASSERT_EQ(chatLines.count, 1) << "70 shots behind";
+    EXPECT_NE(std::string(chatLines.head->text).find("after shot 230"), std::string::npos);
 }
 
 } // namespace

@@ -237,4 +237,69 @@ TEST_F(NetworkProtocol, ThePlayerWhoLeftIsTakenOutAndTheLastOneLeftEndsTheMatch)
     EXPECT_EQ(gameConnection().isConnected(), 0);
 }
 
+// A weapon nobody could pay for is refused alike everywhere, and a turn that runs out pays the
+// buyer back on every instance, not only on his own.
+TEST_F(NetworkProtocol, EveryInstanceRefusesWhatTheBuyerCannotPayAndPaysEveryRefund)
+{
+    std::string missing;
+    ASSERT_TRUE(openArchive(&missing)) << missing;
+    loadWeaponFile(1);
+    const WeaponEntry weapon = *weaponEntry(1, 3);
+    ASSERT_GT(weapon.price, 0);
+    currentPlayer = 1;
+    currentShip = players[1].ship;
+    selectedWeapon = 0;
+    players[1].money = weapon.price - 1;
+    issueCommand(weaponDataText(weapon).c_str(), 0);
+    EXPECT_EQ(players[1].money, weapon.price - 1);
+    EXPECT_EQ(selectedWeapon, 0) << "nothing bought";
+
+    players[1].money = weapon.price + 5;
+    issueCommand(weaponDataText(weapon).c_str(), 0);
+    EXPECT_EQ(players[1].money, 5);
+    EXPECT_EQ(selectedWeapon, remoteWeaponIndex);
+    loseTurn();
+    EXPECT_EQ(players[1].money, weapon.price + 5) << "the remote buyer's refund";
+}
+
+// With marks, a message's sender is the seat in its mark and an unmarked one is the relay's own
+// word; the text applied is the one the sender made.
+TEST_F(NetworkProtocol, SenderMarksAreTakenOffAndDecideWhoMayCommand)
+{
+    ASSERT_TRUE(acceptSenderMarks("MRK"));
+    relay.send({"@1ANG33", "@0ANG44", "@1CHA0 I am Ann", "@1CHA1 hello", "@1KIL2", "KIL1"});
+    pollUntilQueued(4);
+    EXPECT_EQ(chatLines.count, 1) << "only the chat under the sender's own seat";
+    while (applyNextCommand()) {
+    }
+    EXPECT_EQ(currentShip->angle, 44);
+    EXPECT_EQ(players[2].hasLeft, 0);
+    EXPECT_EQ(players[1].hasLeft, 1);
+}
+
+// Without the relay's answer nothing is taken for a mark, and a "MRK" passed on in the match is
+// no answer: whoever sent it cannot make this instance deaf to the others.
+TEST_F(NetworkProtocol, WithoutTheRelaysAnswerTheMessagesApplyAsTheyCome)
+{
+    relay.send({"MRK", "ANG50", "@0ANG60"});
+    pollUntilQueued(3);
+    while (applyNextCommand()) {
+    }
+    EXPECT_EQ(currentShip->angle, 50);
+}
+
+TEST_F(NetworkProtocol, TheRelayTakingThisSeatOutEndsTheMatchHere)
+{
+    ASSERT_TRUE(acceptSenderMarks("MRK"));
+    relay.send({"@1KIL0"});
+    pollUntilQueued(1);
+    EXPECT_NE(panelState, panelDisconnected) << "a player cannot take another out";
+    relay.send({"KIL0"});
+    for (int tries = 0; tries < 400 && panelState != panelDisconnected; ++tries) {
+        pollNetwork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(panelState, panelDisconnected);
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // Whole network matches through the real relay: a lobby client announces a two-round game, and
-// three headless game instances, started with the command line the lobby builds, join it and
-// play it through the relay with the computer at their seats.
+// headless game instances, started with the command line the lobby builds, join it and play it
+// through the relay, with the computer at their seats or a person's input from a script.
 #include "common/runningprogram.h"
 #include "common/testenv.h"
 #include "net/netconnection.h"
@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -57,19 +60,32 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_FALSE(lobbyNumber.empty());
-        // Two rounds of ships with ten points of health: any hit kills, so the computer's
-        // rounds stay short whatever the playfield (at a hundred points, two bots firing
-        // their cheapest weapon can miss each other for a thousand turns).
-        lobby.send(("/NG 127.0.0.1 2 10 8 2000 15 60 1 " + gameName).c_str());
     }
 
-    // An instance with the lobby's command line (the creator's has -pp1) and our options.
-    void start(const std::string& name, bool creator, const std::vector<std::string>& extra = {})
+    // Two rounds of ships with ten points of health: any hit kills, so the computer's rounds
+    // stay short whatever the playfield (at a hundred points, two bots firing their cheapest
+    // weapon can miss each other for a thousand turns).
+    void announce(int turnSeconds, int rounds = 2)
+    {
+        lobby.send(("/NG 127.0.0.1 " + std::to_string(rounds) + " 10 8 2000 15 " +
+                    std::to_string(turnSeconds) + " 1 " + gameName).c_str());
+    }
+
+    // An instance with the lobby's command line (the creator's has -pp1 and announces the game)
+    // and our options; the computer plays its seat unless extra gives an --input script.
+    void start(const std::string& name, bool creator, const std::vector<std::string>& extra = {},
+               int startWhen = 3)
     {
         folders.push_back(std::make_unique<ScratchDir>());
-        std::vector<std::string> args = {"--headless", "--autoplay", "killer"};
-        if (creator)
-            args.insert(args.end(), {"--start-when", "3", "-pp1"});
+        std::vector<std::string> args = {"--headless"};
+        if (std::find(extra.begin(), extra.end(), "--input") == extra.end())
+            args.insert(args.end(), {"--autoplay", "killer"});
+        if (creator) {
+            if (!announced)
+                announce(60);
+            announced = true;
+            args.insert(args.end(), {"--start-when", std::to_string(startWhen), "-pp1"});
+        }
         args.insert(args.end(), extra.begin(), extra.end());
         const std::string lobbyPlayer = creator ? lobbyNumber : std::to_string(100 + games.size());
         args.insert(args.end(), {"-ip127.0.0.1", "-po" + std::to_string(port), "-cwYes",
@@ -105,6 +121,27 @@ protected:
         return results;
     }
 
+    // A person at the creator's seat, played from script, against the computer at another.
+    void startScriptedAgainstComputer(const std::string& script)
+    {
+        writeWholeFile(scripts.file("input.txt"), script);
+        start("Ann", true, {"--input", scripts.file("input.txt")}, 2);
+        start("Bob", false);
+    }
+
+    // Every command text the record of an instance holds, in order.
+    std::vector<std::string> commandsOf(size_t game)
+    {
+        std::istringstream lines(recordOf(game));
+        std::vector<std::string> commands;
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("command ", 0) == 0)
+                commands.push_back(line.substr(line.find(' ', 8) + 1));
+        }
+        return commands;
+    }
+
     std::string recordOf(size_t game)
     {
         const std::vector<unsigned char> bytes =
@@ -119,7 +156,15 @@ protected:
     std::string gameName;
     std::vector<std::unique_ptr<ScratchDir>> folders;
     std::vector<std::unique_ptr<RunningProgram>> games;
+    bool announced = false;
+    ScratchDir scripts;
 };
+
+bool hasCommand(const std::vector<std::string>& commands, const std::string& start)
+{
+    return std::any_of(commands.begin(), commands.end(),
+                       [&](const std::string& command) { return command.rfind(start, 0) == 0; });
+}
 
 TEST_F(NetMatchIntegration, ThreeInstancesPlayOneMatchThroughTheRelay)
 {
@@ -152,6 +197,108 @@ TEST_F(NetMatchIntegration, AWorldMadeToDifferIsReportedAtThatShot)
         EXPECT_FALSE(readWholeFile(folders[i]->file("desync-shot2.txt")).empty());
     }
     EXPECT_TRUE(games[2]->waitForError("sb: desync after shot 2: seat ", matchTimeoutMs));
+}
+
+// What a person does on the way to Fire: confirms the dial with a click and moves the mouse on
+// at once; the dial must keep what was sent, not what the mouse did while it came back. The
+// first turn buys a weapon and jumps, which pays it back on every instance alike. Each shot has
+// its own quote, never the last one's.
+const char* const dialingPlayer =
+    "wait any\nif defenses click\n"
+    "wait idle\nclick button 2\nwait weapons\nmove 320 244\nwait frames 2\nclick\n"
+    "wait idle\nclick button 5\n"
+    "loop\n"
+    "wait any\n"
+    "if defenses click\n"
+    "if idle click button 3\n"
+    "and wait angle\nand move 300 240\nand wait frames 2\nand click\nand move 400 240\n"
+    "and wait idle\nand click button 4\n"
+    "and wait power\nand move 330 240\nand wait frames 2\nand click\nand move 200 240\n"
+    "and wait idle\nand click button 6\n"
+    "again\n";
+
+TEST_F(NetMatchIntegration, APersonWhoBuysJumpsAndDialsPlaysTheSameMatchAsTheOthers)
+{
+    startScriptedAgainstComputer(dialingPlayer);
+    const std::string results = finishedAlike(0, 2);
+    for (const auto& game : games)
+        EXPECT_EQ(game->errors().find("desync"), std::string::npos) << game->errors();
+    const std::vector<std::string> commands = commandsOf(0);
+    EXPECT_EQ(commands, commandsOf(1));
+    for (const char* made : {"WPD", "BLA", "ANG", "POW"})
+        EXPECT_TRUE(hasCommand(commands, made)) << made << " was never made";
+    std::vector<std::string> quotes;
+    std::copy_if(commands.begin(), commands.end(), std::back_inserter(quotes),
+                 [](const std::string& command) { return command.rfind("QUO", 0) == 0; });
+    ASSERT_GE(quotes.size(), 3u);
+    EXPECT_GT(std::set<std::string>(quotes.begin(), quotes.end()).size(), 1u)
+        << "every shot said " << quotes.front();
+}
+
+// The defense choice runs out of time (SKI0) and the person then fires at once: when he moves
+// first in a round, that turn must take his clicks, so the only turns he loses are the defense
+// choices, one a round. Four rounds make it near certain that he moves first in one of them.
+TEST_F(NetMatchIntegration, ADefenseChoiceThatRunsOutLeavesTheFirstTurnPlayable)
+{
+    announce(8, 4);
+    announced = true;
+    startScriptedAgainstComputer("loop\nwait idle\nclick button 6\nagain\n");
+    finishedAlike(0, 2);
+    const std::vector<std::string> commands = commandsOf(0);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "SKI0"), 4);
+    EXPECT_TRUE(hasCommand(commands, "FIR0"));
+}
+
+// A player who speaks for another seat (as a modified game could): every word of it is ignored
+// alike on every instance, nothing of it is recorded, and the match plays on in step.
+TEST_F(NetMatchIntegration, AnotherSeatsCommandsChangeNothingAnywhere)
+{
+    start("Ann", true);
+    start("Bob", false);
+    ASSERT_TRUE(relay.waitForError("(2 players)", 20000)) << relay.errors();
+    NetConnection impostor;
+    ASSERT_EQ(impostor.open(port, "127.0.0.1"), 1);
+    ASSERT_EQ(impostor.connect("127.0.0.1"), 1);
+    for (const std::string& message : {std::string("PNA Eve"), std::string("MRK"), "GNU" + gameName})
+        impostor.send(message.c_str());
+    // The first panel word of another seat's defense choice or turn: that seat is acting now. A
+    // relay that marks nothing leaves the seat to a guess.
+    std::string victim;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (victim.empty() && std::chrono::steady_clock::now() < deadline) {
+        const int result = impostor.receive();
+        ASSERT_GE(result, 0) << relay.errors();
+        const std::string message = result > 0 ? impostor.lastMessage() : "";
+        const bool marked = message.size() >= 2 && message[0] == '@';
+        const std::string tag = message.substr(marked ? 2 : 0, 3);
+        if (tag.size() == 3 && std::string("DSL WSL ASL PSL").find(tag) != std::string::npos)
+            victim = marked ? message.substr(1, 1) : "0";
+        else if (result == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(victim.empty()) << "no turn was seen";
+    const std::vector<std::string> forged = {
+        "ANG77", "POW11", "DEF3", "WSL0", "QUOForged quote", "WPD P 0 W 1 T", "BLA0", "SKI0",
+        "FIR0", "CHA" + victim + " forged chat", "PNA" + victim + "  Forger",
+        "SYN1 0123456789abcdef " + victim,
+    };
+    for (const std::string& message : forged)
+        impostor.send(message.c_str());
+    impostor.close();
+
+    finishedAlike(0, 2);
+    for (size_t i = 0; i < 2; ++i) {
+        const std::vector<std::string> commands = commandsOf(i);
+        for (const char* unique : {"QUOForged quote", "WPD P 0 W 1 T", "forged chat", "Forger"})
+            EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                                    [&](const std::string& command) {
+                                        return command.find(unique) != std::string::npos;
+                                    }),
+                      0)
+                << unique;
+        EXPECT_EQ(games[i]->errors().find("forged chat"), std::string::npos);
+        EXPECT_EQ(games[i]->errors().find("desync"), std::string::npos) << games[i]->errors();
+    }
 }
 
 #else

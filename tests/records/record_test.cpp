@@ -3,6 +3,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
 #include "game/match/match.h"
+#include "game/match/matchlocal.h"
 #include "game/match/recordlocal.h"
 #include "game/match/records.h"
 #include "game/weapons/weapons.h"
@@ -92,7 +93,7 @@ protected:
 TEST_F(MatchRecord, WritesAReadableHeadAndOneLinePerEntry)
 {
     recordShortMatch();
-    const std::string expectedHead = "skyburns record 1\nseed 77\nrandom 123456\nrounds 2\n"
+    const std::string expectedHead = "skyburns record 2\nseed 77\nrandom 123456\nrounds 2\n"
                                      "startingMoney 1000\ninterestPercent 20\n"
                                      "startingHealth 100\nturnMilliseconds 45000\n";
     const std::string file = text();
@@ -157,12 +158,14 @@ TEST_F(MatchRecord, CommandsAreCutToTheLengthTheGameApplies)
     EXPECT_EQ(std::strlen(nextReplayEntry(1)->text), size_t(replayTextLimit));
 }
 
-TEST_F(MatchRecord, WorldHashCoversWhatAShotChangesButNotMoney)
+TEST_F(MatchRecord, WorldHashCoversWhatAShotChangesAndMoney)
 {
     const uint64_t start = worldHash();
-    // Pinned, as worked out by hand from the documented FNV-1a 64 over the documented bytes:
-    // the hash must be the same on every machine and in every build.
-    EXPECT_EQ(hex64(start), "f9c193d3d9b69619") << "the hash's input or order changed";
+    // Pinned: the hash must be the same on every machine and in every build. Version 1's value
+    // was worked out by hand from the documented FNV-1a 64 over the documented bytes, and its
+    // records hold it.
+    EXPECT_EQ(hex64(start), "075c8671e4100ed9") << "the hash's input or order changed";
+    EXPECT_EQ(hex64(worldHash(1)), "f9c193d3d9b69619") << "version 1 records no longer replay";
 
     struct Change {
         const char* what;
@@ -180,6 +183,7 @@ TEST_F(MatchRecord, WorldHashCoversWhatAShotChangesButNotMoney)
          [] { ships.head->defense = nullptr; }},
         {"round points", [] { players[1].roundScore = 5; }, [] { players[1].roundScore = 0; }},
         {"total points", [] { players[0].totalScore = 5; }, [] { players[0].totalScore = 0; }},
+        {"money", [] { players[1].money = 12; }, [] { players[1].money = 0; }},
         {"the generator", [] { gameRandom(10); }, [] { randomState = 123456; }},
     };
     for (const Change& change : changes) {
@@ -195,9 +199,10 @@ TEST_F(MatchRecord, WorldHashCoversWhatAShotChangesButNotMoney)
     EXPECT_NE(worldHash(), withShield) << "the defense's strength";
     ships.head->defense = nullptr;
 
+    const uint64_t oldStart = worldHash(1);
     players[0].money = 999999;
     ShipNode* cursor = ships.current;
-    EXPECT_EQ(worldHash(), start) << "money stays out of the hash";
+    EXPECT_EQ(worldHash(1), oldStart) << "money stays out of version 1's hash";
     EXPECT_EQ(ships.current, cursor) << "hashing leaves the list's cursor alone";
 }
 
@@ -308,6 +313,42 @@ std::string validHead()
            "seat 1 killer " + digest + " Kim\nseat 2 human " + digest + " Ann\n";
 }
 
+// A record written before money entered the hash still replays: its shots are checked with
+// the hash it was written with.
+TEST_F(MatchRecord, AVersionOneRecordIsCheckedWithItsOwnHash)
+{
+    players[0].money = 4321;
+    writeWholeFile(path, validHead() + "shot 1 " + hex64(worldHash(1)) + "\nend 1\n");
+    std::string error;
+    ASSERT_TRUE(openReplay(path, &error)) << error;
+    EXPECT_EQ(replayHeader().version, 1);
+    checkReplayShot(1);  // a difference would end the test program
+}
+
+// A network match's record refuses, as the match did, a weapon its buyer could not pay for:
+// there the charge follows the command, so the money checked is the one the match checked.
+TEST_F(MatchRecord, AReplayedNetworkMatchRefusesWhatTheBuyerCouldNotPay)
+{
+    const std::string digest = "0123456789abcdef";
+    const std::string weapon = "WPD P 0 W 23 1  T";
+    writeWholeFile(path, "skyburns record 2\nseed 1\nrandom 2\nrounds 3\nstartingMoney 5000\n"
+                         "interestPercent 20\nstartingHealth 100\nturnMilliseconds 60000\n"
+                         "seat 1 human " + digest + " Ann\nseat 2 remote " + digest + " Bob\n"
+                         "command 1 " + weapon + "\ncommand 2 " + weapon + "\nend 0\n");
+    std::string error;
+    ASSERT_TRUE(openReplay(path, &error)) << error;
+    ASSERT_TRUE(replayingNetworkMatch());
+    currentPlayer = 1;
+    selectedWeapon = 0;
+    players[1].money = -1;  // whatever the weapon costs here, he cannot pay it
+    playRecordedEntries(1);
+    EXPECT_EQ(selectedWeapon, 0);
+    players[1].money = 100000;
+    playRecordedEntries(2);
+    EXPECT_EQ(selectedWeapon, remoteWeaponIndex);
+    EXPECT_EQ(players[1].money, 100000) << "the recorded charge pays, not the command";
+}
+
 TEST_F(MatchRecord, RefusesDamagedRecordsNamingTheLine)
 {
     const std::string head = validHead();
@@ -318,7 +359,7 @@ TEST_F(MatchRecord, RefusesDamagedRecordsNamingTheLine)
     };
     const Case cases[] = {
         {"", "is empty"},
-        {"skyburns record 2\n", "line 1: this is no match record"},
+        {"skyburns record 3\n", "line 1: this is no match record"},
         {"skyburns record 1\nseed -1\n", "line 2: the seed must be a whole number"},
         {"skyburns record 1\nseed 4294967296\n", "line 2: the seed"},
         {"skyburns record 1\nseed 99999999999999999999999999\n", "line 2: the seed"},

@@ -100,7 +100,7 @@ TEST_F(WeaponFiles, RecordIntegrationHeadNamesSeedSettingsSeatsAndTheirWeapons)
                                  "--record", record, "--wep", otherPath});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     const std::string text = fileText(record);
-    EXPECT_EQ(text.rfind("skyburns record 1\nseed 5\nrandom ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("skyburns record 2\nseed 5\nrandom ", 0), 0u) << text;
     EXPECT_NE(text.find("\nrounds "), std::string::npos) << text;
     EXPECT_NE(text.find("\nseat 1 dumb " + hex(otherDigest) + " Dee\nseat 2 killer " + hex(otherDigest)
                         + " Kim\n"),

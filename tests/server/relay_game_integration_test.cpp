@@ -281,3 +281,25 @@ TEST(RelayGameIntegration, SilentPlayersOfAMatchAreDropped)
     EXPECT_TRUE(lobby->waitFor("1 here"));
     EXPECT_EQ(waiting->drain(), (Messages{"TT1"}));
 }
+
+// A game that asks with "MRK" before joining hears it back before its seat, and from then on
+// every passed-on message with "@" and the sender's seat in front; one that does not ask gets
+// the texts alone. A message the mark would make too long for a game goes to nobody.
+TEST(RelayGameIntegration, SenderMarksForTheGamesThatAskForThem)
+{
+    Relay relay;
+    auto ann = std::make_unique<RelayClient>(relay.port, Messages{"PNA Ann", "MRK", "GNU700"});
+    auto bob = relay.player("Bob", "700", 5);
+    EXPECT_TRUE(ann->waitFor("TT2"));
+    ann->send("STA");
+    EXPECT_EQ(ann->next(), "MRK");
+    EXPECT_EQ(readSetup(*ann, 8).seat, 0);
+    EXPECT_EQ(readSetup(*bob, 8).seat, 1);
+
+    bob->send("CB1");
+    ann->send("CA1");
+    ann->send("C" + std::string(509, 'x'));
+    ann->send("CA2");
+    EXPECT_EQ(ann->drain(), (Messages{"@1CB1", "@0CA1", "@0CA2"}));
+    EXPECT_EQ(bob->drain(), (Messages{"CB1", "CA1", "CA2"}));
+}
