@@ -13,6 +13,11 @@
 # may take (default 3600).
 set -uo pipefail
 cd "$(dirname "$0")/.."
+# scripts/soak.sh --net N [ROUNDS]: network matches instead, as scripts/soaknet.sh describes.
+if [ "${1:-}" = --net ]; then
+  shift
+  exec bash scripts/soaknet.sh "$@"
+fi
 
 usage="usage: scripts/soak.sh N [ROUNDS|random]   (N matches, 1 or more; ROUNDS 1 to 10)"
 if [ $# -lt 1 ] || [ $# -gt 2 ] || ! [[ "$1" =~ ^[1-9][0-9]{0,5}$ ]]; then

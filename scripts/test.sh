@@ -16,6 +16,8 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L unit -j "$jobs" --output-on-failure
 # A few short whole matches of computer players under the sanitizers.
 bash scripts/soak.sh 4 1
+# A few network matches of random people and computer players through a local relay.
+bash scripts/soak.sh --net 3 1
 
 # Every fuzz target (Clang, libFuzzer) over its checked-in inputs, then ten seconds of each.
 bash scripts/fuzz.sh --regress 10
@@ -25,6 +27,8 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_BUILD_BENCH
   -DSB_WERROR=ON
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release -R InstallIntegration --output-on-failure
+# The same matches from a Clang build as from this one.
+bash scripts/compilers.sh 3
 
 cmake -S . -B build -G Ninja -DSB_WERROR=ON
 cmake --build build -j "$jobs"

@@ -4,6 +4,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/playfieldlocal.h"
 #include "game/gfx/shape.h"
+#include "game/match/records.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -59,7 +60,7 @@ void buildShadowGrid()
             const Planet& planet = planets[caster];
             const double dx = cellX - planet.x;
             const double dy = cellY - planet.y;
-            int32_t angle = static_cast<int32_t>(std::atan2(dy, dx) * 180.0 / 3.14159265358979323846);
+            int32_t angle = static_cast<int32_t>(radiansOf(dx, dy) * 180.0 / 3.14159265358979323846);
             if (angle < 0)
                 angle += 360;
             const int32_t offDiagonal = std::abs(angle - 45);

@@ -282,6 +282,7 @@ void frameTick(const char* statusText)
         stopAtFrameLimit();
     ++frameCount;
     feedInputScript();
+    feedRandomInput();
     inputStep();
     if (networkActive)
         pollNetwork();

@@ -76,6 +76,9 @@ extern uint32_t frameLimit;
 // for a file that cannot be read or has a bad line. The frame tick feeds it into the input
 // queue as the match comes to wait for it.
 bool loadInputScript(const char* path, std::string* error);
+// A random person at the humans' seats instead (--input-random), drawing from its own
+// generator seeded with seed; the frame tick feeds its input the same way.
+void startRandomInput(uint32_t seed);
 
 // The WPD command text that carries a weapon's launch type and script rows to every instance.
 struct WeaponEntry;

@@ -204,6 +204,9 @@ InputWait currentInputWait();
 // Feeds the input script's lines that are due this frame into the input queue.
 void feedInputScript();
 void resetInputScript();
+// The same for the random person of startRandomInput.
+void feedRandomInput();
+void resetRandomInput();
 // The input loop that is running (set once it is ready for input, waitNothing between loops);
 // 1 while the quit question is open.
 extern InputWait openInputLoop;

@@ -188,5 +188,6 @@ void resetMatchState()
     resetTurnEntry();
     resetShipLabels();
     resetInputScript();
+    resetRandomInput();
     resetAutoplay();
 }

@@ -1,6 +1,5 @@
 #include "game/match/records.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,9 +37,6 @@ int32_t panelState = panelIdle;
 uint32_t randomState = 0;
 uint32_t randomSeed = 0;
 
-int32_t sinTable[360];
-int32_t cosTable[360];
-
 ShipNode::~ShipNode()
 {
     freeDefense(defense);
@@ -70,17 +66,6 @@ void seedRandom(uint32_t seed)
     randomSeed = seed;
     std::srand(seed);
     std::fprintf(stderr, "%u\n", seed);
-}
-
-void fillTrigTables()
-{
-    // Not pi / 180: this rounded constant is what the tables have always been built from, and
-    // every flight and aim goes through them. It makes sin 30 = 128, sin 90 = 255, cos 180 = -255.
-    const double radiansPerDegree = 0.0174533;
-    for (int degree = 0; degree < 360; ++degree) {
-        sinTable[degree] = static_cast<int32_t>(std::sin(degree * radiansPerDegree) * 256.0);
-        cosTable[degree] = static_cast<int32_t>(std::cos(degree * radiansPerDegree) * 256.0);
-    }
 }
 
 void resetMatchRecords()

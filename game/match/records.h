@@ -180,6 +180,9 @@ void seedRandom(uint32_t seed);
 extern int32_t sinTable[360];
 extern int32_t cosTable[360];
 void fillTrigTables();
+// The direction of (dx, dy) in radians, -pi to pi, as atan2(dy, dx) gives it, but computed the
+// same to the last bit on every machine.
+double radiansOf(double dx, double dy);
 
 // Returns every global of this file to its start-up value, freeing listed ships and coins.
 void resetMatchRecords();

@@ -259,6 +259,7 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
                                                  : nullptr;
         bool takesValue = name == "--seed" || name == "--players" || name == "--rounds" ||
                           name == "--max-frames" || name == "--input" || name == "--autoplay" ||
+                          name == "--input-random" ||
                           name == "--start-when" || name == "--desync-test" || path;
         if (!takesValue && hasValue) {
             *error = name + " takes no value";
@@ -300,6 +301,13 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
                 return false;
             }
             options->inputScript = value;
+        } else if (name == "--input-random") {
+            if (!readUnsigned(value, &options->inputRandomSeed)) {
+                *error = "--input-random needs a whole number from 0 to 4294967295, not \"" +
+                         value + "\"";
+                return false;
+            }
+            options->hasInputRandomSeed = true;
         } else if (name == "--autoplay") {
             options->autoplay = -1;
             for (int32_t type = playerDumb; type <= playerKiller; ++type) {
@@ -386,6 +394,10 @@ const char* usageText()
            "                     if WAIT STEP      the step only when the match waits for WAIT\n"
            "                     and STEP          the step only when the one before it ran\n"
            "                   A script that runs out leaves the match waiting for a person.\n"
+           "  --input-random SEED  play the humans' turns as a random person would: clicks\n"
+           "                   on the panel and the field, dials, lists, buying, chat, fire,\n"
+           "                   jump, sitting out the timer; SEED seeds its own generator,\n"
+           "                   so the match's random numbers are untouched\n"
            "  --autoplay LEVEL in an Internet game, the computer plays this player's seat at\n"
            "                   LEVEL (dumb, average, smart or killer) through the same\n"
            "                   commands a person's panel sends\n"

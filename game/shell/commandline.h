@@ -58,6 +58,8 @@ struct LongOptions {
     int32_t rounds = 0;              // --rounds 1..10; 0 when not given
     uint32_t maxFrames = 0;          // --max-frames; 0 when not given
     std::string inputScript;         // --input FILE; empty when not given
+    bool hasInputRandomSeed = false;
+    uint32_t inputRandomSeed = 0;    // --input-random SEED
     std::vector<SeatRequest> seats;  // empty unless --players was given
     std::string recordPath;          // --record: write the match record there
     std::string replayPath;          // --replay: play the match of that record back

@@ -45,6 +45,8 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
         conflict = "--autoplay plays the seat of an Internet game: it needs the lobby's -pn";
     else if (!lobbyStart && options->startWhen != 0)
         conflict = "--start-when presses the Start of an Internet game: it needs the lobby's -pn";
+    else if (!options->inputScript.empty() && options->hasInputRandomSeed)
+        conflict = "--input and --input-random both play the humans' turns; give one";
     else if (!lobbyStart && options->desyncTestShot != 0)
         conflict = "--desync-test needs the lobby's -pn";
     if (conflict) {
@@ -57,6 +59,8 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
         *status = 2;
         return false;
     }
+    if (options->hasInputRandomSeed)
+        startRandomInput(options->inputRandomSeed);
     return true;
 }
 

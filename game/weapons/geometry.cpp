@@ -7,7 +7,7 @@ float angleOf(float dx, float dy)
 {
     if (dy == 0)
         return dx > 0 ? 0.0f : 180.0f;
-    float degrees = std::atan2(dy, dx) * 57.29578f;
+    float degrees = static_cast<float>(radiansOf(dx, dy)) * 57.29578f;
     if (degrees < 0)
         degrees = degrees + 360.0f;
     // Rounding can land a direction just short of 0 on 360.

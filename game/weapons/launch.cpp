@@ -281,7 +281,7 @@ void drawTextAtShip(const char* text)
 {
     const ShipNode* ship = currentShip;
     const Font* font = &textFonts[0];
-    if (!ship || !font->glyphs['0'])
+    if (!ship || !font->glyphs[static_cast<unsigned char>('0')])
         return;
     const Shape* shape = shipShape(ship);
     const int32_t shipHeight = shape ? shape->height : 0;

@@ -55,7 +55,7 @@ void drawAnimation(const Animation* animation)
     const int32_t x = static_cast<int32_t>(animation->x);
     const int32_t y = static_cast<int32_t>(animation->y);
     if (animation->kind == animationDamage) {
-        if (!animation->font || !animation->font->glyphs['0'])
+        if (!animation->font || !animation->font->glyphs[static_cast<unsigned char>('0')])
             return;
         drawTextSavedCentred(shotLayer, animation->font, animation->text, x + 1, y + 1, numberSpacing,
                              shadowColour);

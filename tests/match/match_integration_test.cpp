@@ -148,6 +148,42 @@ TEST(MatchIntegration, BadInputScriptsAreRefusedWithTheirLine)
     }
 }
 
+// Random people play a person's whole range of turns (dials, lists, firing, jumping), and the
+// same input seed repeats the same match while another plays a different one. The runs stop
+// at a frame limit: a random person's rounds of full-health ships last for hundreds of turns.
+ProgramRun playRandomly(const std::string& inputSeed, const ScratchDir& dir)
+{
+    return runProgram(SB_EXE,
+                      {"--headless", "--players", "human:Ann,human:Bob,dumb", "--seed", "5",
+                       "--input-random", inputSeed, "--record", dir.file("match.rec"),
+                       "--max-frames", "40000"},
+                      {"SKYBURNS_CONFIG=" + dir.path(), "SKYBURNS_DATA=" SB_DATA_DIR}, dir.path(),
+                      120000);
+}
+
+TEST(MatchIntegration, RandomPeoplePlayTheMatchTheirSeedRepeats)
+{
+    ScratchDir first, again, other;
+    const ProgramRun run = playRandomly("7", first);
+    ASSERT_EQ(run.exitCode, 3) << run.errors;
+    ASSERT_EQ(playRandomly("7", again).exitCode, 3);
+    ASSERT_EQ(playRandomly("8", other).exitCode, 3);
+    const std::vector<unsigned char> record = readWholeFile(first.file("match.rec"));
+    const std::string text(record.begin(), record.end());
+    EXPECT_EQ(readWholeFile(again.file("match.rec")), record);
+    EXPECT_NE(readWholeFile(other.file("match.rec")), record);
+    // What only a person's panel sends: the dials, purchases, defenses, jumps and shots.
+    for (const char* command : {" ANG", " POW", " WPD", " DEF", " BLA", " FIR"})
+        EXPECT_NE(text.find(command), std::string::npos) << command << "\n" << text;
+
+    ScratchDir both;
+    const ProgramRun refused = runProgram(
+        SB_EXE, {"--headless", "--players", "human,dumb", "--input-random", "1", "--input", "x"},
+        {"SKYBURNS_CONFIG=" + both.path()}, both.path(), 20000);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.errors.find("give one"), std::string::npos) << refused.errors;
+}
+
 // What a weapon of the standard set costs, from the game's own weapon table.
 int32_t standardPrice(int32_t weapon)
 {

@@ -298,6 +298,8 @@ TEST(LongOptions, RefusesBadOptionsAndValues)
         {"sb", "--stats="},
         {"sb", "--replay", ""},
         {"sb", "--wep=", "--headless"},
+        {"sb", "--input-random"},
+        {"sb", "--input-random", "-3"},
     };
     for (const auto& args : badRuns) {
         LongOptions options;
