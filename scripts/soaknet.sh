@@ -49,7 +49,8 @@ play() {
   mkdir -p "$dir"
   local count=$((seed % 4 + 3))
   local result=""
-  ASAN_OPTIONS=detect_leaks=0 "$build/skyrelay" --port 0 2>"$dir/relay.err" &
+  # Windowless instances play far faster than people, so the relay's allowance is lifted.
+  ASAN_OPTIONS=detect_leaks=0 "$build/skyrelay" --port 0 --command-rate 1000000 2>"$dir/relay.err" &
   local relay=$!
   local port=""
   local tries=0

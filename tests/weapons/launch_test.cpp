@@ -143,10 +143,11 @@ TEST_F(LaunchTest, UnknownLaunchTypesAndEmptyWeaponsFireNothing)
     EXPECT_EQ(roundState, roundTurn) << "the resolution ends at once";
 }
 
-TEST_F(LaunchTest, AJumpThrowsTheShipAndRefundsAHumansWeapon)
+TEST_F(LaunchTest, AJumpThrowsTheShipAndRefundsABoughtWeapon)
 {
     setWeapon(0, {{stepFly, stepLargeExplosion}});
-    weaponEntry(0, 1)->price = 30;
+    weaponEntry(0, remoteWeaponIndex)->price = 30;
+    selectedWeapon = remoteWeaponIndex;
     players[0].type = playerHuman;
     shooter->angle = 270;
     shipJump();

@@ -60,8 +60,9 @@ TEST_F(ResolutionTest, TheSlowTurnRefundsAndGoesToAResolutionWithNothingFired)
     ShipNode* ship = addShip(0, 300, 300);
     currentShip = ship;
     players[0].type = playerHuman;
-    selectedWeapon = 3;
-    weaponEntry(0, 3)->price = 45;
+    // A bought weapon is loaded into the spare entry, the one a turn that runs out pays back.
+    selectedWeapon = remoteWeaponIndex;
+    weaponEntry(0, remoteWeaponIndex)->price = 45;
     ship->vx = 1;
     shipsAlive = 2;
     loseTurn();
