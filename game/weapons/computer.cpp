@@ -23,6 +23,9 @@ enum : int32_t {
     refinedTrials = 4,           // varied trials after every new best aim
     thinkingMs = 1000,           // the least a computer turn lasts, so it can be followed
     favouredWeapons = 20,        // a draw below this ends the drawing
+    // A trial landing nearer its own ship than this is no aim: even a massive explosion there
+    // (96 across, reaching some 60 pixels to a ship's centre) would hit the shooter.
+    ownShipClearance = 64,
     defenseKinds = defenseShield + 1,
 };
 
@@ -33,14 +36,15 @@ struct ComputerLevel {
     int32_t defenseHit;
     int32_t weaponDraws;
     bool seesDefenses;   // other ships' Bounce, Repel and Absorb act on the trial shots
+    bool firesToHarm;    // with an aim at a ship, a weapon that cannot hurt is drawn again
 };
 
 // Dumb, Average, Smart, Killer.
 constexpr ComputerLevel levels[] = {
-    {8, 5, 2, 4, false},
-    {32, 2, 1, 3, false},
-    {50, 0, 0, 2, false},
-    {70, 0, 0, 1, true},
+    {8, 5, 2, 4, false, false},
+    {32, 2, 1, 3, false, false},
+    {50, 0, 0, 2, false, false},
+    {70, 0, 0, 1, true, true},
 };
 
 const ComputerLevel* levelByType(int32_t type)
@@ -94,20 +98,46 @@ bool absorbedByDefenses(Skyburn* probe)
     return false;
 }
 
+float squaredDistance(const TrialShot& shot, const ShipNode* ship)
+{
+    const float dx = shot.x - ship->x;
+    const float dy = shot.y - ship->y;
+    return dx * dx + dy * dy;
+}
+
 // Squared distance from the landing point to the nearest other ship it improves on, or best
-// itself when it comes no nearer to any.
+// itself when it comes no nearer to any or lands beside the shooter, whose own blast would
+// hurt it as much as the target.
 float nearestTarget(const TrialShot& shot, float best)
 {
+    const float clearance = static_cast<float>(ownShipClearance * ownShipClearance);
+    if (currentShip && squaredDistance(shot, currentShip) < clearance)
+        return best;
     for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
         if (ship == currentShip)
             continue;
-        const float dx = shot.x - ship->x;
-        const float dy = shot.y - ship->y;
-        const float distance = dx * dx + dy * dy;
+        const float distance = squaredDistance(shot, ship);
         if (distance < best)
             best = distance;
     }
     return best;
+}
+
+// Whether any Skyburn of the weapon explodes, blasts, burns or walks into a ship; smoke, rock,
+// kicks and bare burrows only move ships and ground.
+bool weaponHarms(const WeaponEntry& weapon)
+{
+    for (const auto& row : weapon.rows) {
+        if (row[0] == stepTerminate)
+            break;
+        for (const uint8_t code : row) {
+            if (code == stepTerminate)
+                break;
+            if (code <= stepMassiveBlast || (code >= stepWalk && code <= stepLargeFire))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -171,8 +201,8 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
     int32_t power = lowestTrialPower + draw(trialPowerRange);
     int32_t direction = draw(360);
     float best = 1e9f;
+    bool foundTarget = false;
     int32_t refine = 0;
-    int32_t validTrials = 0;
     int32_t blockedTrials = 0;
     for (int32_t trial = 0; trial < trials; trial++) {
         direction = wrapDegrees(direction);
@@ -180,12 +210,12 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
         if (shot.blocked)
             blockedTrials++;
         if (shot.valid) {
-            validTrials++;
             const float nearest = nearestTarget(shot, best);
             if (nearest < best) {
                 aim.angle = direction;
                 aim.power = power;
                 best = nearest;
+                foundTarget = true;
                 refine = 1;
             }
         }
@@ -199,7 +229,9 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
             direction = draw(360);
         }
     }
-    if (validTrials < trials / 8) {
+    // Any trial that found a ship is worth firing, however few there were: giving up on it for
+    // a smoke shot would waste the turn.
+    if (!foundTarget) {
         aim.angle = draw(360);
         aim.power = 0;
     }
@@ -247,6 +279,9 @@ int32_t planComputerWeapon(int32_t type, RandomDraw draw, const ComputerAim& aim
         if (weapon < favouredWeapons)
             break;
     }
+    if (level && level->firesToHarm && aim.power != 0 && isSeatIndex(currentPlayer)
+        && !weaponHarms(*weaponEntry(currentPlayer, weapon)))
+        weapon = draw(weaponCount);
     // Smoke cannot clear the rock or dirt that blocks every trial, and with nothing else to fire
     // a boxed-in computer would stay boxed in for good, holding the round for ever: it blasts
     // its way out with the plain shot instead.

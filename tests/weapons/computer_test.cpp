@@ -278,18 +278,22 @@ TEST_F(ComputerTest, AimingLeavesTheMatchAsItWasAndRepeatsFromTheSameSeed)
 TEST_F(ComputerTest, KillerAimLandsNearAnotherShip)
 {
     ShipNode* computer = roundPlayfield(playerKiller);
-    randomState = 99;
-    aimComputer(70);
-    const TrialShot shot = simulateShot(computer->angle, computer->power);
-    ASSERT_TRUE(shot.valid);
-    float nearest = 1e9f;
-    for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
-        if (ship == computer)
-            continue;
-        const float dx = shot.x - ship->x, dy = shot.y - ship->y;
-        nearest = std::min(nearest, dx * dx + dy * dy);
+    int32_t near = 0;
+    for (uint32_t seed = 90; seed < 110; seed++) {
+        randomState = seed;
+        aimComputer(70);
+        const TrialShot shot = simulateShot(computer->angle, computer->power);
+        ASSERT_TRUE(shot.valid) << seed;
+        float nearest = 1e9f;
+        for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
+            if (ship == computer)
+                continue;
+            const float dx = shot.x - ship->x, dy = shot.y - ship->y;
+            nearest = std::min(nearest, dx * dx + dy * dy);
+        }
+        near += nearest < 60.0f * 60.0f;
     }
-    EXPECT_LT(nearest, 60.0f * 60.0f);
+    EXPECT_GE(near, 10) << "most of its aims land within 60 pixels of a ship";
 }
 
 // Refining moves a value by up to an eighth either way, so 0 stays 0 without a draw, while 359
@@ -426,6 +430,75 @@ TEST_F(ComputerTest, WeaponComesFromTheLevelsDrawsAfterTheAim)
     }
     EXPECT_GT(lowSlots[playerDumb], lowSlots[playerKiller]);
     EXPECT_GT(highSlots[playerKiller], 0);
+}
+
+// A ship beside the computer on its own planet, and nobody else: whatever the computer fires
+// lands clear of itself, or it does not aim at all.
+TEST_F(ComputerTest, NoAimLandsWithinBlastReachOfTheShooter)
+{
+    addPlanet(300, 640, 120);
+    ShipNode* computer = addPlayer(0, playerKiller, 300, 511);
+    addPlayer(1, playerHuman, 345, 520);
+    makeCurrent(computer);
+    int32_t aims = 0;
+    for (const Level& level : levels) {
+        players[0].type = level.type;
+        for (uint32_t seed = 1; seed <= 12; seed++) {
+            randomState = seed;
+            aimComputer(level.trials);
+            if (computer->power == 0)
+                continue;
+            aims++;
+            const TrialShot shot = simulateShot(computer->angle, computer->power);
+            const float dx = shot.x - computer->x, dy = shot.y - computer->y;
+            EXPECT_GE(dx * dx + dy * dy, 64.0f * 64.0f) << "type " << level.type << ", seed " << seed;
+        }
+    }
+    EXPECT_GT(aims, 0) << "the ship is reachable around the planet's curve";
+}
+
+std::vector<int32_t> scriptedDraws;
+
+int32_t scriptedDraw(int32_t bound)
+{
+    if (scriptedDraws.empty())
+        return 0;
+    const int32_t value = scriptedDraws.front() % bound;
+    scriptedDraws.erase(scriptedDraws.begin());
+    return value;
+}
+
+int32_t weaponFrom(int32_t type, std::vector<int32_t> draws, const ComputerAim& aim)
+{
+    scriptedDraws = std::move(draws);
+    const int32_t weapon = planComputerWeapon(type, scriptedDraw, aim);
+    EXPECT_TRUE(scriptedDraws.empty()) << "every scripted draw is taken";
+    return weapon;
+}
+
+// Only a Killer with an aim draws again when its draw is a weapon that cannot hurt anyone.
+TEST_F(ComputerTest, KillerDrawsAgainInPlaceOfAHarmlessWeapon)
+{
+    currentPlayer = 0;
+    const uint8_t smoke[] = {stepFly, stepSmokeBomb, stepTerminate};
+    const uint8_t rock[] = {stepFly, stepSmallTerraform, stepTerminate};
+    WeaponEntry* tool = weaponEntry(0, 33);
+    std::memset(tool->rows, stepTerminate, sizeof tool->rows);
+    std::memcpy(tool->rows[0], smoke, sizeof smoke);
+    std::memcpy(tool->rows[1], rock, sizeof rock);
+    ComputerAim aim = {40, 200, false};
+    EXPECT_EQ(weaponFrom(playerKiller, {33, 2}, aim), 2);
+    EXPECT_EQ(weaponFrom(playerSmart, {40, 33}, aim), 33);
+
+    aim.power = 0;  // nothing to aim at: the smoke weapon, drawn or not
+    players[0].smokeWeapon = 33;
+    EXPECT_EQ(weaponFrom(playerKiller, {33}, aim), 33);
+
+    // A harmful row after the tool's rows counts.
+    const uint8_t blast[] = {stepFly, stepKickShips, stepSmallBlast, stepTerminate};
+    std::memcpy(tool->rows[2], blast, sizeof blast);
+    aim.power = 200;
+    EXPECT_EQ(weaponFrom(playerKiller, {33}, aim), 33);
 }
 
 // A quit while the computer thinks ends its turn without a shot and without the wait.
