@@ -21,6 +21,7 @@ enum : int32_t {
     lowestTrialPower = 80,
     trialPowerRange = 280,       // fresh trials use powers 80 .. 359
     refinedTrials = 4,           // varied trials after every new best aim
+    directionSpread = 6,         // degrees either way of the best direction when refining
     thinkingMs = 1000,           // the least a computer turn lasts, so it can be followed
     favouredWeapons = 20,        // a draw below this ends the drawing
     // A trial landing nearer its own ship than this is no aim: even a massive explosion there
@@ -106,13 +107,9 @@ float squaredDistance(const TrialShot& shot, const ShipNode* ship)
 }
 
 // Squared distance from the landing point to the nearest other ship it improves on, or best
-// itself when it comes no nearer to any or lands beside the shooter, whose own blast would
-// hurt it as much as the target.
+// itself when it comes no nearer to any.
 float nearestTarget(const TrialShot& shot, float best)
 {
-    const float clearance = static_cast<float>(ownShipClearance * ownShipClearance);
-    if (currentShip && squaredDistance(shot, currentShip) < clearance)
-        return best;
     for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
         if (ship == currentShip)
             continue;
@@ -121,6 +118,13 @@ float nearestTarget(const TrialShot& shot, float best)
             best = distance;
     }
     return best;
+}
+
+// The shooter's own blast would hurt it as much as the target.
+bool landsBesideShooter(const TrialShot& shot)
+{
+    const float clearance = static_cast<float>(ownShipClearance * ownShipClearance);
+    return currentShip && squaredDistance(shot, currentShip) < clearance;
 }
 
 // Whether any Skyburn of the weapon explodes, blasts, burns or walks into a ship; smoke, rock,
@@ -180,28 +184,44 @@ TrialShot simulateShot(int32_t direction, int32_t power, bool killer)
     return shot;
 }
 
-// The spread is an eighth of the value either way, so directions near 0 hardly move while those
-// near 359 swing by some 45 degrees.
+// The spread is an eighth of the value either way: a harder shot varies more.
 int32_t varyAim(int32_t best, RandomDraw draw)
 {
     return best - best / 8 + draw(best / 4);
 }
 
+// A direction's number says nothing about how far it may stray: a spread in proportion to it
+// kept aims near 0 degrees fixed and threw those near 359 about by 45 degrees, so most refined
+// trials were as good as random ones. Every direction varies by the same few degrees.
+int32_t varyDirection(int32_t best, RandomDraw draw)
+{
+    return wrapDegrees(best - directionSpread + draw(2 * directionSpread + 1));
+}
+
 namespace {
 
-// The search starts from the ship's own aim, which stands when no trial improves on it.
+struct BestTrial {
+    int32_t angle = 0;
+    int32_t power = 0;
+    float distance = 1e9f;   // squared, from the landing point to the nearest other ship
+    bool found = false;
+};
+
+// The search starts from the ship's own aim, which stands when no trial improves on it. A
+// landing beside the shooter counts only when no trial lands clear of it: ships that stand
+// together must still be able to end a round.
 ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
 {
     ComputerAim aim = {};
     const ShipNode* ship = currentShip;
     if (!ship)
         return aim;
-    aim.angle = ship->angle;
-    aim.power = ship->power;
+    BestTrial clear;
+    clear.angle = ship->angle;
+    clear.power = ship->power;
+    BestTrial beside;
     int32_t power = lowestTrialPower + draw(trialPowerRange);
     int32_t direction = draw(360);
-    float best = 1e9f;
-    bool foundTarget = false;
     int32_t refine = 0;
     int32_t blockedTrials = 0;
     for (int32_t trial = 0; trial < trials; trial++) {
@@ -210,19 +230,19 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
         if (shot.blocked)
             blockedTrials++;
         if (shot.valid) {
-            const float nearest = nearestTarget(shot, best);
-            if (nearest < best) {
-                aim.angle = direction;
-                aim.power = power;
-                best = nearest;
-                foundTarget = true;
-                refine = 1;
+            const bool besideShooter = landsBesideShooter(shot);
+            BestTrial& best = besideShooter ? beside : clear;
+            const float nearest = nearestTarget(shot, best.distance);
+            if (nearest < best.distance) {
+                best = BestTrial{direction, power, nearest, true};
+                if (!besideShooter)
+                    refine = 1;
             }
         }
         frameTick(nullptr);
         if (refine != 0) {
-            power = varyAim(aim.power, draw);
-            direction = varyAim(aim.angle, draw);
+            power = varyAim(clear.power, draw);
+            direction = varyDirection(clear.angle, draw);
             refine = refine < refinedTrials ? refine + 1 : 0;
         } else {
             power = lowestTrialPower + draw(trialPowerRange);
@@ -231,10 +251,9 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
     }
     // Any trial that found a ship is worth firing, however few there were: giving up on it for
     // a smoke shot would waste the turn.
-    if (!foundTarget) {
-        aim.angle = draw(360);
-        aim.power = 0;
-    }
+    const BestTrial& chosen = clear.found ? clear : beside;
+    aim.angle = chosen.found ? chosen.angle : draw(360);
+    aim.power = chosen.found ? chosen.power : 0;
     aim.boxedIn = trials > 0 && blockedTrials == trials;
     return aim;
 }

@@ -296,38 +296,47 @@ TEST_F(ComputerTest, KillerAimLandsNearAnotherShip)
     EXPECT_GE(near, 10) << "most of its aims land within 60 pixels of a ship";
 }
 
-// Refining moves a value by up to an eighth either way, so 0 stays 0 without a draw, while 359
-// reaches from 315 round past 0 to 43 once wrapped.
-TEST(ComputerAim, RefinementSpreadGrowsWithTheValue)
+// Refining moves a power by up to an eighth either way, so 0 stays 0 without a draw; a
+// direction moves by 6 degrees either way wherever it points, wrapped round past 0.
+TEST(ComputerAim, RefinementSpreads)
 {
     struct Case {
+        bool direction;
         int32_t best;
-        int32_t lowest, highest;
+        std::set<int32_t> expected;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{7, 7, 7}, Case{8, 7, 8}, Case{80, 70, 89},
-                          Case{359, 315, 403}}) {
-        SCOPED_TRACE(c.best);
+    auto range = [](int32_t from, int32_t to) {
+        std::set<int32_t> values;
+        for (int32_t value = from; value <= to; value++)
+            values.insert(value);
+        return values;
+    };
+    std::set<int32_t> aroundZero = range(0, 6);
+    for (int32_t value : range(354, 359))
+        aroundZero.insert(value);
+    const Case cases[] = {
+        {false, 0, {0}},
+        {false, 7, {7}},
+        {false, 8, {7, 8}},
+        {false, 80, range(70, 89)},
+        {false, 359, range(315, 403)},
+        {true, 0, aroundZero},
+        {true, 180, range(174, 186)},
+        {true, 357, {351, 352, 353, 354, 355, 356, 357, 358, 359, 0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.direction ? "direction " : "power ") << c.best);
         std::set<int32_t> seen;
         for (uint32_t seed = 1; seed <= 2000; seed++) {
             randomState = seed;
-            const int32_t varied = varyAim(c.best);
-            if (c.best / 4 == 0) {
+            seen.insert(c.direction ? varyDirection(c.best) : varyAim(c.best));
+            if (!c.direction && c.best / 4 == 0) {
                 EXPECT_EQ(randomState, seed) << "a spread of 0 draws nothing";
             }
-            seen.insert(varied);
         }
-        EXPECT_EQ(*seen.begin(), c.lowest);
-        EXPECT_EQ(*seen.rbegin(), c.highest);
+        EXPECT_EQ(seen, c.expected);
     }
     randomState = 0;
-    std::set<int32_t> wrapped;
-    for (uint32_t seed = 1; seed <= 2000; seed++) {
-        randomState = seed;
-        wrapped.insert(wrapDegrees(varyAim(359)));
-    }
-    randomState = 0;
-    EXPECT_TRUE(wrapped.count(0) && wrapped.count(43) && wrapped.count(315) && wrapped.count(359));
-    EXPECT_FALSE(wrapped.count(44) || wrapped.count(314));
 }
 
 // A turn where no trial can count: every level draws exactly what its row of the level table
@@ -432,29 +441,37 @@ TEST_F(ComputerTest, WeaponComesFromTheLevelsDrawsAfterTheAim)
     EXPECT_GT(highSlots[playerKiller], 0);
 }
 
-// A ship beside the computer on its own planet, and nobody else: whatever the computer fires
-// lands clear of itself, or it does not aim at all.
-TEST_F(ComputerTest, NoAimLandsWithinBlastReachOfTheShooter)
+// A ship beside the computer on its own planet: the computer aims clear of its own ship when
+// any trial can, and still fights its neighbour when nothing else is in reach.
+TEST_F(ComputerTest, AimsClearOfItsOwnBlastUnlessOnlyItsNeighbourIsInReach)
 {
     addPlanet(300, 640, 120);
     ShipNode* computer = addPlayer(0, playerKiller, 300, 511);
-    addPlayer(1, playerHuman, 345, 520);
+    addPlayer(1, playerHuman, 326, 514);
     makeCurrent(computer);
-    int32_t aims = 0;
-    for (const Level& level : levels) {
-        players[0].type = level.type;
+    auto aimsBeside = [computer](int32_t* aims) {
+        int32_t beside = 0;
         for (uint32_t seed = 1; seed <= 12; seed++) {
             randomState = seed;
-            aimComputer(level.trials);
+            aimComputer(70);
             if (computer->power == 0)
                 continue;
-            aims++;
+            ++*aims;
             const TrialShot shot = simulateShot(computer->angle, computer->power);
             const float dx = shot.x - computer->x, dy = shot.y - computer->y;
-            EXPECT_GE(dx * dx + dy * dy, 64.0f * 64.0f) << "type " << level.type << ", seed " << seed;
+            beside += dx * dx + dy * dy < 64.0f * 64.0f;
         }
-    }
-    EXPECT_GT(aims, 0) << "the ship is reachable around the planet's curve";
+        return beside;
+    };
+    int32_t aims = 0;
+    aimsBeside(&aims);
+    EXPECT_GE(aims, 9) << "it fires at its neighbour rather than smoke";
+
+    addPlanet(920, 560, 150);
+    addPlayer(2, playerHuman, 920, 401);
+    aims = 0;
+    EXPECT_EQ(aimsBeside(&aims), 0);
+    EXPECT_GE(aims, 9);
 }
 
 std::vector<int32_t> scriptedDraws;
