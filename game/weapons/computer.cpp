@@ -250,11 +250,22 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
         }
     }
     // Any trial that found a ship is worth firing, however few there were: giving up on it for
-    // a smoke shot would waste the turn.
+    // a smoke shot would waste the turn. A landing beside the shooter is worth it only against
+    // a neighbour just as close.
+    const float clearance = static_cast<float>(ownShipClearance * ownShipClearance);
+    const bool neighbourFight = beside.found && beside.distance < clearance;
     const BestTrial& chosen = clear.found ? clear : beside;
-    aim.angle = chosen.found ? chosen.angle : draw(360);
-    aim.power = chosen.found ? chosen.power : 0;
-    aim.boxedIn = trials > 0 && blockedTrials == trials;
+    const bool aimed = clear.found || neighbourFight;
+    aim.angle = aimed ? chosen.angle : draw(360);
+    aim.power = aimed ? chosen.power : 0;
+    // Dirt sprayed over a ship blocks most of its trials; with nothing to aim at, the shot that
+    // clears it is worth more than smoke, and it clears most when it goes straight up from the
+    // planet, the way the dirt fell.
+    aim.boxedIn = !aimed && trials > 0 && 2 * blockedTrials > trials;
+    const int32_t planet = planetUnder(ship);
+    if (aim.boxedIn && planet != noPlanet)
+        aim.angle = wrapDegrees(static_cast<int32_t>(
+            angleOf(ship->x - planets[planet].x, ship->y - planets[planet].y)));
     return aim;
 }
 
@@ -301,7 +312,7 @@ int32_t planComputerWeapon(int32_t type, RandomDraw draw, const ComputerAim& aim
     if (level && level->firesToHarm && aim.power != 0 && isSeatIndex(currentPlayer)
         && !weaponHarms(*weaponEntry(currentPlayer, weapon)))
         weapon = draw(weaponCount);
-    // Smoke cannot clear the rock or dirt that blocks every trial, and with nothing else to fire
+    // Smoke cannot clear the rock or dirt that blocks the trials, and with nothing else to fire
     // a boxed-in computer would stay boxed in for good, holding the round for ever: it blasts
     // its way out with the plain shot instead.
     if (aim.power == 0 && isSeatIndex(currentPlayer))

@@ -474,6 +474,27 @@ TEST_F(ComputerTest, AimsClearOfItsOwnBlastUnlessOnlyItsNeighbourIsInReach)
     EXPECT_GE(aims, 9);
 }
 
+// Buried under a heap of dirt on top of its planet, with no ship in reach of the few trials
+// that get out: the computer digs itself out straight up with the plain shot, at every level.
+TEST_F(ComputerTest, ABuriedComputerDigsStraightUpFromItsPlanet)
+{
+    addPlanet(640, 600, 100);
+    addPlanet(100, 100, 40);
+    fillCircle(640, 490, 45, planetColour);
+    ShipNode* computer = addPlayer(0, playerKiller, 640, 495);
+    addPlayer(1, playerHuman, 100, 55);
+    makeCurrent(computer);
+    players[0].smokeWeapon = 4;
+    for (const Level& level : levels) {
+        randomState = 5;
+        const ComputerAim aim = planComputerAim(level.type, gameRandom);
+        EXPECT_TRUE(aim.boxedIn) << level.type;
+        EXPECT_EQ(aim.power, 0);
+        EXPECT_EQ(aim.angle, 270) << "up, away from the planet's centre";
+        EXPECT_EQ(planComputerWeapon(level.type, gameRandom, aim), 0);
+    }
+}
+
 std::vector<int32_t> scriptedDraws;
 
 int32_t scriptedDraw(int32_t bound)
