@@ -1,6 +1,6 @@
 // Computer players: a random search for angle and power by trial shots that fly like real ones
-// but only look ahead, a defense chosen at random, a weapon drawn with a bias toward the
-// cheaper slots, and the fire command through the same path a person's goes.
+// but only look ahead, a defense chosen at random in the defense round, a weapon drawn with a
+// bias toward the cheaper slots, and the fire command through the same path a person's goes.
 #include "game/weapons/weaponslocal.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
@@ -164,8 +164,12 @@ TrialShot simulateShot(int32_t direction, int32_t power, bool killer)
     int32_t steps = 0;
     for (;;) {
         integrateFlight(&probe->x, &probe->y, &probe->vx, &probe->vy, probe->shape, 1);
-        if (killer && absorbedByDefenses(probe))
+        // A swallowed trial lands nowhere: counted as a landing at the Absorb's ring, it would
+        // look like a near miss and draw the real shot straight into the Absorb.
+        if (killer && absorbedByDefenses(probe)) {
+            steps = 0;
             break;
+        }
         if (++steps >= trialStepLimit) {
             steps = 0;
             break;
@@ -347,7 +351,9 @@ void computerTurn()
     if (!level || !ship)
         return;
     const uint32_t start = elapsedMs();
-    computerDefense();
+    // The defense comes from the defense round at the start of the round, as a person's does,
+    // and wears out from there: a fresh one before every turn, free, made the stronger levels
+    // all but untouchable and a round of four computers last well over a hundred turns.
     ComputerAim aim = {};
     aim.boxedIn = aimComputer(level->trials);
     aim.angle = ship->angle;

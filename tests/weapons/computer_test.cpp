@@ -186,8 +186,8 @@ TEST_F(ComputerTest, TrialThatNeverLandsGivesUpAfter1800Steps)
 }
 
 // Only the Killer sees the other ships' defenses, and of them only Bounce, Repel and Absorb.
-// A trial fired straight at a ship with a defense of wide reach: an Absorb ends the Killer's
-// trial at the edge of its reach; a Bounce throws it back to come down by the shooter; a Repel
+// A trial fired straight at a ship with a defense of wide reach: an Absorb swallows the Killer's
+// trial, which then lands nowhere; a Bounce throws it back to come down by the shooter; a Repel
 // turns it round before it gets near; every other level flies on into the ship. The defenses
 // are left idle and unworn.
 TEST_F(ComputerTest, OnlyTheKillerSeesBounceRepelAndAbsorb)
@@ -196,10 +196,10 @@ TEST_F(ComputerTest, OnlyTheKillerSeesBounceRepelAndAbsorb)
         int32_t kind;
         int32_t radius;
         int32_t power;  // slow enough for the Repel to turn the shot round
-        enum { hitsShip, stopsAtReach, comesBack, turnsAway } killerTrial;
+        enum { hitsShip, swallowed, comesBack, turnsAway } killerTrial;
     };
     const Case cases[] = {
-        {defenseAbsorb, 60, 256, Case::stopsAtReach},
+        {defenseAbsorb, 60, 256, Case::swallowed},
         {defenseBounce, 60, 256, Case::comesBack},
         {defenseRepel, 120, 80, Case::turnsAway},
         {defenseEvade, 60, 256, Case::hitsShip},
@@ -221,9 +221,9 @@ TEST_F(ComputerTest, OnlyTheKillerSeesBounceRepelAndAbsorb)
                 EXPECT_TRUE(shot.valid);
                 EXPECT_LT(distance, 20);
                 break;
-            case Case::stopsAtReach:
-                EXPECT_TRUE(shot.valid);
-                EXPECT_NEAR(distance, static_cast<float>(c.radius), 1.5f);
+            case Case::swallowed:
+                EXPECT_FALSE(shot.valid) << "no landing to aim by";
+                EXPECT_FALSE(shot.blocked) << "nor a wall at the muzzle";
                 break;
             case Case::comesBack:
                 EXPECT_TRUE(shot.valid);
@@ -343,8 +343,8 @@ TEST(ComputerAim, RefinementSpreads)
 // says, in order, and fires at power 0 in a random direction after at least a second and the
 // frame that takes the fire command. In empty space, where no trial lands, that is its smoke
 // weapon (weapon 0 when the table has none); buried in rock, where every trial stops at the
-// muzzle, it is the plain shot that blasts a way
-// out. The ship's old, worn defense goes whatever the level, and the computer pays for nothing.
+// muzzle, it is the plain shot that blasts a way out. The turn leaves the ship's worn defense
+// as it is; the defense round replaces it whatever the level, and the computer pays for nothing.
 TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
 {
     int32_t turnsWithDefense = 0, turnsWithout = 0, dumbTurnsUsingAllDraws = 0;
@@ -368,8 +368,6 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             makeCurrent(ship);
 
             Draws draw{seed};
-            const bool takesDefense = level.defenseOdds == 0 || draw(level.defenseOdds) == level.defenseHit;
-            const int32_t kind = takesDefense ? draw(5) : -1;
             for (int32_t i = 0; i < level.trials + 1; i++) {
                 draw(280);
                 draw(360);
@@ -388,6 +386,21 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             computerTurn();
 
             EXPECT_EQ(randomState, draw.state);
+            ASSERT_NE(ship->defense, nullptr);
+            EXPECT_EQ(ship->defense->strength, 37);
+            EXPECT_EQ(ship->angle, angle);
+            EXPECT_EQ(ship->power, 0);
+            EXPECT_EQ(selectedWeapon, buried ? 0 : players[0].smokeWeapon);
+            EXPECT_EQ(players[0].money, 5000);
+            EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(std::max(1000, 20 * level.trials) + 20));
+
+            Draws defenseDraw{seed};
+            const bool takesDefense =
+                level.defenseOdds == 0 || defenseDraw(level.defenseOdds) == level.defenseHit;
+            const int32_t kind = takesDefense ? defenseDraw(5) : -1;
+            randomState = seed;
+            computerDefense();
+            EXPECT_EQ(randomState, defenseDraw.state);
             ASSERT_EQ(ship->defense != nullptr, takesDefense);
             if (takesDefense) {
                 EXPECT_EQ(ship->defense->defenseKind, kind);
@@ -395,11 +408,7 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
                 EXPECT_EQ(ship->defense->ship, ship);
             }
             (takesDefense ? turnsWithDefense : turnsWithout)++;
-            EXPECT_EQ(ship->angle, angle);
-            EXPECT_EQ(ship->power, 0);
-            EXPECT_EQ(selectedWeapon, buried ? 0 : players[0].smokeWeapon);
             EXPECT_EQ(players[0].money, 5000);
-            EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(std::max(1000, 20 * level.trials) + 20));
         }
     }
     EXPECT_GT(turnsWithDefense, 0);
@@ -409,7 +418,7 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
 
 // With a usable aim the weapon is the level's draws: up to 5 - level draws from the 50 slots,
 // stopping at the first below 20, so a Dumb computer keeps to the cheap slots and a Killer
-// takes whatever comes. The draws follow the defense and the aim, from the same generator.
+// takes whatever comes. The draws follow the aim, from the same generator.
 TEST_F(ComputerTest, WeaponComesFromTheLevelsDrawsAfterTheAim)
 {
     ShipNode* computer = roundPlayfield(playerDumb);
@@ -419,9 +428,9 @@ TEST_F(ComputerTest, WeaponComesFromTheLevelsDrawsAfterTheAim)
         for (uint32_t seed = 1; seed <= 30; seed++) {
             SCOPED_TRACE(testing::Message() << "type " << level.type << ", seed " << seed);
             randomState = seed;
-            computerDefense();
             aimComputer(level.trials);
-            ASSERT_GT(computer->power, 0);
+            if (computer->power == 0)  // a Dumb computer's eight trials can all miss
+                continue;
             Draws draw{randomState};
             int32_t expected = -1;
             for (int32_t i = 0; i < level.weaponDraws; i++) {
