@@ -262,10 +262,11 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
     const bool aimed = clear.found || neighbourFight;
     aim.angle = aimed ? chosen.angle : draw(360);
     aim.power = aimed ? chosen.power : 0;
-    // Dirt sprayed over a ship blocks most of its trials; with nothing to aim at, the shot that
-    // clears it is worth more than smoke, and it clears most when it goes straight up from the
-    // planet, the way the dirt fell.
-    aim.boxedIn = !aimed && trials > 0 && 2 * blockedTrials > trials;
+    // A ship boxed in by sprayed dirt is dug out by a shot straight up from its planet, the way
+    // the dirt fell. Only a ship whose every trial was blocked: one that stands on open ground
+    // has half its directions blocked by its own planet, and a slow shot up would fall back on
+    // it.
+    aim.boxedIn = !aimed && trials > 0 && blockedTrials == trials;
     const int32_t planet = planetUnder(ship);
     if (aim.boxedIn && planet != noPlanet)
         aim.angle = wrapDegrees(static_cast<int32_t>(

@@ -79,7 +79,7 @@ using RandomDraw = int32_t (*)(int32_t bound);
 struct ComputerAim {
     int32_t angle;
     int32_t power;
-    bool boxedIn;   // no ship to aim at, and most trials met rock or dirt at the muzzle
+    bool boxedIn;   // every trial met rock or dirt at the muzzle
 };
 // The defense kind to buy (0..4), or -1 for none.
 int32_t planComputerDefense(int32_t level, RandomDraw draw);

@@ -309,8 +309,8 @@ struct TrialShot {
 TrialShot simulateShot(int32_t direction, int32_t power, bool seesDefenses);
 TrialShot simulateShot(int32_t direction, int32_t power);
 // The random search for the current ship's angle and power, with trials trial shots, written to
-// the ship. True when it found nothing to aim at and most trials were blocked at the muzzle:
-// the ship is boxed in by rock or sprayed dirt.
+// the ship. True when every trial was blocked at the muzzle: the ship is boxed in by rock or
+// sprayed dirt.
 bool aimComputer(int32_t trials);
 // A power, or a direction (0..359), near the best so far, for the trials that refine it.
 int32_t varyAim(int32_t best, RandomDraw draw = gameRandom);

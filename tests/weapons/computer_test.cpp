@@ -502,6 +502,14 @@ TEST_F(ComputerTest, ABuriedComputerDigsStraightUpFromItsPlanet)
         EXPECT_EQ(aim.angle, 270) << "up, away from the planet's centre";
         EXPECT_EQ(planComputerWeapon(level.type, gameRandom, aim), 0);
     }
+
+    // On open ground its own planet blocks half its trials: that is no reason to dig.
+    fillCircle(640, 490, 45, 0);
+    addPlanet(640, 600, 100);
+    for (const Level& level : levels) {
+        randomState = 5;
+        EXPECT_FALSE(planComputerAim(level.type, gameRandom).boxedIn) << level.type;
+    }
 }
 
 std::vector<int32_t> scriptedDraws;
