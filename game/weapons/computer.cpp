@@ -253,13 +253,11 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
             direction = draw(360);
         }
     }
-    // Any trial that found a ship is worth firing, however few there were: giving up on it for
-    // a smoke shot would waste the turn. A landing beside the shooter is worth it only against
-    // a neighbour just as close.
-    const float clearance = static_cast<float>(ownShipClearance * ownShipClearance);
-    const bool neighbourFight = beside.found && beside.distance < clearance;
+    // Any trial that found a ship is worth firing, however few there were, even one beside the
+    // shooter: smoke changes nothing, and computers left with nothing else to fire smoked each
+    // other for hundreds of turns.
     const BestTrial& chosen = clear.found ? clear : beside;
-    const bool aimed = clear.found || neighbourFight;
+    const bool aimed = chosen.found;
     aim.angle = aimed ? chosen.angle : draw(360);
     aim.power = aimed ? chosen.power : 0;
     // A ship boxed in by sprayed dirt is dug out by a shot straight up from its planet, the way
