@@ -56,9 +56,9 @@ std::string readText(const std::string& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The names the weapon list shows, from the file the matches play with.
-bool loadWeaponNames(const TournamentOptions& options, std::vector<std::string>* names,
-                     std::string* error)
+// The names and prices the weapon list shows, from the file the matches play with.
+bool loadWeapons(const TournamentOptions& options, std::vector<TournamentWeapon>* weapons,
+                 std::string* error)
 {
     if (!options.weaponFile.empty()) {
         if (!loadWeaponFileFromDisk(0, options.weaponFile, error))
@@ -72,9 +72,9 @@ bool loadWeaponNames(const TournamentOptions& options, std::vector<std::string>*
         loadWeaponFile(0);
         closeArchive();
     }
-    names->clear();
+    weapons->clear();
     for (int32_t index = 0; index < weaponCount; ++index)
-        names->push_back(weaponListName(0, index));
+        weapons->push_back(TournamentWeapon{weaponListName(0, index), weaponEntry(0, index)->price});
     return true;
 }
 
@@ -266,8 +266,8 @@ int runTournamentCommand(int argc, char** argv)
         return 2;
     }
     setHeadlessMode(true);
-    std::vector<std::string> weaponNames;
-    if (!loadWeaponNames(options, &weaponNames, &error)) {
+    std::vector<TournamentWeapon> weapons;
+    if (!loadWeapons(options, &weapons, &error)) {
         std::fprintf(stderr, "sbtool tournament: %s\n", error.c_str());
         return options.weaponFile.empty() ? 1 : 2;
     }
@@ -308,6 +308,6 @@ int runTournamentCommand(int argc, char** argv)
     const std::string weaponFileName =
         options.weaponFile.empty() ? std::string("default.wep")
                                    : std::filesystem::path(options.weaponFile).filename().string();
-    std::fputs(formatTournament(options, tally, weaponNames, weaponFileName).c_str(), stdout);
+    std::fputs(formatTournament(options, tally, weapons, weaponFileName).c_str(), stdout);
     return tally.failures.empty() ? 0 : 1;
 }

@@ -31,6 +31,7 @@ struct MatchOutcome {
     uint32_t seed = 0;
     std::string failure;             // empty for a match that finished
     std::vector<SeatResult> seats;   // by seat index
+    int64_t rounds = 0;
     int64_t turns = 0;
     int64_t shots = 0;
     int64_t frames = 0;
@@ -69,18 +70,25 @@ struct TournamentTally {
     int32_t finished = 0;
     std::vector<SeatTally> seats;
     std::vector<WeaponTally> weapons;  // weapon index 0..50
+    std::vector<double> turnsPerRound;  // one per finished match: its turns over its rounds
     int64_t turns = 0;
     int64_t shots = 0;
     int64_t frames = 0;
     int64_t wallMs = 0;
 };
 
+// A weapon of the file the matches play with, as its list shows it.
+struct TournamentWeapon {
+    std::string name;
+    int32_t price = 0;
+};
+
 // Adds one match. The winner is the first of the standings: most total points, the earlier
 // seat on a tie.
 void addMatchOutcome(const MatchOutcome& outcome, TournamentTally* tally);
 
-// The report: what ran and what failed (with seeds), the seat table and the weapon table.
-// weaponNames holds the weapon file's 50 names.
+// The report: what ran and what failed (with seeds), how long rounds lasted, the seat table and
+// the weapon table. weapons holds the weapon file's 50 weapons.
 std::string formatTournament(const TournamentOptions& options, const TournamentTally& tally,
-                             const std::vector<std::string>& weaponNames,
+                             const std::vector<TournamentWeapon>& weapons,
                              const std::string& weaponFileName);

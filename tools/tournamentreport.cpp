@@ -5,6 +5,7 @@
 #include "game/match/records.h"
 #include "game/weapons/weapontable.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <csignal>
@@ -16,9 +17,11 @@ const char* const tournamentUsage =
     "usage: sbtool tournament --matches N --players LIST [--rounds R] [--wep FILE] [--jobs J]\n"
     "                         [--time-limit SECONDS]\n"
     "  Plays N headless matches of computer players (seeds 1 to N) as separate sb processes,\n"
-    "  the sb beside sbtool, J at a time, and prints two tables: per seat the wins, the mean\n"
-    "  total points and the mean money at the end; per weapon of the weapon file the shots\n"
-    "  fired, the mean damage to others and to the shooter per shot, and the ships destroyed.\n"
+    "  the sb beside sbtool, J at a time, and prints the turns per round (mean, median and\n"
+    "  longest) and two tables: per seat the wins, the mean total points and the mean money\n"
+    "  at the end; per weapon of the weapon file its price, the shots fired, the mean damage\n"
+    "  to others and to the shooter per shot, the damage to others per $100 of price, and\n"
+    "  the ships destroyed.\n"
     "  --matches N       1 to 100000 matches\n"
     "  --players LIST    2 to 10 computer seats, comma-separated: dumb, average, smart or\n"
     "                    killer, each optionally TYPE:NAME; e.g. killer,killer,smart,average\n"
@@ -117,6 +120,7 @@ std::string readOutput(const std::string& output, int32_t seatCount, MatchOutcom
         } else if (std::sscanf(line.c_str(), "match: %lld rounds, %lld turns, %lld shots, %lld frames, %lld ms",
                                &rounds, &turns, &shots, &frames, &wallMs) == 5) {
             summary = true;
+            outcome->rounds = rounds;
             outcome->turns = turns;
             outcome->shots = shots;
             outcome->frames = frames;
@@ -175,6 +179,33 @@ std::string number(int64_t value, int width)
     char text[32];
     std::snprintf(text, sizeof text, "%*" PRId64, width, value);
     return text;
+}
+
+// "Turns per round: mean M, median D, longest L." over every finished match.
+std::string roundLengths(std::vector<double> turnsPerRound)
+{
+    if (turnsPerRound.empty())
+        return "";
+    std::sort(turnsPerRound.begin(), turnsPerRound.end());
+    const size_t count = turnsPerRound.size();
+    double sum = 0;
+    for (double turns : turnsPerRound)
+        sum += turns;
+    const double median = count % 2 ? turnsPerRound[count / 2]
+                                    : (turnsPerRound[count / 2 - 1] + turnsPerRound[count / 2]) / 2;
+    return "Turns per round (a match's turns over its rounds): mean " + fixed(sum / count, 0)
+           + ", median " + fixed(median, 0) + ", longest " + fixed(turnsPerRound.back(), 0) + ".\n";
+}
+
+// What a shot of the weapon does to others for each $100 it costs; free weapons have no such
+// measure.
+std::string valueForMoney(const WeaponTally& weapon, int32_t price, int width)
+{
+    if (price <= 0 || weapon.fired == 0)
+        return right("-", static_cast<size_t>(width));
+    return fixed(100.0 * static_cast<double>(weapon.damageToOthers) / static_cast<double>(weapon.fired)
+                     / price,
+                 width);
 }
 
 } // namespace
@@ -292,6 +323,8 @@ void addMatchOutcome(const MatchOutcome& outcome, TournamentTally* tally)
         weapon.damageToSelf += shot.damageToSelf;
         weapon.shipsDestroyed += shot.shipsDestroyed;
     }
+    if (outcome.rounds > 0)
+        tally->turnsPerRound.push_back(static_cast<double>(outcome.turns) / outcome.rounds);
     tally->turns += outcome.turns;
     tally->shots += outcome.shots;
     tally->frames += outcome.frames;
@@ -299,7 +332,7 @@ void addMatchOutcome(const MatchOutcome& outcome, TournamentTally* tally)
 }
 
 std::string formatTournament(const TournamentOptions& options, const TournamentTally& tally,
-                             const std::vector<std::string>& weaponNames,
+                             const std::vector<TournamentWeapon>& weapons,
                              const std::string& weaponFileName)
 {
     std::string text = std::to_string(options.matches) + " matches of " + options.players + ", "
@@ -316,7 +349,8 @@ std::string formatTournament(const TournamentOptions& options, const TournamentT
     text += "Each match took on average " + fixed(tally.turns / finished, 0) + " turns, "
             + fixed(tally.shots / finished, 0) + " shots, "
             + std::to_string(std::llround(tally.frames / finished)) + " frames and "
-            + std::to_string(std::llround(tally.wallMs / finished)) + " ms.\n\n";
+            + std::to_string(std::llround(tally.wallMs / finished)) + " ms.\n"
+            + roundLengths(tally.turnsPerRound) + "\n";
 
     text += right("seat", 4) + "  " + padded("type", 8) + right("wins", 6) + right("mean points", 13)
             + right("mean money", 13) + "\n";
@@ -332,20 +366,23 @@ std::string formatTournament(const TournamentOptions& options, const TournamentT
     for (const WeaponTally& weapon : tally.weapons)
         shots += weapon.fired;
     text += "\nWeapons of " + weaponFileName + ", " + std::to_string(shots) + " shots:\n";
-    text += right("#", 4) + "  " + padded("weapon", 16) + right("fired", 7)
-            + right("others/shot", 13) + right("self/shot", 11) + right("destroyed", 11) + "\n";
-    const size_t rows = std::max(weaponNames.size(), tally.weapons.size());
+    text += right("#", 4) + "  " + padded("weapon", 16) + right("price", 6) + right("fired", 7)
+            + right("others/shot", 13) + right("self/shot", 11) + right("others/$100", 13)
+            + right("destroyed", 11) + "\n";
+    const size_t rows = std::max(weapons.size(), tally.weapons.size());
     for (size_t index = 0; index < rows; ++index) {
         const WeaponTally weapon = index < tally.weapons.size() ? tally.weapons[index] : WeaponTally{};
-        if (index >= weaponNames.size() && weapon.fired == 0)
+        if (index >= weapons.size() && weapon.fired == 0)
             continue;
-        const std::string name = index < weaponNames.size()
-                                     ? weaponNames[index]
+        const std::string name = index < weapons.size()
+                                     ? weapons[index].name
                                      : weaponListName(0, static_cast<int32_t>(index));
+        const int32_t price = index < weapons.size() ? weapons[index].price : 0;
         const double fired = weapon.fired ? static_cast<double>(weapon.fired) : 1.0;
         text += number(static_cast<int64_t>(index) + 1, 4) + "  " + padded(name, 16)
-                + number(weapon.fired, 7) + fixed(weapon.damageToOthers / fired, 13)
-                + fixed(weapon.damageToSelf / fired, 11) + number(weapon.shipsDestroyed, 11) + "\n";
+                + number(price, 6) + number(weapon.fired, 7)
+                + fixed(weapon.damageToOthers / fired, 13) + fixed(weapon.damageToSelf / fired, 11)
+                + valueForMoney(weapon, price, 13) + number(weapon.shipsDestroyed, 11) + "\n";
     }
     return text;
 }

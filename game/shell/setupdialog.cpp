@@ -27,8 +27,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 int32_t lastType = 0;
 void (*localMatchRunner)() = runGame;
@@ -274,12 +277,25 @@ std::string computerPlayerName()
     if (!file)
         fatalFileError("Could Not Open Names.Cfg", messageCaption, unopenedFileFault(path));
     const int choice = gameRandom(computerNameChoices);
-    std::string word;
-    std::string name;
-    for (int i = 0; i <= choice && readWord(file, &word); ++i)
-        name = word;
+    std::vector<std::string> words;
+    for (std::string word; static_cast<int>(words.size()) < computerNameChoices && readWord(file, &word);)
+        words.push_back(word);
     std::fclose(file);
-    return name;
+    if (words.empty())
+        return "";
+    // The generator gives small seeds the same draw several times running, so a drawn name a
+    // seat of this match already has gives way to the next free one: players must tell the
+    // seats apart. With too few words for every seat, the drawn one stands.
+    const size_t drawn = std::min(static_cast<size_t>(choice), words.size() - 1);
+    for (size_t step = 0; step < words.size(); ++step) {
+        const std::string& name = words[(drawn + step) % words.size()];
+        bool taken = false;
+        for (int seat = 0; seat < playerCount && seat < maxPlayers; ++seat)
+            taken = taken || name == players[seat].name;
+        if (!taken)
+            return name;
+    }
+    return words[drawn];
 }
 
 std::string defaultSeatName(int type, int seat)

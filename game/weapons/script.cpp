@@ -190,19 +190,6 @@ int32_t handOnReflected(Skyburn* burn)
     return 1;
 }
 
-bool touchesPlanetOrShip(const Skyburn* burn)
-{
-    for (int32_t i = 0; i < planetCount; i++) {
-        if (circlesOverlap(burn->x, burn->y, 6, planets[i].x, planets[i].y, planets[i].radius))
-            return true;
-    }
-    for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
-        if (circlesOverlap(burn->x, burn->y, 4, ship->x, ship->y, static_cast<float>(shipRadius(ship))))
-            return true;
-    }
-    return false;
-}
-
 int32_t handOnReversed(Skyburn* burn)
 {
     Skyburn* next = burn->next;
@@ -210,8 +197,9 @@ int32_t handOnReversed(Skyburn* burn)
         advanceStep(burn);
         return 1;
     }
-    if (!touchesPlanetOrShip(burn))
-        return 1;
+    // No waiting for a touch here: the step before ends only where the Skyburn has landed,
+    // measured by its own size, and a stopped Skyburn never moves again, so a touch measured by
+    // any other size might never come and would hold the shot to its sub-step bound.
     const float x = burn->x;
     const float y = burn->y;
     const float vx = burn->vx;

@@ -65,8 +65,8 @@ bool updateCoin(CoinNode* coin);
 // Empties every list a shot fills (projectiles, sparks, debris, animations, stamps, lights).
 void clearShotLists();
 
-// A computer player's turn (types 1 to 4): its defense, aim and weapon, then the fire command
-// through issueCommand.
+// A computer player's turn (types 1 to 4): its aim and weapon, then the fire command through
+// issueCommand.
 void computerTurn();
 // A computer player's defense choice for the current ship (the defense round).
 void computerDefense();
@@ -103,7 +103,7 @@ struct ShotWatch {
 extern ShotWatch shotWatch;
 
 // Computer players (types 1 to 4). computerTurn plays the current player's turn in place of
-// the control panel: defense, aim, weapon, a wait of at least a second, then "FIR0".
-// computerDefense replaces the current ship's defense, free of charge, at the level's odds.
+// the control panel: aim, weapon, a wait of at least a second, then "FIR0". computerDefense
+// replaces the current ship's defense in the defense round, free of charge, at the level's odds.
 void computerTurn();
 void computerDefense();

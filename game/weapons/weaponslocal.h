@@ -312,5 +312,6 @@ TrialShot simulateShot(int32_t direction, int32_t power);
 // the ship. True when every trial was blocked at the muzzle: the ship is boxed in by rock or
 // sprayed dirt.
 bool aimComputer(int32_t trials);
-// A power or direction near the best so far, for the trials that refine it.
+// A power, or a direction (0..359), near the best so far, for the trials that refine it.
 int32_t varyAim(int32_t best, RandomDraw draw = gameRandom);
+int32_t varyDirection(int32_t best, RandomDraw draw = gameRandom);

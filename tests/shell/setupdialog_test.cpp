@@ -427,6 +427,37 @@ INSTANTIATE_TEST_SUITE_P(
                               std::string(30, 'q')},
                     NamesCase{"an empty file", "", 0, ""}));
 
+using ComputerNamesInAMatch = SettingsFolderTest;
+
+TEST_F(ComputerNamesInAMatch, NoTwoSeatsShareAName)
+{
+    // Seed 3 draws word 3 three times running; the second and third seats move on past it.
+    writeWholeFile(data.file("Names.CFG"), numberedWords(60));
+    seedRandom(3);
+    playerCount = 0;
+    currentPlayer = 0;
+    storeSeat(playerHuman, "w4");
+    for (currentPlayer = 1; currentPlayer < 4; ++currentPlayer)
+        storeSeat(playerKiller, computerPlayerName());
+    EXPECT_EQ(std::string(players[1].name), "w3");
+    EXPECT_EQ(std::string(players[2].name), "w5") << "w4 is the person's";
+    EXPECT_EQ(std::string(players[3].name), "w6");
+
+    // Past the last usable word the search wraps to the first; with too few words to go
+    // round, names repeat rather than fail.
+    writeWholeFile(data.file("Names.CFG"), numberedWords(47));
+    seedRandom(28);
+    playerCount = 0;
+    currentPlayer = 0;
+    storeSeat(playerKiller, "w46");
+    EXPECT_EQ(computerPlayerName(), "w0");
+    writeWholeFile(data.file("Names.CFG"), "Solo");
+    EXPECT_EQ(computerPlayerName(), "Solo");
+    currentPlayer = 1;
+    storeSeat(playerKiller, "Solo");
+    EXPECT_EQ(computerPlayerName(), "Solo");
+}
+
 using ComputerNamesDeathTest = SettingsFolderTest;
 
 TEST_F(ComputerNamesDeathTest, AMissingNamesFileEndsTheProgram)

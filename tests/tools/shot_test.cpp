@@ -42,6 +42,18 @@ TEST(ShotToolIntegration, EveryDefaultWeaponsShotEnds)
     }
 }
 
+TEST(ShotToolIntegration, AChainThatStopsAgainstAShipsEdgeEndsOnItsOwn)
+{
+    // The Rebounder's first Skyburn stops against the target's edge: its riders must still get
+    // their turns, well within the guard of 18000 sub-steps.
+    const ProgramRun run = shot({"--seed", "5", "--weapon", "38", "--angle", "40", "--power", "330"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> result = linesStartingWith(run.output, "result");
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_LT(std::stol(result[0].substr(7)), 18000) << result[0];
+    EXPECT_GT(linesStartingWith(run.output, "damage").size(), 1u) << "the riders hit too";
+}
+
 TEST(ShotToolIntegration, ASeedAlwaysGivesTheSameShot)
 {
     ScratchDir scratch;

@@ -172,6 +172,7 @@ TEST(TournamentTables, SumsFinishedMatchesAndListsTheFailedWithTheirSeeds)
     // A tie goes to the earlier seat, as the standings rank it.
     std::string tied = finishedOutput;
     tied.replace(tied.find("points 90"), 9, "points 170");
+    tied.replace(tied.find("31 turns"), 8, "51 turns");
     MatchOutcome second = outcomeOf(ProcessEnd{}, tied, statsText.substr(0, statsText.find("2\t2")));
     second.seed = 2;
     addMatchOutcome(second, &tally);
@@ -179,36 +180,38 @@ TEST(TournamentTables, SumsFinishedMatchesAndListsTheFailedWithTheirSeeds)
     third.seed = 3;
     addMatchOutcome(third, &tally);
 
-    std::vector<std::string> names(50);
-    for (size_t i = 0; i < names.size(); ++i)
-        names[i] = "Weapon " + std::to_string(i + 1);
-    names[2] = "Missile";
-    names[49] = "Nuke";
-    const std::string report = formatTournament(options, tally, names, "test.wep");
+    std::vector<TournamentWeapon> weapons(50);
+    for (size_t i = 0; i < weapons.size(); ++i)
+        weapons[i] = TournamentWeapon{"Weapon " + std::to_string(i + 1), static_cast<int32_t>(i)};
+    weapons[2] = TournamentWeapon{"Missile", 40};
+    weapons[49] = TournamentWeapon{"Nuke", 0};
+    const std::string report = formatTournament(options, tally, weapons, "test.wep");
     const std::string expected =
         "3 matches of killer,smart, 2 rounds each: 2 finished, 1 failed\n"
         "  seed 3: ended by signal 9 (Killed)\n"
-        "Each match took on average 31.0 turns, 28.0 shots, 9120 frames and 640 ms.\n"
+        "Each match took on average 41.0 turns, 28.0 shots, 9120 frames and 640 ms.\n"
+        "Turns per round (a match's turns over its rounds): mean 20.5, median 20.5, longest 25.5.\n"
         "\n"
         "seat  type      wins  mean points   mean money\n"
         "   1  killer       1        130.0       7300.0\n"
         "   2  smart        1        170.0       5120.0\n"
         "\n"
         "Weapons of test.wep, 5 shots:\n"
-        "   #  weapon            fired  others/shot  self/shot  destroyed\n"
-        "   1  Weapon 1              0          0.0        0.0          0\n";
+        "   #  weapon           price  fired  others/shot  self/shot  others/$100  destroyed\n"
+        "   1  Weapon 1             0      0          0.0        0.0            -          0\n"
+        "   2  Weapon 2             1      0          0.0        0.0            -          0\n";
     EXPECT_EQ(report.substr(0, expected.size()), expected) << report;
-    EXPECT_NE(report.find("\n   3  Missile               4         20.0        6.0          2\n"),
+    EXPECT_NE(report.find("\n   3  Missile             40      4         20.0        6.0         50.0          2\n"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("\n  50  Nuke                  1        100.0        0.0          1\n"),
+    EXPECT_NE(report.find("\n  50  Nuke                 0      1        100.0        0.0            -          1\n"),
               std::string::npos)
-        << report;
+        << "a free weapon has no value for money: " << report;
     EXPECT_EQ(report.find("remote shot"), std::string::npos) << "the spare slot only when fired";
 
     TournamentTally none;
     addMatchOutcome(third, &none);
-    EXPECT_NE(formatTournament(options, none, names, "test.wep").find("No match finished"),
+    EXPECT_NE(formatTournament(options, none, weapons, "test.wep").find("No match finished"),
               std::string::npos);
 }
 

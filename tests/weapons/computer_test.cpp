@@ -186,8 +186,8 @@ TEST_F(ComputerTest, TrialThatNeverLandsGivesUpAfter1800Steps)
 }
 
 // Only the Killer sees the other ships' defenses, and of them only Bounce, Repel and Absorb.
-// A trial fired straight at a ship with a defense of wide reach: an Absorb ends the Killer's
-// trial at the edge of its reach; a Bounce throws it back to come down by the shooter; a Repel
+// A trial fired straight at a ship with a defense of wide reach: an Absorb swallows the Killer's
+// trial, which then lands nowhere; a Bounce throws it back to come down by the shooter; a Repel
 // turns it round before it gets near; every other level flies on into the ship. The defenses
 // are left idle and unworn.
 TEST_F(ComputerTest, OnlyTheKillerSeesBounceRepelAndAbsorb)
@@ -196,10 +196,10 @@ TEST_F(ComputerTest, OnlyTheKillerSeesBounceRepelAndAbsorb)
         int32_t kind;
         int32_t radius;
         int32_t power;  // slow enough for the Repel to turn the shot round
-        enum { hitsShip, stopsAtReach, comesBack, turnsAway } killerTrial;
+        enum { hitsShip, swallowed, comesBack, turnsAway } killerTrial;
     };
     const Case cases[] = {
-        {defenseAbsorb, 60, 256, Case::stopsAtReach},
+        {defenseAbsorb, 60, 256, Case::swallowed},
         {defenseBounce, 60, 256, Case::comesBack},
         {defenseRepel, 120, 80, Case::turnsAway},
         {defenseEvade, 60, 256, Case::hitsShip},
@@ -221,9 +221,9 @@ TEST_F(ComputerTest, OnlyTheKillerSeesBounceRepelAndAbsorb)
                 EXPECT_TRUE(shot.valid);
                 EXPECT_LT(distance, 20);
                 break;
-            case Case::stopsAtReach:
-                EXPECT_TRUE(shot.valid);
-                EXPECT_NEAR(distance, static_cast<float>(c.radius), 1.5f);
+            case Case::swallowed:
+                EXPECT_FALSE(shot.valid) << "no landing to aim by";
+                EXPECT_FALSE(shot.blocked) << "nor a wall at the muzzle";
                 break;
             case Case::comesBack:
                 EXPECT_TRUE(shot.valid);
@@ -278,60 +278,73 @@ TEST_F(ComputerTest, AimingLeavesTheMatchAsItWasAndRepeatsFromTheSameSeed)
 TEST_F(ComputerTest, KillerAimLandsNearAnotherShip)
 {
     ShipNode* computer = roundPlayfield(playerKiller);
-    randomState = 99;
-    aimComputer(70);
-    const TrialShot shot = simulateShot(computer->angle, computer->power);
-    ASSERT_TRUE(shot.valid);
-    float nearest = 1e9f;
-    for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
-        if (ship == computer)
-            continue;
-        const float dx = shot.x - ship->x, dy = shot.y - ship->y;
-        nearest = std::min(nearest, dx * dx + dy * dy);
+    int32_t near = 0;
+    for (uint32_t seed = 90; seed < 110; seed++) {
+        randomState = seed;
+        aimComputer(70);
+        const TrialShot shot = simulateShot(computer->angle, computer->power);
+        ASSERT_TRUE(shot.valid) << seed;
+        float nearest = 1e9f;
+        for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
+            if (ship == computer)
+                continue;
+            const float dx = shot.x - ship->x, dy = shot.y - ship->y;
+            nearest = std::min(nearest, dx * dx + dy * dy);
+        }
+        near += nearest < 60.0f * 60.0f;
     }
-    EXPECT_LT(nearest, 60.0f * 60.0f);
+    EXPECT_GE(near, 10) << "most of its aims land within 60 pixels of a ship";
 }
 
-// Refining moves a value by up to an eighth either way, so 0 stays 0 without a draw, while 359
-// reaches from 315 round past 0 to 43 once wrapped.
-TEST(ComputerAim, RefinementSpreadGrowsWithTheValue)
+// Refining moves a power by up to an eighth either way, so 0 stays 0 without a draw; a
+// direction moves by 6 degrees either way wherever it points, wrapped round past 0.
+TEST(ComputerAim, RefinementSpreads)
 {
     struct Case {
+        bool direction;
         int32_t best;
-        int32_t lowest, highest;
+        std::set<int32_t> expected;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{7, 7, 7}, Case{8, 7, 8}, Case{80, 70, 89},
-                          Case{359, 315, 403}}) {
-        SCOPED_TRACE(c.best);
+    auto range = [](int32_t from, int32_t to) {
+        std::set<int32_t> values;
+        for (int32_t value = from; value <= to; value++)
+            values.insert(value);
+        return values;
+    };
+    std::set<int32_t> aroundZero = range(0, 6);
+    for (int32_t value : range(354, 359))
+        aroundZero.insert(value);
+    const Case cases[] = {
+        {false, 0, {0}},
+        {false, 7, {7}},
+        {false, 8, {7, 8}},
+        {false, 80, range(70, 89)},
+        {false, 359, range(315, 403)},
+        {true, 0, aroundZero},
+        {true, 180, range(174, 186)},
+        {true, 357, {351, 352, 353, 354, 355, 356, 357, 358, 359, 0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.direction ? "direction " : "power ") << c.best);
         std::set<int32_t> seen;
         for (uint32_t seed = 1; seed <= 2000; seed++) {
             randomState = seed;
-            const int32_t varied = varyAim(c.best);
-            if (c.best / 4 == 0) {
+            seen.insert(c.direction ? varyDirection(c.best) : varyAim(c.best));
+            if (!c.direction && c.best / 4 == 0) {
                 EXPECT_EQ(randomState, seed) << "a spread of 0 draws nothing";
             }
-            seen.insert(varied);
         }
-        EXPECT_EQ(*seen.begin(), c.lowest);
-        EXPECT_EQ(*seen.rbegin(), c.highest);
+        EXPECT_EQ(seen, c.expected);
     }
     randomState = 0;
-    std::set<int32_t> wrapped;
-    for (uint32_t seed = 1; seed <= 2000; seed++) {
-        randomState = seed;
-        wrapped.insert(wrapDegrees(varyAim(359)));
-    }
-    randomState = 0;
-    EXPECT_TRUE(wrapped.count(0) && wrapped.count(43) && wrapped.count(315) && wrapped.count(359));
-    EXPECT_FALSE(wrapped.count(44) || wrapped.count(314));
 }
 
 // A turn where no trial can count: every level draws exactly what its row of the level table
 // says, in order, and fires at power 0 in a random direction after at least a second and the
 // frame that takes the fire command. In empty space, where no trial lands, that is its smoke
 // weapon (weapon 0 when the table has none); buried in rock, where every trial stops at the
-// muzzle, it is the plain shot that blasts a way
-// out. The ship's old, worn defense goes whatever the level, and the computer pays for nothing.
+// muzzle, it is the plain shot that blasts a way out. The turn leaves the ship's worn defense
+// as it is; the defense round replaces it whatever the level, and the computer pays for nothing.
 TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
 {
     int32_t turnsWithDefense = 0, turnsWithout = 0, dumbTurnsUsingAllDraws = 0;
@@ -355,8 +368,6 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             makeCurrent(ship);
 
             Draws draw{seed};
-            const bool takesDefense = level.defenseOdds == 0 || draw(level.defenseOdds) == level.defenseHit;
-            const int32_t kind = takesDefense ? draw(5) : -1;
             for (int32_t i = 0; i < level.trials + 1; i++) {
                 draw(280);
                 draw(360);
@@ -375,6 +386,21 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             computerTurn();
 
             EXPECT_EQ(randomState, draw.state);
+            ASSERT_NE(ship->defense, nullptr);
+            EXPECT_EQ(ship->defense->strength, 37);
+            EXPECT_EQ(ship->angle, angle);
+            EXPECT_EQ(ship->power, 0);
+            EXPECT_EQ(selectedWeapon, buried ? 0 : players[0].smokeWeapon);
+            EXPECT_EQ(players[0].money, 5000);
+            EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(std::max(1000, 20 * level.trials) + 20));
+
+            Draws defenseDraw{seed};
+            const bool takesDefense =
+                level.defenseOdds == 0 || defenseDraw(level.defenseOdds) == level.defenseHit;
+            const int32_t kind = takesDefense ? defenseDraw(5) : -1;
+            randomState = seed;
+            computerDefense();
+            EXPECT_EQ(randomState, defenseDraw.state);
             ASSERT_EQ(ship->defense != nullptr, takesDefense);
             if (takesDefense) {
                 EXPECT_EQ(ship->defense->defenseKind, kind);
@@ -382,11 +408,7 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
                 EXPECT_EQ(ship->defense->ship, ship);
             }
             (takesDefense ? turnsWithDefense : turnsWithout)++;
-            EXPECT_EQ(ship->angle, angle);
-            EXPECT_EQ(ship->power, 0);
-            EXPECT_EQ(selectedWeapon, buried ? 0 : players[0].smokeWeapon);
             EXPECT_EQ(players[0].money, 5000);
-            EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(std::max(1000, 20 * level.trials) + 20));
         }
     }
     EXPECT_GT(turnsWithDefense, 0);
@@ -396,7 +418,7 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
 
 // With a usable aim the weapon is the level's draws: up to 5 - level draws from the 50 slots,
 // stopping at the first below 20, so a Dumb computer keeps to the cheap slots and a Killer
-// takes whatever comes. The draws follow the defense and the aim, from the same generator.
+// takes whatever comes. The draws follow the aim, from the same generator.
 TEST_F(ComputerTest, WeaponComesFromTheLevelsDrawsAfterTheAim)
 {
     ShipNode* computer = roundPlayfield(playerDumb);
@@ -406,9 +428,9 @@ TEST_F(ComputerTest, WeaponComesFromTheLevelsDrawsAfterTheAim)
         for (uint32_t seed = 1; seed <= 30; seed++) {
             SCOPED_TRACE(testing::Message() << "type " << level.type << ", seed " << seed);
             randomState = seed;
-            computerDefense();
             aimComputer(level.trials);
-            ASSERT_GT(computer->power, 0);
+            if (computer->power == 0)  // a Dumb computer's eight trials can all miss
+                continue;
             Draws draw{randomState};
             int32_t expected = -1;
             for (int32_t i = 0; i < level.weaponDraws; i++) {
@@ -426,6 +448,112 @@ TEST_F(ComputerTest, WeaponComesFromTheLevelsDrawsAfterTheAim)
     }
     EXPECT_GT(lowSlots[playerDumb], lowSlots[playerKiller]);
     EXPECT_GT(highSlots[playerKiller], 0);
+}
+
+// A ship beside the computer on its own planet: the computer aims clear of its own ship when
+// any trial can, and still fights its neighbour when nothing else is in reach.
+TEST_F(ComputerTest, AimsClearOfItsOwnBlastUnlessOnlyItsNeighbourIsInReach)
+{
+    addPlanet(300, 640, 120);
+    ShipNode* computer = addPlayer(0, playerKiller, 300, 511);
+    addPlayer(1, playerHuman, 326, 514);
+    makeCurrent(computer);
+    auto aimsBeside = [computer](int32_t* aims) {
+        int32_t beside = 0;
+        for (uint32_t seed = 1; seed <= 12; seed++) {
+            randomState = seed;
+            aimComputer(70);
+            if (computer->power == 0)
+                continue;
+            ++*aims;
+            const TrialShot shot = simulateShot(computer->angle, computer->power);
+            const float dx = shot.x - computer->x, dy = shot.y - computer->y;
+            beside += dx * dx + dy * dy < 64.0f * 64.0f;
+        }
+        return beside;
+    };
+    int32_t aims = 0;
+    aimsBeside(&aims);
+    EXPECT_GE(aims, 9) << "it fires at its neighbour rather than smoke";
+
+    addPlanet(920, 560, 150);
+    addPlayer(2, playerHuman, 920, 401);
+    aims = 0;
+    EXPECT_EQ(aimsBeside(&aims), 0);
+    EXPECT_GE(aims, 9);
+}
+
+// Buried under a heap of dirt on top of its planet, with no ship in reach of the few trials
+// that get out: the computer digs itself out straight up with the plain shot, at every level.
+TEST_F(ComputerTest, ABuriedComputerDigsStraightUpFromItsPlanet)
+{
+    addPlanet(640, 600, 100);
+    addPlanet(100, 100, 40);
+    fillCircle(640, 490, 45, planetColour);
+    ShipNode* computer = addPlayer(0, playerKiller, 640, 495);
+    addPlayer(1, playerHuman, 100, 55);
+    makeCurrent(computer);
+    players[0].smokeWeapon = 4;
+    for (const Level& level : levels) {
+        randomState = 5;
+        const ComputerAim aim = planComputerAim(level.type, gameRandom);
+        EXPECT_TRUE(aim.boxedIn) << level.type;
+        EXPECT_EQ(aim.power, 0);
+        EXPECT_EQ(aim.angle, 270) << "up, away from the planet's centre";
+        EXPECT_EQ(planComputerWeapon(level.type, gameRandom, aim), 0);
+    }
+
+    // On open ground its own planet blocks half its trials: that is no reason to dig.
+    fillCircle(640, 490, 45, 0);
+    addPlanet(640, 600, 100);
+    for (const Level& level : levels) {
+        randomState = 5;
+        EXPECT_FALSE(planComputerAim(level.type, gameRandom).boxedIn) << level.type;
+    }
+}
+
+std::vector<int32_t> scriptedDraws;
+
+int32_t scriptedDraw(int32_t bound)
+{
+    if (scriptedDraws.empty())
+        return 0;
+    const int32_t value = scriptedDraws.front() % bound;
+    scriptedDraws.erase(scriptedDraws.begin());
+    return value;
+}
+
+int32_t weaponFrom(int32_t type, std::vector<int32_t> draws, const ComputerAim& aim)
+{
+    scriptedDraws = std::move(draws);
+    const int32_t weapon = planComputerWeapon(type, scriptedDraw, aim);
+    EXPECT_TRUE(scriptedDraws.empty()) << "every scripted draw is taken";
+    return weapon;
+}
+
+// Only a Killer with an aim draws again when its draw is a weapon that cannot hurt anyone.
+TEST_F(ComputerTest, KillerDrawsAgainInPlaceOfAHarmlessWeapon)
+{
+    currentPlayer = 0;
+    const uint8_t smoke[] = {stepFly, stepSmokeBomb, stepTerminate};
+    const uint8_t rock[] = {stepFly, stepSmallTerraform, stepTerminate};
+    WeaponEntry* tool = weaponEntry(0, 33);
+    std::memset(tool->rows, stepTerminate, sizeof tool->rows);
+    std::memcpy(tool->rows[0], smoke, sizeof smoke);
+    std::memcpy(tool->rows[1], rock, sizeof rock);
+    ComputerAim aim = {40, 200, false};
+    EXPECT_EQ(weaponFrom(playerKiller, {33, 2}, aim), 2);
+    EXPECT_EQ(weaponFrom(playerSmart, {40, 33}, aim), 33);
+
+    aim.power = 0;  // nothing to aim at: the smoke weapon, drawn or not
+    players[0].smokeWeapon = 33;
+    EXPECT_EQ(weaponFrom(playerKiller, {33}, aim), 33);
+
+    // A harmful row after the tool's rows counts.
+    const uint8_t blast[] = {stepFly, stepKickShips, stepSmallBlast, stepTerminate};
+    std::memcpy(tool->rows[2], blast, sizeof blast);
+    aim.power = 200;
+    EXPECT_EQ(weaponFrom(playerKiller, {33}, aim), 33);
 }
 
 // A quit while the computer thinks ends its turn without a shot and without the wait.

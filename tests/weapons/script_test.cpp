@@ -106,6 +106,27 @@ TEST_F(ScriptTest, AHandOverPassesPositionAndSpeedToTheNextInLine)
     EXPECT_FLOAT_EQ(next->vx, 0.8f * (first->x - 700) / 4);
 }
 
+TEST_F(ScriptTest, AReversedHandOverSendsTheNextBackFromWhereverTheCarrierStopped)
+{
+    // Stopped in open space, clear of every planet and ship: it still hands on at once, or the
+    // shot would wait there until its sub-step bound.
+    addPlanet(600, 480, 50);
+    Skyburn* first = skyburnWith({stepHandOnReversed, 38});
+    first->x = 900;
+    first->y = 200;
+    first->vx = 1.5f;
+    first->vy = -0.5f;
+    Skyburn* next = skyburnWith({stepWait, stepFly, 38});
+    next->waitUntil = 99999999;
+    runScript(first);
+    EXPECT_EQ(first->step, 1);
+    EXPECT_EQ(first->x, 900) << "the giver stays where it stopped";
+    EXPECT_EQ(next->step, 1);
+    EXPECT_FLOAT_EQ(next->vx, -0.8f * 1.5f) << "straight back the way it came";
+    EXPECT_FLOAT_EQ(next->vy, 0.8f * 0.5f);
+    EXPECT_LT(next->x, 900);
+}
+
 TEST_F(ScriptTest, TrailStylesFollowTheNextEffect)
 {
     Skyburn* burn = skyburnWith({stepFly, stepHeatSeek, stepSmallBlast, stepSmallFire, stepLargeTerraform, 38});
