@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "game/gfx/draw.h"
+#include "game/gfx/shape.h"
 #include "game/gfx/text.h"
 #include "game/shell/pump.h"
 #include "game/shell/strings.h"
@@ -20,6 +21,7 @@ enum : int32_t {
     weaponRowsPerPixel = 2,   // mouse pixels per pixel of list movement
     defenseRowsPerPixel = 4,
     descriptionGap = 80,      // blanks after a weapon's description before it comes round again
+    promptGap = 24,           // between the ship and the defense prompt: the arrows' height
 };
 
 constexpr uint32_t defensePromptMs = 5000;
@@ -57,13 +59,30 @@ bool clicked()
 void drawDefensePrompt()
 {
     const Font* font = &textFonts[0];
-    int32_t x = scrollX + viewCentreX;
-    int32_t y = scrollY + viewCentreY - glyphHeight(font) / 2;
+    const int32_t x = currentShip != nullptr ? static_cast<int32_t>(currentShip->x)
+                                             : scrollX + viewCentreX;
+    const int32_t y = defensePromptTop();
     drawTextSavedCentred(overlayLayer, font, defensePrompt, x + 1, y + 1, 1, shadowColour);
     drawTextSavedCentred(overlayLayer, font, defensePrompt, x, y, 1, textColour);
 }
 
 } // namespace
+
+int32_t defensePromptTop()
+{
+    const int32_t height = glyphHeight(&textFonts[0]) + 1;
+    if (currentShip == nullptr)
+        return scrollY + viewCentreY - height / 2;
+    // Over the ship, clear of it and of the arrows beside it; under its label when the view's
+    // top edge is too close.
+    const int32_t shipHalf =
+        currentShip->frames[0] != nullptr ? currentShip->frames[0]->height / 2 : 0;
+    const int32_t shipY = static_cast<int32_t>(currentShip->y);
+    const int32_t above = shipY - shipHalf - promptGap - height;
+    if (above >= scrollY)
+        return above;
+    return shipY + shipHalf + promptGap + 2 * height;
+}
 
 bool buyWeapon(int32_t weapon, int32_t earlierChoice)
 {

@@ -7,6 +7,7 @@
 #include "game/shell/strings.h"
 #include "game/sound/effects.h"
 #include "game/weapons/weapons.h"
+#include "platform/events.h"
 #include "platform/headless.h"
 
 #include <algorithm>
@@ -20,9 +21,9 @@ namespace {
 enum : int32_t {
     settleFrames = 3,      // frames between hiding the panel and the shot
     idleStatusSize = 512,
+    fineNudge = 1,
+    coarseNudge = 10,
 };
-
-constexpr int32_t maxPower = 359;
 
 int32_t idleMouseX = viewCentreX;
 int32_t idleMouseY = viewCentreY;
@@ -57,8 +58,8 @@ const char* idleStatusLine()
         if (ship->defense != nullptr)
             appendValue(textStatusDefense, ship->defense->strength, 6);
         appendValue(textStatusHealth, ship->health, 6);
-        appendValue(textStatusPower, ship->power * 100 / 360, 6);
-        appendValue(textStatusAngle, (360 - ship->angle) % 360, 17);
+        appendValue(textStatusPower, shownPower(ship->power), 6);
+        appendValue(textStatusAngle, shownAngle(ship->angle), 17);
     }
     appendStatus(loadText(textPanelHint));
     return idleStatus;
@@ -79,8 +80,9 @@ void pressButton(const PanelButton* button)
 void runIdlePanel()
 {
     setMouse(idleMouseX, idleMouseY);
-    showPanel();
+    // The strip slides in showing whose turn it is.
     setPanelStatus(idleStatusLine());
+    showPanel();
     // A click that ended the mode before this one is not a click on a button.
     clickState = 0;
     bool held = false;
@@ -122,6 +124,24 @@ int32_t horizontalMove()
     return x - viewCentreX;
 }
 
+// The arrow keys nudge a dial: Left and Right as the mouse moves it, one step; Up and Down
+// raise and lower the number the dial shows, ten steps.
+int32_t keyNudge(bool angle)
+{
+    switch (keyPressed) {
+    case keyLeft:
+        return -fineNudge;
+    case keyRight:
+        return fineNudge;
+    case keyUp:
+        return angle ? -coarseNudge : coarseNudge;
+    case keyDown:
+        return angle ? coarseNudge : -coarseNudge;
+    default:
+        return 0;
+    }
+}
+
 // The angle and power dials: the working value changes with the mouse until a click issues it.
 void runDial(int32_t state)
 {
@@ -149,7 +169,7 @@ void runDial(int32_t state)
             std::snprintf(command, sizeof command, "%s%d", angle ? "ANG" : "POW", working);
             issueCommand(command, 1);
         } else {
-            working += horizontalMove();
+            working += horizontalMove() + keyNudge(angle);
             if (angle) {
                 // No wrap by the excess: past either end the dial jumps to the other end.
                 if (working >= 360)
@@ -157,7 +177,7 @@ void runDial(int32_t state)
                 else if (working < 0)
                     working = 359;
             } else {
-                working = std::clamp(working, 0, maxPower);
+                working = std::clamp(working, 0, maxShipPower);
             }
         }
         const int32_t applied = stored;
@@ -346,6 +366,12 @@ void runTurnPanel()
             break;
         }
     }
+}
+
+void placeIdleMouse(int32_t x, int32_t y)
+{
+    idleMouseX = x;
+    idleMouseY = y;
 }
 
 void resetPanelStates()

@@ -4,10 +4,10 @@
 //   ROUND  SEAT  TYPE  WEAPON  NAME  OTHERS  SELF  DESTROYED
 //
 // ROUND counts from 1; SEAT is the shooter's seat (1 is the first); TYPE its player type as
-// playerTypeName spells it; WEAPON the weapon's number in the list (1 to 50; 51 is a remote
-// player's shot); NAME the weapon's name as the list shows it; OTHERS the damage the shot did
-// to other players' ships and SELF to the shooter's own, both after shields; DESTROYED the ships
-// it destroyed, the shooter's own included. A line starting with '#' is a comment; the first
+// playerTypeName spells it; WEAPON the weapon's number in the list (1 to 50; 51 is a shot whose
+// weapon matches no entry of the shooter's list); NAME the weapon's name as the list shows it;
+// OTHERS the damage the shot did to other players' ships and SELF to the shooter's own, both
+// after shields; DESTROYED the ships it destroyed, the shooter's own included. A line starting with '#' is a comment; the first
 // line names the fields.
 #include "game/match/match.h"
 
@@ -120,6 +120,26 @@ bool openStats(const std::string& path, std::string* error)
     return statsFile != nullptr;
 }
 
+namespace {
+
+// A bought weapon reaches the shot as a copy in the spare entry; the entry of the shooter's
+// own list that it copies is the weapon the person chose.
+int32_t chosenWeapon(int32_t seat, int32_t weaponIndex)
+{
+    if (weaponIndex != remoteWeaponIndex)
+        return weaponIndex;
+    const WeaponEntry* spare = weaponEntry(seat, remoteWeaponIndex);
+    for (int32_t index = 0; index < weaponCount; ++index) {
+        const WeaponEntry* entry = weaponEntry(seat, index);
+        if (entry->launchType == spare->launchType &&
+            std::memcmp(entry->rows, spare->rows, sizeof entry->rows) == 0)
+            return index;
+    }
+    return remoteWeaponIndex;
+}
+
+} // namespace
+
 void statsShotStart(int32_t seat, int32_t weaponIndex)
 {
     if (!statsFile)
@@ -127,6 +147,7 @@ void statsShotStart(int32_t seat, int32_t weaponIndex)
     writeOpenShot();
     if (seat < 0 || seat >= maxPlayers || weaponIndex < 0 || weaponIndex > remoteWeaponIndex)
         return;
+    weaponIndex = chosenWeapon(seat, weaponIndex);
     shot = StatsLine{roundsPlayed + 1, seat, players[seat].type, weaponIndex,
                      weaponListName(seat, weaponIndex), 0, 0, 0};
     shotOpen = true;

@@ -31,7 +31,6 @@ const int windowHeight = 284;
 const int pictureWidth = 320;
 const int pictureHeight = 240;
 
-const int32_t moneyChoices[] = {1000, 5000, 10000, 20000, 100000};
 const int32_t roundChoices[] = {1, 2, 3, 5, 10, 20};
 
 // The picture the window shows before and between matches. It carries its own 256-colour

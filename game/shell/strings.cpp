@@ -49,10 +49,12 @@ constexpr TextEntry textTable[] = {
     {42, "^8Click on the ^1Weapons ^8to pick a weapon.  Then, pick an ^2Angle^8, and pick a "
          "^3Power^8.  Then click on ^9FIRE^8!!", 14},
     {45, "MOVE THE MOUSE LEFT AND RIGHT TO ADJUST THE ANGLE IN WHICH THE SHIP WILL FIRE OR "
-         "BLAST OFF.....", 90},
-    {47, "MOVE THE MOUSE UP AND DOWN TO ADJUST THE POWER OF THE SHIP.  THIS AFFECTS THE "
-         "VELOCITY OF THE SKYBURNS FIRED FROM THE SHIP.  IT ALSO AFFECTS HOW FAST THE SHIP "
-         "WILL GO WHEN IT BLASTS OFF.....", 90},
+         "BLAST OFF (ARROW KEYS: LEFT AND RIGHT BY 1, UP AND DOWN BY 10).  CLICK TO SET "
+         "IT.....", 90},
+    {47, "MOVE THE MOUSE LEFT AND RIGHT TO ADJUST THE POWER OF THE SHIP (ARROW KEYS: LEFT AND "
+         "RIGHT BY 1, UP AND DOWN BY 10).  THIS AFFECTS THE VELOCITY OF THE SKYBURNS FIRED "
+         "FROM THE SHIP.  IT ALSO AFFECTS HOW FAST THE SHIP WILL GO WHEN IT BLASTS OFF.  "
+         "CLICK TO SET IT.....", 90},
     {48, "^8I am ^3TOO SLOW!", 0},
     // The defense list: name lines with the price right-aligned in 23 characters.
     {49, "Repel               100", 0},
@@ -118,4 +120,32 @@ const char* loadText(int id)
         break;
     }
     return textBuffer;
+}
+
+std::span<const char* const> helpPage()
+{
+    static constexpr const char* lines[] = {
+        "HOW A TURN GOES",
+        "The arrows point at the ship whose turn it is. In a hot-seat match the",
+        "game names the next player and waits for a click before the panel opens.",
+        "1. Weapons button: the list. Move the mouse up and down, or use the arrow",
+        "   keys, Page Up and Page Down; click to buy the weapon in the middle.",
+        "2. Angle: move the mouse left and right; Left and Right turn it by 1,",
+        "   Up and Down by 10. Click to set it.",
+        "3. Power: the same, left and right; click to set it.",
+        "4. Fire! launches the loaded weapon; Jump blasts the ship off its planet.",
+        "Defense button: buy a defense that lasts the round.",
+        "",
+        "SEEING THE FIELD",
+        "Click anywhere off the panel to explore: the view follows the mouse.",
+        "Tab shows the whole field at once. Click again to return to the panel.",
+        "",
+        "KEYS",
+        "F1 this page    Esc quit (Y yes, any other key no)    S save snapshot.raw",
+        "Alt+Enter window or full screen",
+        "",
+        "Money buys weapons and defenses; damage earns money and points.",
+        "The last ship standing takes the round.",
+    };
+    return lines;
 }

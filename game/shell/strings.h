@@ -1,6 +1,8 @@
 // The game's text table, loaded by number.
 #pragma once
 
+#include <span>
+
 // The ids code asks for, named after what their texts say.
 enum TextId : int {
     textWeaponFiles = 79,         // "Weapon Files"
@@ -14,3 +16,7 @@ enum TextId : int {
 // Text id into one shared 512-character buffer, overwritten by the next call; an id with no
 // text gives an empty string.
 const char* loadText(int id);
+
+// The help page, one line each: the flow of a turn and every control. The main window's Help
+// and F1 in the game show the same page.
+std::span<const char* const> helpPage();

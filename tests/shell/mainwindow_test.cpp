@@ -194,8 +194,9 @@ TEST_F(MainWindow, ExitWritesTheSettingsAndRotatesTheServers)
 
     EXPECT_EQ(mainWindowWidget(), nullptr);
     const Bytes settings = readWholeFile(settingsPath());
-    ASSERT_EQ(settings.size(), 152u);
+    ASSERT_EQ(settings.size(), 168u);
     EXPECT_EQ(intAt(settings, 0), 10);
+    EXPECT_EQ(intAt(settings, 152), 100000) << "the Money menu's choice is kept";
     EXPECT_EQ(textAt(settings, 16, 64), "10.0.0.9");
     EXPECT_EQ(serverListAddresses(readWholeFile(serverListPath())),
               (std::vector<std::string>{"10.0.0.9", "10.0.0.1", "10.0.0.2", "10.0.0.3"}));
@@ -208,7 +209,7 @@ TEST_F(MainWindow, ThePostedCloseEndsItOnceTheEventLoopRuns)
     EXPECT_NE(mainWindowWidget(), nullptr) << "the close waits for the event loop";
     QCoreApplication::processEvents();
     EXPECT_EQ(mainWindowWidget(), nullptr);
-    EXPECT_EQ(readWholeFile(settingsPath()).size(), 152u);
+    EXPECT_EQ(readWholeFile(settingsPath()).size(), 168u);
 }
 
 TEST_F(MainWindow, DestroyingBeforeCreationKeepsTheUsersFiles)

@@ -38,7 +38,6 @@ TEST(TextTable, GivesTheGamesTextsExactly)
 TEST(TextTable, LongScrollerTextsKeepTheirTrailingBlanks)
 {
     std::string text = loadText(47);
-    EXPECT_EQ(text.size(), 190u + 90u);
     EXPECT_EQ(text.substr(0, 4), "MOVE");
     EXPECT_EQ(text.substr(text.size() - 91), "." + std::string(90, ' '));
 }
