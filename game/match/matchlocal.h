@@ -182,6 +182,8 @@ void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y);
 // Where the hot button's name goes beside the pointer (playfield pixels, before its sway):
 // off the strip on the field's side for the strip's own buttons.
 void hoverLabelPlace(const PanelButton* hot, int32_t* x, int32_t* y);
+// Lines of text over the field beside the shown strip, on the field's side, for one frame.
+void drawLinesOffStrip(const char* const* lines, int32_t count);
 // Draws the strip and what the panel overlay asks for into overlayLayer.
 void drawPanelOverlay();
 void resetPanel();

@@ -48,6 +48,7 @@ enum : int32_t {
     labelOffsetX = 14,
     labelSwing = 12,
     labelGapToStrip = 4,
+    offStripMargin = 8,
     moneyFieldX = 16,
     moneyFieldY = 16,
     moneyFieldWidth = 71,
@@ -212,8 +213,9 @@ void drawCursor()
 {
     if (!panelOverlay.cursorShown || cursorPicture == nullptr)
         return;
-    const int32_t x = scrollX + mouseX;
-    const int32_t y = scrollY + mouseY;
+    // Where the pointer is over the playfield, however wide the view.
+    const int32_t x = scrollX + mouseX * viewWidth / displayWidth;
+    const int32_t y = scrollY + mouseY * viewWidth / displayWidth;
     drawShapeBlendSaved(overlayLayer, cursorPicture, x, y, 0);
     const PanelButton* hot = panelOverlay.hotButton;
     if (hot == nullptr)
@@ -419,6 +421,23 @@ void hoverLabelPlace(const PanelButton* hot, int32_t* labelX, int32_t* labelY)
                            : panelY - labelGapToStrip - height;
     *labelX = std::clamp(x + labelOffsetX, scrollX + labelSwing,
                          scrollX + static_cast<int32_t>(displayWidth) - width - labelSwing - 1);
+}
+
+void drawLinesOffStrip(const char* const* lines, int32_t count)
+{
+    if (!panelShown || panelStrip == nullptr)
+        return;
+    placePanel();
+    const Font* font = &textFonts[0];
+    const int32_t height = glyphHeight(font) + 2;
+    const int32_t first = panelAtTop() ? panelY + stripHeight() + labelGapToStrip
+                                       : panelY - labelGapToStrip - height * count;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = scrollX + offStripMargin;
+        const int32_t y = first + i * height;
+        drawTextSaved(overlayLayer, font, lines[i], x + 1, y + 1, 1, shadowColour);
+        drawTextSaved(overlayLayer, font, lines[i], x, y, 1, textColour);
+    }
 }
 
 void drawPanelOverlay()

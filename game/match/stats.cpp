@@ -120,26 +120,6 @@ bool openStats(const std::string& path, std::string* error)
     return statsFile != nullptr;
 }
 
-namespace {
-
-// A bought weapon reaches the shot as a copy in the spare entry; the entry of the shooter's
-// own list that it copies is the weapon the person chose.
-int32_t chosenWeapon(int32_t seat, int32_t weaponIndex)
-{
-    if (weaponIndex != remoteWeaponIndex)
-        return weaponIndex;
-    const WeaponEntry* spare = weaponEntry(seat, remoteWeaponIndex);
-    for (int32_t index = 0; index < weaponCount; ++index) {
-        const WeaponEntry* entry = weaponEntry(seat, index);
-        if (entry->launchType == spare->launchType &&
-            std::memcmp(entry->rows, spare->rows, sizeof entry->rows) == 0)
-            return index;
-    }
-    return remoteWeaponIndex;
-}
-
-} // namespace
-
 void statsShotStart(int32_t seat, int32_t weaponIndex)
 {
     if (!statsFile)
@@ -147,7 +127,7 @@ void statsShotStart(int32_t seat, int32_t weaponIndex)
     writeOpenShot();
     if (seat < 0 || seat >= maxPlayers || weaponIndex < 0 || weaponIndex > remoteWeaponIndex)
         return;
-    weaponIndex = chosenWeapon(seat, weaponIndex);
+    weaponIndex = listedWeapon(seat, weaponIndex);
     shot = StatsLine{roundsPlayed + 1, seat, players[seat].type, weaponIndex,
                      weaponListName(seat, weaponIndex), 0, 0, 0};
     shotOpen = true;

@@ -39,7 +39,7 @@ constexpr TextEntry textTable[] = {
     {25, " RESULTS", 0},
     {26, "CURRENT STANDINGS:", 5},
     {27, "FINAL STANDINGS:", 5},
-    {28, "DO YOU REALLY WANT TO QUIT?", 0},
+    {28, "DO YOU REALLY WANT TO QUIT?  Y: YES, ANY OTHER KEY: NO", 0},
     {36, " ^8has left the game.", 0},
     {37, "^2Money: ^8", 0},
     {38, "^3Defense Strength: ^8", 0},
@@ -98,6 +98,8 @@ constexpr TextEntry textTable[] = {
     {97, "You were disconnected!", 0},
     // The lists' answer to a click on what the player cannot pay for.
     {98, "^3NOT ENOUGH MONEY ^8for that one.", 20},
+    {101, "^1Loaded: ^8", 0},
+    {102, "EXPLORING: MOVE THE MOUSE TO LOOK, TAB: WHOLE FIELD, CLICK: BACK TO THE PANEL", 0},
 };
 
 constexpr size_t textBufferSize = 512;
@@ -126,26 +128,28 @@ std::span<const char* const> helpPage()
 {
     static constexpr const char* lines[] = {
         "HOW A TURN GOES",
-        "The arrows point at the ship whose turn it is. In a hot-seat match the",
-        "game names the next player and waits for a click before the panel opens.",
-        "1. Weapons button: the list. Move the mouse up and down, or use the arrow",
-        "   keys, Page Up and Page Down; click to buy the weapon in the middle.",
-        "2. Angle: move the mouse left and right; Left and Right turn it by 1,",
-        "   Up and Down by 10. Click to set it.",
-        "3. Power: the same, left and right; click to set it.",
-        "4. Fire! launches the loaded weapon; Jump blasts the ship off its planet.",
-        "Defense button: buy a defense that lasts the round.",
+        "The arrows point at the ship whose turn it is. In a hot-seat match",
+        "the game names the next player and waits for a click.",
+        "1. Weapon button: move the mouse up and down, or use the arrow keys,",
+        "   Page Up, Page Down, Home, End; click or press Return to buy.",
+        "2. Angle button: move the mouse left and right; the Left and Right",
+        "   keys turn it by 1, Up and Down by 10. Click to set it.",
+        "3. Power button: the same. Click to set it.",
+        "4. Fire! launches the loaded weapon; Jump blasts off the planet.",
+        "The defense button buys a defense that lasts the round.",
         "",
         "SEEING THE FIELD",
-        "Click anywhere off the panel to explore: the view follows the mouse.",
-        "Tab shows the whole field at once. Click again to return to the panel.",
+        "Click off the panel to explore: the view follows the mouse.",
+        "Tab shows the whole field at once. A click returns to the panel.",
         "",
         "KEYS",
-        "F1 this page    Esc quit (Y yes, any other key no)    S save snapshot.raw",
+        "F1 this page   Esc quit (Y: yes)   S save snapshot.raw",
         "Alt+Enter window or full screen",
         "",
-        "Money buys weapons and defenses; damage earns money and points.",
+        "Damage earns money and points; money buys weapons and defenses.",
         "The last ship standing takes the round.",
+        "",
+        "Click or press a key to close this page.",
     };
     return lines;
 }

@@ -11,7 +11,14 @@ enum TextId : int {
     textAtLeastTwoPlayers = 86,   // "You must have at least 2 players to play, ..."
     textPlayerUpperCase = 88,     // "PLAYER"
     textMaximumTenPlayers = 90,   // "Sorry, Skyburns allows a maximum of 10 players."
+    textLoadedWeapon = 101,       // "^1Loaded: ^8"
+    textExploreHint = 102,        // "EXPLORING: MOVE THE MOUSE ..."
 };
+
+// What a wait that a click cuts short says on the information panel. Not in the table: they
+// are shown while a text of the table is, and the table's buffer holds one at a time.
+inline constexpr char clickToSkipText[] = "CLICK TO SKIP";
+inline constexpr char clickToGoOnText[] = "CLICK OR PRESS A KEY TO GO ON";
 
 // Text id into one shared 512-character buffer, overwritten by the next call; an id with no
 // text gives an empty string.

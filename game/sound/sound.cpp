@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "game/match/records.h"
+#include "game/shell/debugoutput.h"
 #include "game/sound/archive.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
@@ -78,6 +82,36 @@ void emptySlot(MusicSlot* slot)
     slot->bytes.shrink_to_fit();
 }
 
+// The audio libraries under the mixer write a line for every device they try and fail; the
+// person gets the one line that matters instead, unless he asked for everything. Returns the
+// descriptor to restore, or -1 when nothing was redirected.
+int quietStandardError()
+{
+    if (verboseOutput())
+        return -1;
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved < 0 || nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) {
+        if (nowhere >= 0)
+            close(nowhere);
+        if (saved >= 0)
+            close(saved);
+        return -1;
+    }
+    close(nowhere);
+    return saved;
+}
+
+void restoreStandardError(int saved)
+{
+    if (saved < 0)
+        return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
 // The largest magnitude in the chunk as the mixer holds it (signed 16-bit, the device's
 // format).
 int32_t chunkPeak(const Mix_Chunk* chunk)
@@ -129,8 +163,14 @@ void openSound()
     if (!soundOn || deviceOpen || headlessMode())
         return;
     // Whatever output device works is the one we accept; without one the game runs silent.
+    const int savedError = quietStandardError();
     const bool audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!audioStarted || Mix_OpenAudio(deviceRate, AUDIO_S16SYS, 2, mixBufferFrames) != 0) {
+    const bool opened =
+        audioStarted && Mix_OpenAudio(deviceRate, AUDIO_S16SYS, 2, mixBufferFrames) == 0;
+    restoreStandardError(savedError);
+    if (!opened) {
+        std::fprintf(stderr, "sb: no sound device (%s); playing without sound\n",
+                     SDL_GetError());
         if (audioStarted)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         soundOn = 0;

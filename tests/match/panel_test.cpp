@@ -8,6 +8,7 @@
 #include "game/match/records.h"
 #include "game/shell/strings.h"
 #include "game/sound/archive.h"
+#include "game/weapons/weapontable.h"
 #include "platform/paths.h"
 
 #include <cstdlib>
@@ -156,7 +157,8 @@ protected:
         writeWholeFile(path, steps + "key escape\nwait quit\ntype y\n");
         std::string error;
         ASSERT_TRUE(loadInputScript(path.c_str(), &error)) << error;
-        panelShown = 0;
+        // The strip is up, as the idle panel leaves it for the lists and dials.
+        panelShown = 1;
         turnDeadline = elapsedMs() + 1000000;
         panelState = firstState;
         runTurnPanel();
@@ -186,6 +188,31 @@ TEST_F(MatchPanelTurn, TheAngleKeysTurnTheDialAsTheMouseAndTheNumberShownDo)
     play("wait angle\nkey right\nwait frames 2\nkey up\nwait frames 2\nclick\nwait idle\n",
          panelAngle);
     EXPECT_EQ(currentShip->angle, 100 + 1 - 10);
+}
+
+TEST_F(MatchPanelTurn, TheKeysScrollTheWeaponListAndReturnBuysTheHighlightedOne)
+{
+    for (int32_t index = 0; index < weaponCount; ++index) {
+        weaponEntry(0, index)->rows[0][0] = static_cast<uint8_t>(index + 1);
+        weaponEntry(0, index)->price = 10 * index;
+    }
+    players[0].money = 1000;
+    // Down three rows, a page down and back up a page, one row up: the third weapon.
+    play("wait weapons\nkey down\nwait frames 2\nkey down\nwait frames 2\nkey down\n"
+         "wait frames 2\nkey pagedown\nwait frames 2\nkey pageup\nwait frames 2\nkey up\n"
+         "wait frames 2\nkey return\nwait idle\n",
+         panelSelectWeaponList);
+    EXPECT_EQ(listedWeapon(0, selectedWeapon), 2);
+    EXPECT_EQ(players[0].money, 1000 - 20);
+    EXPECT_NE(std::string(panelScroller.text).find("Loaded: ^8"), std::string::npos)
+        << "the idle panel names the loaded weapon";
+
+    // End and Home stop at the list's ends.
+    roundState = roundTurn;
+    play("wait weapons\nkey end\nwait frames 2\nkey down\nwait frames 2\nkey return\n"
+         "wait idle\n",
+         panelSelectWeaponList);
+    EXPECT_EQ(listedWeapon(0, selectedWeapon), weaponCount - 1);
 }
 
 TEST_F(MatchPanelTurn, TheDialAndTheStatusLineShowOneAngleAndOnePower)

@@ -411,8 +411,12 @@ TEST_F(Sound, WithoutAWorkingDeviceTheGameRunsSilent)
 {
     const std::string savedDriver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
     openSound();
+    const std::string said = testing::internal::GetCapturedStderr();
     setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    EXPECT_EQ(said.rfind("sb: no sound device (", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     EXPECT_FALSE(deviceIsOpen());
     EXPECT_EQ(soundOn, 0);
     EXPECT_EQ(musicOn, 0);
