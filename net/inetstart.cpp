@@ -7,6 +7,7 @@
 #include "game/match/match.h"
 #include "game/match/records.h"
 #include "game/shell/commandline.h"
+#include "game/shell/debugoutput.h"
 #include "game/shell/mainwindow.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/statemachine.h"
@@ -292,7 +293,7 @@ void InternetStatusDialog::playMatch()
     done(QDialog::Accepted);
     gameConnection().send("VER200");
     hideMainWindowForMatch();
-    std::fprintf(stderr, "Inet playAGame\n");
+    debugOutput("Inet playAGame\n");
     prepareNetworkRecord();
     runGame();
     endNetworkMatch();

@@ -3,9 +3,12 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "game/gfx/draw.h"
+#include "game/gfx/shape.h"
 #include "game/gfx/text.h"
 #include "game/shell/pump.h"
 #include "game/shell/strings.h"
@@ -13,6 +16,7 @@
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
 #include "platform/clock.h"
+#include "platform/events.h"
 
 namespace {
 
@@ -20,6 +24,9 @@ enum : int32_t {
     weaponRowsPerPixel = 2,   // mouse pixels per pixel of list movement
     defenseRowsPerPixel = 4,
     descriptionGap = 80,      // blanks after a weapon's description before it comes round again
+    infoLineLength = 76,      // visible characters of a line of the weapon's description
+    listPageRows = 4,
+    promptGap = 24,           // between the ship and the defense prompt: the arrows' height
 };
 
 constexpr uint32_t defensePromptMs = 5000;
@@ -54,16 +61,99 @@ bool clicked()
     return clickState == 2 && turnDeadline != 0;
 }
 
+// The highlighted weapon's name and price and its whole description, readable at once over
+// the field beside the strip: the status line's ticker takes its time.
+void drawWeaponInfo(int32_t weapon)
+{
+    const WeaponEntry* entry = weaponEntry(currentPlayer, weapon);
+    char heading[64];
+    std::snprintf(heading, sizeof heading, "^2%s^8   $%d",
+                  weaponListName(currentPlayer, weapon).c_str(), entry->price);
+    char description[sizeof entry->description];
+    std::snprintf(description, sizeof description, "%.*s", int(sizeof description - 1),
+                  entry->description);
+    // Two lines at most, broken at a blank.
+    char* second = nullptr;
+    if (visibleLength(description) > infoLineLength) {
+        for (char* blank = std::strchr(description, ' '); blank != nullptr;
+             blank = std::strchr(blank + 1, ' ')) {
+            *blank = '\0';
+            const bool fits = visibleLength(description) <= infoLineLength;
+            *blank = ' ';
+            if (!fits)
+                break;
+            second = blank;
+        }
+        if (second != nullptr)
+            *second++ = '\0';
+    }
+    const char* lines[3] = {heading, description, second};
+    drawLinesOffStrip(lines, second != nullptr ? 3 : 2);
+}
+
+// Keys that move the list a row, a page or to an end; Return takes the highlighted row.
+int32_t keyScroll(int32_t scroll, int32_t last)
+{
+    const int32_t row = scroll / listRowHeight;
+    int32_t target = row;
+    switch (keyPressed) {
+    case keyUp: target = row - 1; break;
+    case keyDown: target = row + 1; break;
+    case keyPageUp: target = row - listPageRows; break;
+    case keyPageDown: target = row + listPageRows; break;
+    case keyHome: target = 0; break;
+    case keyEnd: target = last / listRowHeight; break;
+    default: return scroll;
+    }
+    return std::clamp(target * listRowHeight, 0, last);
+}
+
+bool chosenByKey()
+{
+    return keyPressed == keyReturn && turnDeadline != 0;
+}
+
 void drawDefensePrompt()
 {
     const Font* font = &textFonts[0];
-    int32_t x = scrollX + viewCentreX;
-    int32_t y = scrollY + viewCentreY - glyphHeight(font) / 2;
+    const int32_t x = currentShip != nullptr ? static_cast<int32_t>(currentShip->x)
+                                             : scrollX + viewCentreX;
+    const int32_t y = defensePromptTop();
     drawTextSavedCentred(overlayLayer, font, defensePrompt, x + 1, y + 1, 1, shadowColour);
     drawTextSavedCentred(overlayLayer, font, defensePrompt, x, y, 1, textColour);
 }
 
 } // namespace
+
+int32_t defensePromptTop()
+{
+    const int32_t height = glyphHeight(&textFonts[0]) + 1;
+    if (currentShip == nullptr)
+        return scrollY + viewCentreY - height / 2;
+    // Over the ship, clear of it and of the arrows beside it; under its label when the view's
+    // top edge is too close.
+    const int32_t shipHalf =
+        currentShip->frames[0] != nullptr ? currentShip->frames[0]->height / 2 : 0;
+    const int32_t shipY = static_cast<int32_t>(currentShip->y);
+    const int32_t above = shipY - shipHalf - promptGap - height;
+    if (above >= scrollY)
+        return above;
+    return shipY + shipHalf + promptGap + 2 * height;
+}
+
+int32_t listedWeapon(int32_t seat, int32_t weaponIndex)
+{
+    if (weaponIndex != remoteWeaponIndex || !isSeat(seat))
+        return weaponIndex;
+    const WeaponEntry* spare = weaponEntry(seat, remoteWeaponIndex);
+    for (int32_t index = 0; index < weaponCount; ++index) {
+        const WeaponEntry* entry = weaponEntry(seat, index);
+        if (entry->launchType == spare->launchType &&
+            std::memcmp(entry->rows, spare->rows, sizeof entry->rows) == 0)
+            return index;
+    }
+    return remoteWeaponIndex;
+}
 
 bool buyWeapon(int32_t weapon, int32_t earlierChoice)
 {
@@ -123,7 +213,9 @@ void runWeaponList()
         if (clicked())
             playEffect(sampleMouseClick);
         scrollByMouse(&weaponScroll[currentPlayer], weaponRowsPerPixel, lastWeaponScroll);
+        weaponScroll[currentPlayer] = keyScroll(weaponScroll[currentPlayer], lastWeaponScroll);
         drawListBox(1);
+        drawWeaponInfo(highlightedWeapon);
         if (highlightedWeapon != described) {
             described = highlightedWeapon;
             char status[sizeof WeaponEntry::description + descriptionGap + 1];
@@ -133,7 +225,7 @@ void runWeaponList()
             setPanelStatus(status);
         }
         // The refusal stays on the status line until another weapon is highlighted.
-        if (clicked() && !buyWeapon(highlightedWeapon, earlierChoice))
+        if ((clicked() || chosenByKey()) && !buyWeapon(highlightedWeapon, earlierChoice))
             setPanelStatus(loadText(textNotEnoughMoney));
         stepPanelScroller();
         panelFrame(1, nullptr);
@@ -159,12 +251,13 @@ void runDefenseList(int defenseRound)
         if (!chosen && clicked())
             playEffect(sampleMouseClick);
         scrollByMouse(&defenseScroll[currentPlayer], defenseRowsPerPixel, lastDefenseScroll);
+        defenseScroll[currentPlayer] = keyScroll(defenseScroll[currentPlayer], lastDefenseScroll);
         DefenseRow* row = drawListBox(1);
         if (row && row != described) {
             described = row;
             setPanelStatus(row->description);
         }
-        if (!chosen && clicked() && row) {
+        if (!chosen && (clicked() || chosenByKey()) && row) {
             chosen = chooseDefense(row, entryScroll);
             if (!chosen)
                 setPanelStatus(loadText(textNotEnoughMoney));

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "game/match/records.h"
+#include "game/shell/debugoutput.h"
 #include "game/shell/strings.h"
 #include "game/sound/effects.h"
 #include "game/weapons/weapons.h"
@@ -271,7 +272,7 @@ void applyChat(const char* argument)
         return;
     const PlayerRecord& sender = players[argument[0] - '0'];
     const char* message = argument + 1;  // the blank after the seat belongs to the message
-    std::fprintf(stderr, "\nfrom commands\n%s\n", printableText(message).c_str());
+    debugOutput("\nfrom commands\n%s\n", printableText(message).c_str());
     const char* said = message[0] == ' ' ? message + 1 : message;
     bool announcement = std::strcmp(said, loadText(textNewReleaseNotice)) == 0 ||
                         std::strcmp(said, loadText(textUpdateNotice)) == 0;

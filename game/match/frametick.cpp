@@ -26,6 +26,7 @@ int32_t inputEnabled = 1;
 char chatInput[256];
 int32_t localPlayer = 0;
 int32_t questionOpen = 0;
+int32_t keyPressed = 0;
 uint32_t frameCount = 0;
 uint32_t inputFrames = 0;
 uint32_t frameLimit = 0;
@@ -102,6 +103,9 @@ void typeCharacter(int32_t character)
     default:
         break;
     }
+    // Only a network match has anybody to send a chat line to.
+    if (!networkActive)
+        return;
     // Carets count as colour codes, so a line of carets measures short: the buffer's own
     // size bounds it as well.
     const size_t length = std::strlen(chatInput);
@@ -118,6 +122,7 @@ void inputStep()
     if (inputEnabled != 1)
         return;
     clickState = 0;
+    keyPressed = 0;
     while (roundState != roundMatchEnd && pumpMessage()) {
         // A replay is only watched: the quit question is all a person may ask for.
         if (replaying()) {
@@ -132,6 +137,12 @@ void inputStep()
         case messageButtonDown:
             playEffect(sampleMouseClick);
             clickState = 1;
+            break;
+        case messageKeyDown:
+            if (gameMessage.key == keyF1)
+                showHelpPage();
+            else
+                keyPressed = gameMessage.key;
             break;
         case messageKeyUp:
             // A snapshot belongs to a shot in flight; between shots "s" is a letter of chat.
@@ -216,6 +227,7 @@ void drawFrame(const char* statusText)
     drawStatusText(statusText);
     drawChatInput();
     drawCountdown();
+    drawHelpPage();
     presentFrame();
 }
 
@@ -310,6 +322,7 @@ void resetFrameTick()
     chatInput[0] = '\0';
     localPlayer = 0;
     questionOpen = 0;
+    keyPressed = 0;
     frameCount = 0;
     inputFrames = 0;
     frameLimit = 0;

@@ -69,8 +69,11 @@ struct KeyName {
 };
 
 constexpr KeyName keyNames[] = {
-    {"escape", keyEscape}, {"return", keyReturn}, {"backspace", keyBackspace},
-    {"tab", keyTab},       {"space", keySpace},
+    {"escape", keyEscape}, {"return", keyReturn},      {"backspace", keyBackspace},
+    {"tab", keyTab},       {"space", keySpace},        {"left", keyLeft},
+    {"right", keyRight},   {"up", keyUp},              {"down", keyDown},
+    {"pageup", keyPageUp}, {"pagedown", keyPageDown},  {"home", keyHome},
+    {"end", keyEnd},       {"f1", keyF1},
 };
 
 std::vector<Step> script;

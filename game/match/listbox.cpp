@@ -109,7 +109,7 @@ DefenseRow* drawDefenseRows(int32_t player)
 
 void drawPowerBar(const ShipNode* ship)
 {
-    int32_t percent = ship->power * 100 / 359;
+    int32_t percent = shownPower(ship->power);
     for (int32_t i = 0; i < powerBars; ++i) {
         int32_t b = 8 * i;
         int32_t height = 912 * i / 200;
@@ -119,9 +119,7 @@ void drawPowerBar(const ShipNode* ship)
             fillRect(b + 96, 161 - height, 4, height, colour);
         }
     }
-    char title[32];
-    std::snprintf(title, sizeof title, "^2Power: ^8%d", percent);
-    drawShadowed(title, titleX, titleY, textColour);
+    drawShadowed(listBoxTitle(), titleX, titleY, textColour);
 }
 
 // The hand drawn five times, at its place and one pixel up, down, left and right.
@@ -144,9 +142,7 @@ void drawAngleDial(const ShipNode* ship)
     drawHand(hubX - dialShadowOffset, hubY - dialShadowOffset, dx, dy, 228, 252);
     drawShapeColour(angleHubPicture, hubX + 1, hubY, shadowOfRows);
     drawShape(angleHubPicture, hubX + 1 - dialShadowOffset, hubY - dialShadowOffset);
-    char title[32];
-    std::snprintf(title, sizeof title, "^2Angle: ^8%d", ship->angle);
-    drawShadowed(title, titleX, titleY, textColour);
+    drawShadowed(listBoxTitle(), titleX, titleY, textColour);
 }
 
 // The box as it stands in the strip, onto the playfield at the strip's place. Like the strip
@@ -182,6 +178,17 @@ void buildDefenseMenu()
         std::snprintf(row->description, sizeof row->description, "%s",
                       loadText(menuRow.nameText + 1));
     }
+}
+
+const char* listBoxTitle()
+{
+    static char title[32];
+    title[0] = '\0';
+    if (currentShip != nullptr && listMode == listPower)
+        std::snprintf(title, sizeof title, "^2Power: ^8%d", shownPower(currentShip->power));
+    else if (currentShip != nullptr && listMode == listAngle)
+        std::snprintf(title, sizeof title, "^2Angle: ^8%d", shownAngle(currentShip->angle));
+    return title;
 }
 
 DefenseRow* drawListBox(int copyToView)

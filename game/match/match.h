@@ -185,6 +185,10 @@ void checkReplayShot(int32_t shotNumber);
 // shot's pending damage has been applied and its deaths resolved.
 bool openStats(const std::string& path, std::string* error);
 void statsShotStart(int32_t seat, int32_t weaponIndex);
+// A bought weapon reaches the shot as a copy in the spare entry (remoteWeaponIndex); the entry
+// of the seat's own list that it copies is the weapon the person chose. Other indexes, and a
+// copy of no entry, come back as they are.
+int32_t listedWeapon(int32_t seat, int32_t weaponIndex);
 void statsDamage(int32_t targetSeat, int32_t amount);  // from applyDamage
 void statsShipDestroyed();
 void statsShotEnd();

@@ -145,6 +145,11 @@ constexpr float lowShipY = 768.0f;
 bool stepView();
 // Explore: the view's target follows the mouse over the whole playfield, one scroll step.
 void viewFollowsMouse();
+constexpr int32_t maxShipPower = 359;
+// The angle and power as every text shows them: degrees counterclockwise from the right (the
+// ship's own angle turns clockwise, y pointing down), and per cent of the full 359.
+int32_t shownAngle(int32_t angle);
+int32_t shownPower(int32_t power);
 // The point distance pixels from the ship's centre in direction angle (degrees, 0..359).
 void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y);
 // Scrolls the view to the ship's muzzle, a frame tick per step, with the planet check.
@@ -174,6 +179,11 @@ void placePanel();
 PanelButton* buttonAt(int32_t x, int32_t y);
 // Where a button is aimed at, in view coordinates (its centre; the handle's centre).
 void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y);
+// Where the hot button's name goes beside the pointer (playfield pixels, before its sway):
+// off the strip on the field's side for the strip's own buttons.
+void hoverLabelPlace(const PanelButton* hot, int32_t* x, int32_t* y);
+// Lines of text over the field beside the shown strip, on the field's side, for one frame.
+void drawLinesOffStrip(const char* const* lines, int32_t count);
 // Draws the strip and what the panel overlay asks for into overlayLayer.
 void drawPanelOverlay();
 void resetPanel();
@@ -181,8 +191,16 @@ void resetPanel();
 // A text shown beside a ship by every drawn frame until cleared (null: none).
 void setShipText(const ShipNode* ship, const char* text);
 void drawShipText();
-// Draws every ship's label (cached by redrawShipLabels) into overlayLayer.
+// Draws every ship's label (cached by redrawShipLabels) into overlayLayer, each placed whole
+// inside the playfield and clear of the labels placed before it.
 void drawShipLabels();
+// Where drawShipLabels put a ship's label last (playfield pixels, the shadow included).
+struct LabelBox {
+    int32_t left, top, width, height;
+    bool shown;
+};
+void placeShipLabels();
+const LabelBox* shipLabelBox(int32_t owner);
 void resetShipLabels();
 
 void resetFrameTick();
@@ -211,12 +229,26 @@ void resetRandomInput();
 // 1 while the quit question is open.
 extern InputWait openInputLoop;
 extern int32_t questionOpen;
+// The key that went down in the last frame tick (platform/events.h codes), 0 for none.
+extern int32_t keyPressed;
+// F1: the help page over the field until a click or a key; each drawn frame draws it meanwhile.
+void showHelpPage();
+void drawHelpPage();
+void resetHelpPage();
 
 // The panel state machine of one turn: runs until roundState leaves roundTurn.
 void runTurnPanel();
 void resetPanelStates();
 // The weapon or defense list by listMode, open to the input script while it runs.
 void runList(int defenseRound);
+// A hot-seat match names the person whose panel opens next and waits for his click when the
+// panel passes from one person to another; his pointer starts at the view's centre.
+void handOverTo(int32_t seat);
+void resetHandOver();
+// The local human who had the panel last (-1: none yet).
+extern int32_t lastPanelSeat;
+// Where the idle panel puts the mouse when it opens next.
+void placeIdleMouse(int32_t x, int32_t y);
 // Turn entry: damage, deaths, passing the turn, the defense round, computer turns.
 void enterTurn();
 void resetTurnEntry();
@@ -259,6 +291,12 @@ void buildDefenseMenu();
 // (saved in overlayLayer, match.h), so a copy onto the playfield must go into overlayLayer
 // too, or be left out: nothing of the panel may stay in the playfield, which is terrain.
 DefenseRow* drawListBox(int copyToView);
+// The top of the defense round's "PLEASE SELECT A DEFENSE" (playfield pixels), centred on the
+// current ship: over it, or under its label near the view's top.
+int32_t defensePromptTop();
+// The power bar's and the angle dial's heading for the current ship ("^2Angle: ^8150"); empty
+// in the list modes.
+const char* listBoxTitle();
 // The two loops of panelState panelList; both return when panelState has changed.
 void runWeaponList();
 void runDefenseList(int defenseRound);

@@ -183,6 +183,8 @@ void resetMatchState()
     firstFrame = 0;
     resetView();
     resetFrameTick();
+    resetHelpPage();
+    resetHandOver();
     resetPanel();
     resetPanelStates();
     resetTurnEntry();

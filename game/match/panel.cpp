@@ -47,6 +47,8 @@ enum : int32_t {
     handleRadius = 4,
     labelOffsetX = 14,
     labelSwing = 12,
+    labelGapToStrip = 4,
+    offStripMargin = 8,
     moneyFieldX = 16,
     moneyFieldY = 16,
     moneyFieldWidth = 71,
@@ -211,21 +213,20 @@ void drawCursor()
 {
     if (!panelOverlay.cursorShown || cursorPicture == nullptr)
         return;
-    const int32_t x = scrollX + mouseX;
-    const int32_t y = scrollY + mouseY;
+    // Where the pointer is over the playfield, however wide the view.
+    const int32_t x = scrollX + mouseX * viewWidth / displayWidth;
+    const int32_t y = scrollY + mouseY * viewWidth / displayWidth;
     drawShapeBlendSaved(overlayLayer, cursorPicture, x, y, 0);
     const PanelButton* hot = panelOverlay.hotButton;
     if (hot == nullptr)
         return;
     const int32_t sway = cosTable[panelOverlay.labelSway % 360] * labelSwing / 256;
+    int32_t labelX = 0;
+    int32_t labelY = 0;
+    hoverLabelPlace(hot, &labelX, &labelY);
     const Font* font = &textFonts[0];
-    // Beside the pointer, or to its left near the view's right edge.
-    const int32_t width = textWidth(font, hot->label, 1);
-    int32_t labelX = x + labelOffsetX + sway;
-    if (mouseX + labelOffsetX + width > static_cast<int32_t>(displayWidth))
-        labelX = x - labelOffsetX - width + sway;
-    drawTextSaved(overlayLayer, font, hot->label, labelX + 1, y + 1, 1, shadowColour);
-    drawTextSaved(overlayLayer, font, hot->label, labelX, y, 1, textColour);
+    drawTextSaved(overlayLayer, font, hot->label, labelX + sway + 1, labelY + 1, 1, shadowColour);
+    drawTextSaved(overlayLayer, font, hot->label, labelX + sway, labelY, 1, textColour);
 }
 
 }
@@ -395,6 +396,48 @@ void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y)
     // The quarter of the view farthest from the strip.
     *x = panelAtTop() ? displayWidth * 3 / 4 : displayWidth / 4;
     *y = panelAtTop() ? displayHeight * 3 / 4 : displayHeight / 4;
+}
+
+void hoverLabelPlace(const PanelButton* hot, int32_t* labelX, int32_t* labelY)
+{
+    const int32_t x = scrollX + mouseX;
+    const int32_t y = scrollY + mouseY;
+    const Font* font = &textFonts[0];
+    const int32_t width = textWidth(font, hot->label, 1);
+    const bool onStrip = hot->hitKind != hitOutside && hot->hitKind != hitHandle;
+    if (!onStrip) {
+        // Beside the pointer, or to its left near the view's right edge.
+        *labelX = x + labelOffsetX;
+        if (mouseX + labelOffsetX + width + labelSwing > static_cast<int32_t>(displayWidth))
+            *labelX = x - labelOffsetX - width - labelSwing;
+        *labelY = y;
+        return;
+    }
+    // A button's name stands just off the strip, on the field's side, where it covers none of
+    // the strip's rows and buttons.
+    placePanel();
+    const int32_t height = glyphHeight(font) + 1;
+    *labelY = panelAtTop() ? panelY + stripHeight() + labelGapToStrip
+                           : panelY - labelGapToStrip - height;
+    *labelX = std::clamp(x + labelOffsetX, scrollX + labelSwing,
+                         scrollX + static_cast<int32_t>(displayWidth) - width - labelSwing - 1);
+}
+
+void drawLinesOffStrip(const char* const* lines, int32_t count)
+{
+    if (!panelShown || panelStrip == nullptr)
+        return;
+    placePanel();
+    const Font* font = &textFonts[0];
+    const int32_t height = glyphHeight(font) + 2;
+    const int32_t first = panelAtTop() ? panelY + stripHeight() + labelGapToStrip
+                                       : panelY - labelGapToStrip - height * count;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = scrollX + offStripMargin;
+        const int32_t y = first + i * height;
+        drawTextSaved(overlayLayer, font, lines[i], x + 1, y + 1, 1, shadowColour);
+        drawTextSaved(overlayLayer, font, lines[i], x, y, 1, textColour);
+    }
 }
 
 void drawPanelOverlay()

@@ -1,12 +1,14 @@
 // The panel's states during a turn: the idle panel with its buttons, the angle and power dials,
 // exploring the playfield, and the ways a turn ends (fire, jump, too slow, disconnection).
 #include "game/gfx/display.h"
+#include "game/gfx/draw.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 #include "game/shell/pump.h"
 #include "game/shell/strings.h"
 #include "game/sound/effects.h"
 #include "game/weapons/weapons.h"
+#include "platform/events.h"
 #include "platform/headless.h"
 
 #include <algorithm>
@@ -20,9 +22,9 @@ namespace {
 enum : int32_t {
     settleFrames = 3,      // frames between hiding the panel and the shot
     idleStatusSize = 512,
+    fineNudge = 1,
+    coarseNudge = 10,
 };
-
-constexpr int32_t maxPower = 359;
 
 int32_t idleMouseX = viewCentreX;
 int32_t idleMouseY = viewCentreY;
@@ -52,13 +54,16 @@ const char* idleStatusLine()
 {
     const ShipNode* ship = currentShip;
     std::snprintf(idleStatus, sizeof idleStatus, "%s^8:     ", players[currentPlayer].name);
+    appendStatus(loadText(textLoadedWeapon));
+    appendStatus(weaponListName(currentPlayer, listedWeapon(currentPlayer, selectedWeapon)).c_str());
+    appendStatus("      ");
     appendValue(textStatusMoney, players[currentPlayer].money, 6);
     if (ship != nullptr) {
         if (ship->defense != nullptr)
             appendValue(textStatusDefense, ship->defense->strength, 6);
         appendValue(textStatusHealth, ship->health, 6);
-        appendValue(textStatusPower, ship->power * 100 / 360, 6);
-        appendValue(textStatusAngle, (360 - ship->angle) % 360, 17);
+        appendValue(textStatusPower, shownPower(ship->power), 6);
+        appendValue(textStatusAngle, shownAngle(ship->angle), 17);
     }
     appendStatus(loadText(textPanelHint));
     return idleStatus;
@@ -79,8 +84,9 @@ void pressButton(const PanelButton* button)
 void runIdlePanel()
 {
     setMouse(idleMouseX, idleMouseY);
-    showPanel();
+    // The strip slides in showing whose turn it is.
     setPanelStatus(idleStatusLine());
+    showPanel();
     // A click that ended the mode before this one is not a click on a button.
     clickState = 0;
     bool held = false;
@@ -122,6 +128,41 @@ int32_t horizontalMove()
     return x - viewCentreX;
 }
 
+// The mouse's movement scaled by the person's dial sensitivity; what a step leaves over is
+// kept for the next, so slow movement still turns the dial.
+int32_t sensitiveMove(int32_t* leftOver)
+{
+    const int32_t scaled = horizontalMove() * dialSensitivity + *leftOver;
+    *leftOver = scaled % fullVolumePercent;
+    return scaled / fullVolumePercent;
+}
+
+bool shipInView(const ShipNode* ship)
+{
+    const int32_t x = static_cast<int32_t>(ship->x);
+    const int32_t y = static_cast<int32_t>(ship->y);
+    return x >= scrollX && x < scrollX + viewWidth && y >= scrollY &&
+           y < scrollY + viewWidth * 3 / 4;
+}
+
+// The arrow keys nudge a dial: Left and Right as the mouse moves it, one step; Up and Down
+// raise and lower the number the dial shows, ten steps.
+int32_t keyNudge(bool angle)
+{
+    switch (keyPressed) {
+    case keyLeft:
+        return -fineNudge;
+    case keyRight:
+        return fineNudge;
+    case keyUp:
+        return angle ? -coarseNudge : coarseNudge;
+    case keyDown:
+        return angle ? coarseNudge : -coarseNudge;
+    default:
+        return 0;
+    }
+}
+
 // The angle and power dials: the working value changes with the mouse until a click issues it.
 // The ship takes only what the command applies: in a network match that is what comes back from
 // the relay, the same on every instance, so the dial stays still from the click until then.
@@ -133,6 +174,9 @@ void runDial(int32_t state)
         return;
     }
     const bool angle = state == panelAngle;
+    // What the dial turns is in sight while it turns.
+    if (!shipInView(ship))
+        scrollToShip(ship);
     setPanelStatus(loadText(angle ? textAngleHint : textPowerHint));
     setListBoxButton(angle ? "ASL0" : "PSL0", angle ? textAngleButton : textPowerButton);
     listMode = angle ? listAngle : listPower;
@@ -141,6 +185,7 @@ void runDial(int32_t state)
     int32_t& stored = angle ? ship->angle : ship->power;
     int32_t working = stored;
     bool confirmed = false;
+    int32_t leftOver = 0;
     openInputLoop = angle ? waitAngle : waitPower;
     while (inTurn(state)) {
         if (confirmed) {
@@ -154,7 +199,7 @@ void runDial(int32_t state)
             std::snprintf(command, sizeof command, "%s%d", angle ? "ANG" : "POW", working);
             issueCommand(command, 1);
         } else {
-            working += horizontalMove();
+            working += sensitiveMove(&leftOver) + keyNudge(angle);
             if (angle) {
                 // No wrap by the excess: past either end the dial jumps to the other end.
                 if (working >= 360)
@@ -162,7 +207,7 @@ void runDial(int32_t state)
                 else if (working < 0)
                     working = 359;
             } else {
-                working = std::clamp(working, 0, maxPower);
+                working = std::clamp(working, 0, maxShipPower);
             }
         }
         const int32_t applied = stored;
@@ -176,23 +221,65 @@ void runDial(int32_t state)
     openInputLoop = waitNothing;
 }
 
+// The whole playfield in the view, the pointer over it; leaving it zooms in where the pointer
+// is.
+void toggleOverview(bool* overview)
+{
+    *overview = !*overview;
+    if (*overview)
+        return;
+    const int32_t x = mouseX * worldWidth / displayWidth - viewCentreX;
+    const int32_t y = mouseY * worldHeight / displayHeight - viewCentreY;
+    setMouse(std::clamp(x, 0, static_cast<int32_t>(displayWidth)),
+             std::clamp(y, 0, static_cast<int32_t>(displayHeight)));
+}
+
+void showWholeField()
+{
+    int32_t x = mouseX;
+    int32_t y = mouseY;
+    readMouse(&x, &y);
+    viewWidth = worldWidth;
+    scrollX = 0;
+    scrollY = 0;
+}
+
+void zoomBackIn()
+{
+    while (viewWidth > displayWidth && roundState != roundMatchEnd) {
+        stepView();
+        frameTick(nullptr);
+    }
+}
+
 void runExplore()
 {
     hidePanel();
     setMouse(scrollX, scrollY);
     clickState = 0;
     openInputLoop = waitExplore;
+    char hint[idleStatusSize];
+    std::snprintf(hint, sizeof hint, "%s", loadText(textExploreHint));
+    bool overview = false;
     while (inTurn(panelExplore)) {
+        if (keyPressed == keyTab)
+            toggleOverview(&overview);
         if (clickState == 2 && turnDeadline != 0) {
             playEffect(sampleMouseClick);
             panelState = panelIdle;
-            stepView();
-        } else {
-            viewFollowsMouse();
+            if (overview)
+                toggleOverview(&overview);
         }
-        panelFrame(1, nullptr);
+        if (overview)
+            showWholeField();
+        else
+            viewFollowsMouse();
+        panelOverlay.cursorShown = 1;
+        panelFrame(1, hint);
     }
+    panelOverlay.cursorShown = 0;
     openInputLoop = waitNothing;
+    zoomBackIn();
 }
 
 // False when the match ended meanwhile (a quit), and nothing may fly.
@@ -350,6 +437,12 @@ void runTurnPanel()
             break;
         }
     }
+}
+
+void placeIdleMouse(int32_t x, int32_t y)
+{
+    idleMouseX = x;
+    idleMouseY = y;
 }
 
 void resetPanelStates()

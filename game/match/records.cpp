@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/gfx/shape.h"
+#include "game/shell/debugoutput.h"
 #include "game/weapons/weapons.h"
 
 PlayerRecord players[maxPlayers];
@@ -22,6 +23,9 @@ int32_t soundOn = defaultSoundOn;
 int32_t musicOn = defaultMusicOn;
 int32_t fullScreen = defaultFullScreen;
 int32_t detailLevel = defaultDetailLevel;
+int32_t musicVolume = fullVolumePercent;
+int32_t effectsVolume = fullVolumePercent;
+int32_t dialSensitivity = defaultDialSensitivity;
 
 int32_t playerCount = 0;
 int32_t currentPlayer = 0;
@@ -65,7 +69,7 @@ void seedRandom(uint32_t seed)
     randomState = seed;
     randomSeed = seed;
     std::srand(seed);
-    std::fprintf(stderr, "%u\n", seed);
+    debugOutput("%u\n", seed);
 }
 
 void resetMatchRecords()
@@ -84,6 +88,9 @@ void resetMatchRecords()
     musicOn = defaultMusicOn;
     fullScreen = defaultFullScreen;
     detailLevel = defaultDetailLevel;
+    musicVolume = fullVolumePercent;
+    effectsVolume = fullVolumePercent;
+    dialSensitivity = defaultDialSensitivity;
 
     playerCount = 0;
     currentPlayer = 0;

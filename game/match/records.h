@@ -101,6 +101,10 @@ enum : int32_t {
     defaultMusicOn = 1,
     defaultFullScreen = 0,
     defaultDetailLevel = 3,
+    fullVolumePercent = 100,
+    defaultDialSensitivity = 100,
+    minimumDialSensitivity = 25,
+    maximumDialSensitivity = 400,
 };
 
 // Match settings.
@@ -113,6 +117,11 @@ extern int32_t soundOn;          // 0/1
 extern int32_t musicOn;          // 0/1
 extern int32_t fullScreen;       // 0/1
 extern int32_t detailLevel;      // 0..3
+// The person's own settings, which decide nothing in the match: loudness of the music and of
+// the effects (per cent), and how far the dials turn for a pixel of mouse movement (per cent).
+extern int32_t musicVolume;
+extern int32_t effectsVolume;
+extern int32_t dialSensitivity;
 
 // Global match state.
 extern int32_t playerCount;

@@ -194,7 +194,7 @@ void waitForPlayers()
     uint32_t start = elapsedMs();
     while (elapsedMs() - start < limit && !matchEnding() && !takeRelease(true)) {
         drawResultsScreen(flyInEnd, textColour);
-        frameTick(nullptr);
+        frameTick(clickToGoOnText);
         if (clickState == 2)  // a click the frame tick took (an input script's)
             break;
     }

@@ -7,6 +7,7 @@
 #include "game/match/matchlocal.h"
 #include "game/weapons/weapons.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -44,6 +45,21 @@ bool validOwner(const ShipNode* ship)
     return ship->owner >= 0 && ship->owner < maxPlayers;
 }
 
+LabelBox labelBoxes[maxPlayers];
+int32_t placedOwners[maxPlayers];
+int32_t placedCount = 0;
+
+bool coversPlacedLabel(int32_t top, const LabelBox& box, int32_t placed)
+{
+    for (int32_t i = 0; i < placed; ++i) {
+        const LabelBox& other = labelBoxes[placedOwners[i]];
+        if (box.left < other.left + other.width && other.left < box.left + box.width &&
+            top < other.top + other.height && other.top < top + box.height)
+            return true;
+    }
+    return false;
+}
+
 }
 
 void redrawShipLabels()
@@ -64,17 +80,66 @@ const char* shipLabel(int32_t owner)
     return owner >= 0 && owner < maxPlayers ? shipLabels[owner] : "";
 }
 
+void placeShipLabels()
+{
+    const int32_t height = glyphHeight(labelFont()) + 1;  // the shadow's row too
+    const int32_t advance = glyphAdvance(labelFont(), 1);
+    int32_t placed = 0;
+    for (const ShipNode* ship = ships.head; ship != nullptr; ship = ship->next) {
+        if (!validOwner(ship))
+            continue;
+        LabelBox& box = labelBoxes[ship->owner];
+        box = LabelBox{};
+        if (shipLabels[ship->owner][0] == '\0')
+            continue;
+        // The text drawing keeps a label two characters inside the playfield's sides.
+        const int32_t width = advance * visibleLength(shipLabels[ship->owner]) + 1;
+        const int32_t centreX = static_cast<int32_t>(ship->x);
+        box.left = std::clamp(centreX - width / 2, 2 * advance,
+                              std::max(2 * advance, worldWidth - 2 * advance - width));
+        box.width = width;
+        box.height = height;
+        // Under the ship, else over it; a label that would cover an earlier one moves a line
+        // further away, first below and then above.
+        const int32_t below = static_cast<int32_t>(ship->y) + shipHeight(ship) / 2 + labelGap;
+        const int32_t above = static_cast<int32_t>(ship->y) - shipHeight(ship) / 2 - labelGap -
+                              height;
+        box.top = std::clamp(below, 0, worldHeight - height);
+        for (int32_t step = 0; step <= placed; ++step) {
+            const int32_t tries[2] = {below + step * height, above - step * height};
+            bool found = false;
+            for (int32_t top : tries) {
+                if (top < 0 || top + height > worldHeight || coversPlacedLabel(top, box, placed))
+                    continue;
+                box.top = top;
+                found = true;
+                break;
+            }
+            if (found)
+                break;
+        }
+        box.shown = true;
+        placedOwners[placed++] = ship->owner;
+    }
+    placedCount = placed;
+}
+
+const LabelBox* shipLabelBox(int32_t owner)
+{
+    return owner >= 0 && owner < maxPlayers && labelBoxes[owner].shown ? &labelBoxes[owner]
+                                                                        : nullptr;
+}
+
 void drawShipLabels()
 {
-    for (const ShipNode* ship = ships.head; ship != nullptr; ship = ship->next) {
-        if (!validOwner(ship) || shipLabels[ship->owner][0] == '\0')
-            continue;
-        // Under the ship, unless that runs off the bottom of the playfield.
-        int32_t y = static_cast<int32_t>(ship->y) + shipHeight(ship) / 2 + labelGap;
-        if (y + glyphHeight(labelFont()) >= worldHeight)
-            y = static_cast<int32_t>(ship->y) - shipHeight(ship) / 2 - labelGap -
-                glyphHeight(labelFont());
-        drawSavedShadowed(shipLabels[ship->owner], static_cast<int32_t>(ship->x), y);
+    placeShipLabels();
+    for (int32_t i = 0; i < placedCount; ++i) {
+        const int32_t owner = placedOwners[i];
+        const LabelBox& box = labelBoxes[owner];
+        const char* label = shipLabels[owner];
+        drawTextSaved(overlayLayer, labelFont(), label, box.left + 1, box.top + 1, 1,
+                      shadowColour);
+        drawTextSaved(overlayLayer, labelFont(), label, box.left, box.top, 1, textColour);
     }
 }
 
@@ -102,4 +167,7 @@ void resetShipLabels()
         label[0] = '\0';
     textShip = nullptr;
     shipText = nullptr;
+    for (LabelBox& box : labelBoxes)
+        box = LabelBox{};
+    placedCount = 0;
 }

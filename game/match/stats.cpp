@@ -4,10 +4,10 @@
 //   ROUND  SEAT  TYPE  WEAPON  NAME  OTHERS  SELF  DESTROYED
 //
 // ROUND counts from 1; SEAT is the shooter's seat (1 is the first); TYPE its player type as
-// playerTypeName spells it; WEAPON the weapon's number in the list (1 to 50; 51 is a remote
-// player's shot); NAME the weapon's name as the list shows it; OTHERS the damage the shot did
-// to other players' ships and SELF to the shooter's own, both after shields; DESTROYED the ships
-// it destroyed, the shooter's own included. A line starting with '#' is a comment; the first
+// playerTypeName spells it; WEAPON the weapon's number in the list (1 to 50; 51 is a shot whose
+// weapon matches no entry of the shooter's list); NAME the weapon's name as the list shows it;
+// OTHERS the damage the shot did to other players' ships and SELF to the shooter's own, both
+// after shields; DESTROYED the ships it destroyed, the shooter's own included. A line starting with '#' is a comment; the first
 // line names the fields.
 #include "game/match/match.h"
 
@@ -127,6 +127,7 @@ void statsShotStart(int32_t seat, int32_t weaponIndex)
     writeOpenShot();
     if (seat < 0 || seat >= maxPlayers || weaponIndex < 0 || weaponIndex > remoteWeaponIndex)
         return;
+    weaponIndex = listedWeapon(seat, weaponIndex);
     shot = StatsLine{roundsPlayed + 1, seat, players[seat].type, weaponIndex,
                      weaponListName(seat, weaponIndex), 0, 0, 0};
     shotOpen = true;

@@ -127,10 +127,12 @@ void runDefenseRound()
         if (localHuman(ship->owner)) {
             turnDeadline = deadlineIn(turnSeconds / 2);
             scrollToShip(ship);
-            if (roundState == roundTurn && autoplaying())
+            if (roundState == roundTurn && autoplaying()) {
                 chooseAutoplayDefense();
-            else if (roundState == roundTurn)
+            } else if (roundState == roundTurn) {
+                handOverTo(ship->owner);
                 chooseDefenseHere();
+            }
             turnDeadline = 0;
         } else if (remotePlayer(ship->owner) && players[ship->owner].inGame) {
             scrollToShip(ship);
@@ -232,6 +234,8 @@ void enterTurn()
     }
     if (ownTurn && localHuman(currentPlayer) && autoplaying() && panelState == panelCentre)
         playAutoplayTurn();
+    else if (ownTurn && localHuman(currentPlayer) && panelState == panelCentre)
+        handOverTo(currentPlayer);
 }
 
 void resetTurnEntry()

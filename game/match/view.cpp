@@ -69,6 +69,16 @@ bool stepView()
     return scrollX != oldX || scrollY != oldY || viewWidth != oldWidth;
 }
 
+int32_t shownAngle(int32_t angle)
+{
+    return (360 - angle % 360) % 360;
+}
+
+int32_t shownPower(int32_t power)
+{
+    return power * 100 / maxShipPower;
+}
+
 void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y)
 {
     angle = std::clamp(angle, 0, 359);

@@ -276,6 +276,8 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
             options->help = true;
         } else if (name == "--headless") {
             options->headless = true;
+        } else if (name == "--verbose") {
+            options->verbose = true;
         } else if (name == "--seed") {
             if (!readUnsigned(value, &options->seed)) {
                 *error = "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"";
@@ -385,8 +387,9 @@ const char* usageText()
            "                                       8 angle handle, 9 outside the panel)\n"
            "                     click [X Y | button N]   press, and release a frame later\n"
            "                     press, release    the left button alone\n"
-           "                     key NAME          escape, return, backspace, tab, space, or\n"
-           "                                       a letter or digit\n"
+           "                     key NAME          escape, return, backspace, tab, space,\n"
+           "                                       left, right, up, down, pageup, pagedown,\n"
+           "                                       home, end, f1, or a letter or digit\n"
            "                     type TEXT         the characters of TEXT, one a frame\n"
            "                     print             each seat's money and points on stdout\n"
            "                     loop ... again    repeat the lines between (one pass a frame\n"
@@ -403,6 +406,19 @@ const char* usageText()
            "                   commands a person's panel sends\n"
            "  --start-when N   in an Internet game this player created, press Start as soon\n"
            "                   as N players (this one included) have joined\n"
+           "  --wep FILE       every seat plays with the weapons of FILE (a weapon file as\n"
+           "                   'sbtool wep compile' writes it) instead of default.wep\n"
+           "  --record FILE    write a record of the match to FILE: seed, settings, seats,\n"
+           "                   every command and a hash of the world after every shot\n"
+           "  --replay FILE    play the match recorded in FILE back and check it shot by\n"
+           "                   shot; exit status 4 at the first difference\n"
+           "  --stats FILE     write one line per shot to FILE: round, shooter, weapon,\n"
+           "                   damage to others and to itself, ships destroyed\n"
+           "  --verbose        print the progress texts (the seed, the start of a match,\n"
+           "                   chat) on standard error; SKYBURNS_VERBOSE=1 does the same\n"
+           "\n"
+           "In the game: F1 shows the controls, Esc asks whether to quit, Alt+Enter switches\n"
+           "between window and full screen.\n"
            "\n"
            "The lobby starts Internet games with its own options (-pn, -ip, -po, -gn, -pi, -pp,\n"
            "-fs, -mu, -so).\n"

@@ -53,6 +53,7 @@ struct SeatRequest {
 struct LongOptions {
     bool help = false;
     bool headless = false;
+    bool verbose = false;            // --verbose: the progress texts on standard error
     bool hasSeed = false;
     uint32_t seed = 0;
     int32_t rounds = 0;              // --rounds 1..10; 0 when not given

@@ -1,6 +1,7 @@
 #include "game/shell/mainwindow.h"
 
 #include "game/match/records.h"
+#include "game/shell/optionsdialog.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"
 #include "platform/paths.h"
@@ -31,7 +32,6 @@ const int windowHeight = 284;
 const int pictureWidth = 320;
 const int pictureHeight = 240;
 
-const int32_t moneyChoices[] = {1000, 5000, 10000, 20000, 100000};
 const int32_t roundChoices[] = {1, 2, 3, 5, 10, 20};
 
 // The picture the window shows before and between matches. It carries its own 256-colour
@@ -141,6 +141,10 @@ void buildMenu(QMenuBar* bar)
     QMenu* sound = bar->addMenu(QStringLiteral("&Sound"));
     addToggle(sound, "&Mixing", menuMixing);
     addToggle(sound, "M&usic", menuMusic);
+    addItem(sound, "&Volume and Mouse...", menuVolumeAndMouse);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    addItem(help, "&How to Play", menuHowToPlay);
 }
 
 void centreOnScreen(QWidget* window)
@@ -243,6 +247,12 @@ bool runMenuCommand(int id)
             musicOn = 1;
             soundOn = 1;
         }
+    } else if (id == menuVolumeAndMouse) {
+        openOptionsDialog(mainWindow);
+        return true;
+    } else if (id == menuHowToPlay) {
+        openHelpWindow(mainWindow);
+        return true;
     } else if (id == menuPlayGame) {
         runSetupDialogs();
         return true;

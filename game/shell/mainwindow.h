@@ -12,6 +12,8 @@ enum MenuCommand {
     menuRounds20 = 405,
     menuMixing = 506,
     menuMusic = 510,
+    menuVolumeAndMouse = 520,
+    menuHowToPlay = 600,
     menuMoney1000 = 40015, // 40015..40019: $1,000 .. $100,000
     menuMoney100000 = 40019,
     menuFullScreen = 40020,

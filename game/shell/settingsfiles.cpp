@@ -4,7 +4,9 @@
 #include "platform/byteorder.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -75,6 +77,31 @@ int32_t asFlag(int32_t value)
     return value != 0 ? 1 : 0;
 }
 
+// Fields that follow the first 152 bytes, which older readers stop before: the Money menu's
+// choice, the volumes and the dials' sensitivity. A value no menu or slider gives keeps the
+// default.
+void readExtension(FILE* file)
+{
+    int32_t value = 0;
+    if (!readInt(file, &value))
+        return;
+    if (std::find(std::begin(moneyChoices), std::end(moneyChoices), value) !=
+        std::end(moneyChoices))
+        startingMoney = value;
+    if (!readInt(file, &value))
+        return;
+    if (value >= 0 && value <= fullVolumePercent)
+        musicVolume = value;
+    if (!readInt(file, &value))
+        return;
+    if (value >= 0 && value <= fullVolumePercent)
+        effectsVolume = value;
+    if (!readInt(file, &value))
+        return;
+    if (value >= minimumDialSensitivity && value <= maximumDialSensitivity)
+        dialSensitivity = value;
+}
+
 // Values a damaged file could hold that would break a match are replaced by what a menu or
 // the defaults would have given.
 void readSettings(FILE* file)
@@ -106,6 +133,7 @@ void readSettings(FILE* file)
     standardView = asFlag(value);
     // The view itself belongs to the match, which starts at the standard 640 x 480 view;
     // the flag is kept so that it goes back into the file as it came.
+    readExtension(file);
 }
 
 void readServerList(FILE* file)
@@ -141,6 +169,10 @@ std::string settingsBytes()
     writeInt(&out, portSpread);
     writeText(&out, playerName, sizeof playerName);
     writeInt(&out, standardView);
+    writeInt(&out, startingMoney);
+    writeInt(&out, musicVolume);
+    writeInt(&out, effectsVolume);
+    writeInt(&out, dialSensitivity);
     return out;
 }
 
@@ -179,6 +211,10 @@ void resetSettings()
     portSpread = defaultPortSpread;
     playerName[0] = '\0';
     standardView = defaultStandardView;
+    startingMoney = defaultStartingMoney;
+    musicVolume = fullVolumePercent;
+    effectsVolume = fullVolumePercent;
+    dialSensitivity = defaultDialSensitivity;
 }
 
 void readSettingsFiles()

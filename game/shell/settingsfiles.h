@@ -7,6 +7,9 @@
 // Our relay on the local machine, unless the user or the lobby names another.
 inline constexpr const char defaultServerAddress[] = "127.0.0.1";
 
+// The Money menu's choices, the only starting money the settings file keeps.
+inline constexpr int32_t moneyChoices[] = {1000, 5000, 10000, 20000, 100000};
+
 inline constexpr int serverAddressSize = 64;
 inline constexpr int serverHistorySize = 4;
 
@@ -24,8 +27,8 @@ extern int32_t standardView;
 // While a match plays the rounds of --rounds, the number the settings file keeps; 0 otherwise.
 extern int32_t roundsToSave;
 
-// Puts the match settings the file holds (rounds, sound, music, detail) and every field above
-// back to their values before the files are read.
+// Puts the settings the file holds (rounds, sound, music, detail, starting money, volumes, the
+// dials' sensitivity) and every field above back to their values before the files are read.
 void resetSettings();
 // Reads both files when they exist; a missing or short file leaves the rest at their values.
 void readSettingsFiles();

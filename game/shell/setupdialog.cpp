@@ -2,6 +2,7 @@
 
 #include "game/match/match.h"
 #include "game/match/records.h"
+#include "game/shell/debugoutput.h"
 #include "game/shell/fatal.h"
 #include "game/shell/mainwindow.h"
 #include "game/shell/settingsfiles.h"
@@ -310,7 +311,7 @@ void playLocalMatch()
     writeSettingsFiles();
     currentPlayer = -1;
     hideMainWindowForMatch();
-    std::fprintf(stderr, "Normal playAGame\n");
+    debugOutput("Normal playAGame\n");
     localMatchRunner();
     showMainWindowAfterMatch();
     currentPlayer = 0;

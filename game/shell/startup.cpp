@@ -1,6 +1,7 @@
 #include "game/shell/startup.h"
 
 #include "game/match/match.h"
+#include "game/shell/debugoutput.h"
 #include "game/shell/fatal.h"
 #include "game/shell/mainwindow.h"
 #include "game/shell/setupdialog.h"
@@ -27,6 +28,8 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
         *status = 0;
         return false;
     }
+    if (options->verbose)
+        setVerboseOutput(true);
     bool lobbyStart = options->lobby.internetStart;
     bool replay = !options->replayPath.empty();
     const char* conflict = nullptr;

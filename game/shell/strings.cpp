@@ -39,7 +39,7 @@ constexpr TextEntry textTable[] = {
     {25, " RESULTS", 0},
     {26, "CURRENT STANDINGS:", 5},
     {27, "FINAL STANDINGS:", 5},
-    {28, "DO YOU REALLY WANT TO QUIT?", 0},
+    {28, "DO YOU REALLY WANT TO QUIT?  Y: YES, ANY OTHER KEY: NO", 0},
     {36, " ^8has left the game.", 0},
     {37, "^2Money: ^8", 0},
     {38, "^3Defense Strength: ^8", 0},
@@ -49,10 +49,12 @@ constexpr TextEntry textTable[] = {
     {42, "^8Click on the ^1Weapons ^8to pick a weapon.  Then, pick an ^2Angle^8, and pick a "
          "^3Power^8.  Then click on ^9FIRE^8!!", 14},
     {45, "MOVE THE MOUSE LEFT AND RIGHT TO ADJUST THE ANGLE IN WHICH THE SHIP WILL FIRE OR "
-         "BLAST OFF.....", 90},
-    {47, "MOVE THE MOUSE UP AND DOWN TO ADJUST THE POWER OF THE SHIP.  THIS AFFECTS THE "
-         "VELOCITY OF THE SKYBURNS FIRED FROM THE SHIP.  IT ALSO AFFECTS HOW FAST THE SHIP "
-         "WILL GO WHEN IT BLASTS OFF.....", 90},
+         "BLAST OFF (ARROW KEYS: LEFT AND RIGHT BY 1, UP AND DOWN BY 10).  CLICK TO SET "
+         "IT.....", 90},
+    {47, "MOVE THE MOUSE LEFT AND RIGHT TO ADJUST THE POWER OF THE SHIP (ARROW KEYS: LEFT AND "
+         "RIGHT BY 1, UP AND DOWN BY 10).  THIS AFFECTS THE VELOCITY OF THE SKYBURNS FIRED "
+         "FROM THE SHIP.  IT ALSO AFFECTS HOW FAST THE SHIP WILL GO WHEN IT BLASTS OFF.  "
+         "CLICK TO SET IT.....", 90},
     {48, "^8I am ^3TOO SLOW!", 0},
     // The defense list: name lines with the price right-aligned in 23 characters.
     {49, "Repel               100", 0},
@@ -96,6 +98,8 @@ constexpr TextEntry textTable[] = {
     {97, "You were disconnected!", 0},
     // The lists' answer to a click on what the player cannot pay for.
     {98, "^3NOT ENOUGH MONEY ^8for that one.", 20},
+    {101, "^1Loaded: ^8", 0},
+    {102, "EXPLORING: MOVE THE MOUSE TO LOOK, TAB: WHOLE FIELD, CLICK: BACK TO THE PANEL", 0},
 };
 
 constexpr size_t textBufferSize = 512;
@@ -135,4 +139,34 @@ std::string printableText(const char* text)
         }
     }
     return printable;
+}
+
+std::span<const char* const> helpPage()
+{
+    static constexpr const char* lines[] = {
+        "HOW A TURN GOES",
+        "The arrows point at the ship whose turn it is. In a hot-seat match",
+        "the game names the next player and waits for a click.",
+        "1. Weapon button: move the mouse up and down, or use the arrow keys,",
+        "   Page Up, Page Down, Home, End; click or press Return to buy.",
+        "2. Angle button: move the mouse left and right; the Left and Right",
+        "   keys turn it by 1, Up and Down by 10. Click to set it.",
+        "3. Power button: the same. Click to set it.",
+        "4. Fire! launches the loaded weapon; Jump blasts off the planet.",
+        "The defense button buys a defense that lasts the round.",
+        "",
+        "SEEING THE FIELD",
+        "Click off the panel to explore: the view follows the mouse.",
+        "Tab shows the whole field at once. A click returns to the panel.",
+        "",
+        "KEYS",
+        "F1 this page   Esc quit (Y: yes)   S save snapshot.raw",
+        "Alt+Enter window or full screen",
+        "",
+        "Damage earns money and points; money buys weapons and defenses.",
+        "The last ship standing takes the round.",
+        "",
+        "Click or press a key to close this page.",
+    };
+    return lines;
 }

@@ -1,6 +1,7 @@
 // The game's text table, loaded by number.
 #pragma once
 
+#include <span>
 #include <string>
 
 // The ids code asks for, named after what their texts say.
@@ -11,7 +12,14 @@ enum TextId : int {
     textAtLeastTwoPlayers = 86,   // "You must have at least 2 players to play, ..."
     textPlayerUpperCase = 88,     // "PLAYER"
     textMaximumTenPlayers = 90,   // "Sorry, Skyburns allows a maximum of 10 players."
+    textLoadedWeapon = 101,       // "^1Loaded: ^8"
+    textExploreHint = 102,        // "EXPLORING: MOVE THE MOUSE ..."
 };
+
+// What a wait that a click cuts short says on the information panel. Not in the table: they
+// are shown while a text of the table is, and the table's buffer holds one at a time.
+inline constexpr char clickToSkipText[] = "CLICK TO SKIP";
+inline constexpr char clickToGoOnText[] = "CLICK OR PRESS A KEY TO GO ON";
 
 // Text id into one shared 512-character buffer, overwritten by the next call; an id with no
 // text gives an empty string.
@@ -20,3 +28,7 @@ const char* loadText(int id);
 // Text from other players made safe for a terminal or log: every byte outside printable ASCII,
 // and the backslash, written as \xNN, so no control sequence or forged line gets through.
 std::string printableText(const char* text);
+
+// The help page, one line each: the flow of a turn and every control. The main window's Help
+// and F1 in the game show the same page.
+std::span<const char* const> helpPage();

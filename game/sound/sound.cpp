@@ -4,10 +4,15 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "game/match/records.h"
+#include "game/shell/debugoutput.h"
 #include "game/sound/archive.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
@@ -24,11 +29,14 @@ struct MusicSlot {
     std::vector<uint8_t> bytes;   // the module player may read from these while it plays
 };
 
+constexpr int32_t fullScale = 32767;   // the loudest a mixed 16-bit sample can be
+
 bool deviceOpen = false;
 bool voicesOpen = false;
 bool effectVoicesReady = false;
 int32_t lastVoice = 0;
 MusicSlot musicSlots[musicSlotCount];
+const Sample* voiceSamples[effectVoiceCount];   // what each effect voice started last
 
 // The game speaks the old library's volumes, full at 64; the mixer's full is 128.
 int mixerVolume(int32_t volume, int32_t fullScale)
@@ -74,6 +82,47 @@ void emptySlot(MusicSlot* slot)
     slot->bytes.shrink_to_fit();
 }
 
+// The audio libraries under the mixer write a line for every device they try and fail; the
+// person gets the one line that matters instead, unless he asked for everything. Returns the
+// descriptor to restore, or -1 when nothing was redirected.
+int quietStandardError()
+{
+    if (verboseOutput())
+        return -1;
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved < 0 || nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) {
+        if (nowhere >= 0)
+            close(nowhere);
+        if (saved >= 0)
+            close(saved);
+        return -1;
+    }
+    close(nowhere);
+    return saved;
+}
+
+void restoreStandardError(int saved)
+{
+    if (saved < 0)
+        return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
+// The largest magnitude in the chunk as the mixer holds it (signed 16-bit, the device's
+// format).
+int32_t chunkPeak(const Mix_Chunk* chunk)
+{
+    int32_t peak = 0;
+    const auto* values = reinterpret_cast<const Sint16*>(chunk->abuf);
+    for (Uint32 i = 0; i < chunk->alen / sizeof(Sint16); ++i)
+        peak = std::max(peak, std::abs(int32_t(values[i])));
+    return peak;
+}
+
 bool effectsPlayable()
 {
     return soundOn && deviceOpen && effectVoicesReady;
@@ -84,6 +133,29 @@ bool musicPlayable()
     return musicOn && deviceOpen;
 }
 
+// The mixer adds voices and clips the sum. So the voices playing together are turned down as
+// a whole until the loudest moment they and the music can make fits the full scale; a lone
+// voice plays at the effects volume.
+void balanceVoices(int startingVoice = -1)
+{
+    if (!effectsPlayable())
+        return;
+    int64_t musicPeak = 0;
+    if (musicPlayable() && Mix_PlayingMusic())
+        musicPeak = int64_t(fullScale) * Mix_VolumeMusic(-1) / MIX_MAX_VOLUME;
+    const int64_t room = std::max<int64_t>(0, fullScale - musicPeak);
+    int64_t peaks = 0;
+    for (int voice = 0; voice < effectVoiceCount; ++voice) {
+        if (voiceSamples[voice] != nullptr && (voice == startingVoice || Mix_Playing(voice)))
+            peaks += voiceSamples[voice]->peak;
+    }
+    int64_t volume = int64_t(MIX_MAX_VOLUME) * effectsVolume / fullVolumePercent;
+    if (peaks * volume > room * MIX_MAX_VOLUME)
+        volume = room * MIX_MAX_VOLUME / peaks;
+    for (int voice = 0; voice < effectVoiceCount; ++voice)
+        Mix_Volume(voice, int(volume));
+}
+
 } // namespace
 
 void openSound()
@@ -91,8 +163,14 @@ void openSound()
     if (!soundOn || deviceOpen || headlessMode())
         return;
     // Whatever output device works is the one we accept; without one the game runs silent.
+    const int savedError = quietStandardError();
     const bool audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!audioStarted || Mix_OpenAudio(deviceRate, AUDIO_S16SYS, 2, mixBufferFrames) != 0) {
+    const bool opened =
+        audioStarted && Mix_OpenAudio(deviceRate, AUDIO_S16SYS, 2, mixBufferFrames) == 0;
+    restoreStandardError(savedError);
+    if (!opened) {
+        std::fprintf(stderr, "sb: no sound device (%s); playing without sound\n",
+                     SDL_GetError());
         if (audioStarted)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         soundOn = 0;
@@ -159,13 +237,15 @@ void playMusic(int32_t slot)
     // Starting a piece also ends a pause left from losing activation.
     if (Mix_PlayMusic(musicSlots[slot].music, -1) == 0)
         playingSlot = slot;
+    balanceVoices();
 }
 
 void setMusicVolume(int32_t volume)
 {
     if (!musicPlayable())
         return;
-    Mix_VolumeMusic(mixerVolume(volume, fullMusicVolume));
+    Mix_VolumeMusic(mixerVolume(volume, fullMusicVolume) * musicVolume / fullVolumePercent);
+    balanceVoices();
 }
 
 void stopMusic()
@@ -194,13 +274,17 @@ Sample* loadSample(const char* name)
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk)
         return nullptr;
-    return new Sample{chunk, false};
+    return new Sample{chunk, false, chunkPeak(chunk)};
 }
 
 void freeSample(Sample* sample)
 {
     if (!sample)
         return;
+    for (const Sample*& playing : voiceSamples) {
+        if (playing == sample)
+            playing = nullptr;
+    }
     Mix_FreeChunk(sample->chunk);
     delete sample;
 }
@@ -210,7 +294,10 @@ int playSample(Sample* sample)
     if (!sample || !appActive || !effectsPlayable())
         return 0;
     lastVoice = (lastVoice + 1) % effectVoiceCount;
-    Mix_Volume(lastVoice, mixerVolume(fullVoiceVolume, fullVoiceVolume));
+    // The others make room before the mixer can mix the new voice.
+    Mix_HaltChannel(lastVoice);
+    voiceSamples[lastVoice] = sample;
+    balanceVoices(lastVoice);
     return Mix_PlayChannel(lastVoice, sample->chunk, sample->looped ? -1 : 0) >= 0 ? 1 : 0;
 }
 
@@ -253,4 +340,6 @@ void resetSound()
     closeSound();
     lastVoice = 0;
     playingSlot = -1;
+    for (const Sample*& playing : voiceSamples)
+        playing = nullptr;
 }

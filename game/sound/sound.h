@@ -10,13 +10,13 @@ struct Mix_Chunk;
 constexpr int32_t voiceCount = 16;        // voices the mixer opens
 constexpr int32_t effectVoiceCount = 8;   // of them, the ones effects rotate over
 constexpr int32_t musicSlotCount = 4;
-constexpr int32_t fullVoiceVolume = 64;   // the volume every effect plays at
 constexpr int32_t fullMusicVolume = 64;   // setMusicVolume's full scale; the game uses up to 32
 
 // A loaded wave. Once played looped it loops whenever it plays, as a looping wave does.
 struct Sample {
     Mix_Chunk* chunk = nullptr;
     bool looped = false;
+    int32_t peak = 0;   // the largest magnitude of its 16-bit samples
 };
 
 // The slot of the module now playing, or -1.

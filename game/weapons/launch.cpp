@@ -304,7 +304,7 @@ void showAtShip(const char* text, uint32_t ms, ClickEnds clickEnds)
     for (int32_t frame = 0; frame < frameLimit && elapsedMs() - start < ms; frame++) {
         restoreLayer(shotLayer);
         drawTextAtShip(text);
-        frameTick(nullptr);
+        frameTick(clickEnds() ? clickToSkipText : nullptr);
         if (clickState == click && clickEnds())
             break;
     }

@@ -7,6 +7,7 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 #include "game/match/records.h"
+#include "game/shell/debugoutput.h"
 #include "game/shell/strings.h"
 #include "game/weapons/weapontable.h"
 #include "platform/clock.h"
@@ -247,8 +248,10 @@ TEST_F(PlayerCommands, SettingsTakeValuesInTheirRangesOnly)
         issueCommand(c.text, 0);
         EXPECT_EQ(*c.setting, c.expected) << c.text;
     }
+    setVerboseOutput(true);
     testing::internal::CaptureStderr();
     issueCommand("RND4000000000", 0);
+    setVerboseOutput(false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "4000000000\n");
     EXPECT_EQ(randomState, 4000000000u);
     issueCommand("RND4294967296", 0);
@@ -266,8 +269,10 @@ TEST_F(PlayerCommands, ChatCopiesOnStandardErrorCarryNoControlCharacters)
 
 TEST_F(PlayerCommands, ChatAndStatusLines)
 {
+    setVerboseOutput(true);
     testing::internal::CaptureStderr();
     issueCommand("CHA2 hello there", 0);
+    setVerboseOutput(false);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("\nfrom commands\n hello there"),
               std::string::npos);
     ASSERT_EQ(chatLines.count, 1);

@@ -1,9 +1,14 @@
-// The control panel: which button the mouse is over wherever the strip sits, and the strip's
-// sliding when its height is not a whole number of steps.
+// The control panel: which button the mouse is over wherever the strip sits, the strip's
+// sliding when its height is not a whole number of steps, the dials and the status line as a
+// person's input drives them, and the texts the panel places on the field.
 #include "match/matchfixture.h"
 
+#include "common/testenv.h"
+#include "game/gfx/text.h"
 #include "game/match/records.h"
+#include "game/shell/strings.h"
 #include "game/sound/archive.h"
+#include "game/weapons/weapontable.h"
 #include "platform/paths.h"
 
 #include <cstdlib>
@@ -19,8 +24,15 @@ protected:
         resetPaths();
         std::string missing;
         ASSERT_TRUE(openArchive(&missing)) << missing;
+        // The status line and the texts on the field measure themselves in the game's font.
+        loadTextFonts();
     }
-    static void TearDownTestSuite() { closeArchive(); }
+    static void TearDownTestSuite()
+    {
+        for (Font& font : textFonts)
+            freeFont(&font);
+        closeArchive();
+    }
 
     void SetUp() override
     {
@@ -133,6 +145,216 @@ TEST_F(MatchPanel, TheListButtonFollowsTheListInUse)
     setListBoxButton("PSL0-and-more", textPowerHint);
     EXPECT_STREQ(listBoxButton->command, "PSL0-an");
     EXPECT_EQ(std::strlen(listBoxButton->label), sizeof listBoxButton->label - 1);
+}
+
+// A turn of the local human in seat 0 played from a script of a person's input, which ends
+// with the quit question answered yes.
+class MatchPanelTurn : public MatchPanel {
+protected:
+    void play(const std::string& steps, int32_t firstState)
+    {
+        const std::string path = scratch.file("input.txt");
+        writeWholeFile(path, steps + "key escape\nwait quit\ntype y\n");
+        std::string error;
+        ASSERT_TRUE(loadInputScript(path.c_str(), &error)) << error;
+        // The strip is up, as the idle panel leaves it for the lists and dials.
+        panelShown = 1;
+        turnDeadline = elapsedMs() + 1000000;
+        panelState = firstState;
+        runTurnPanel();
+    }
+
+    ScratchDir scratch;
+};
+
+TEST_F(MatchPanelTurn, PowerFollowsTheSidewaysMovementItsHintNames)
+{
+    EXPECT_NE(std::string(loadText(textPowerHint)).find("LEFT AND RIGHT TO ADJUST THE POWER"),
+              std::string::npos);
+    currentShip->power = 200;
+    play("wait power\nmove 320 390\nwait frames 2\nclick\nwait idle\n", panelPower);
+    EXPECT_EQ(currentShip->power, 200) << "150 pixels up and down change nothing";
+    roundState = roundTurn;
+    play("wait power\nmove 350 240\nwait frames 2\nkey up\nwait frames 2\nkey left\n"
+         "wait frames 2\nclick\nwait idle\n",
+         panelPower);
+    EXPECT_EQ(currentShip->power, 200 + 30 + 10 - 1) << "30 pixels right, Up 10, Left 1";
+}
+
+TEST_F(MatchPanelTurn, TheAngleKeysTurnTheDialAsTheMouseAndTheNumberShownDo)
+{
+    currentShip->angle = 100;
+    // Right turns as the mouse moving right does; Up raises the angle shown by 10.
+    play("wait angle\nkey right\nwait frames 2\nkey up\nwait frames 2\nclick\nwait idle\n",
+         panelAngle);
+    EXPECT_EQ(currentShip->angle, 100 + 1 - 10);
+}
+
+TEST_F(MatchPanelTurn, TheKeysScrollTheWeaponListAndReturnBuysTheHighlightedOne)
+{
+    for (int32_t index = 0; index < weaponCount; ++index) {
+        weaponEntry(0, index)->rows[0][0] = static_cast<uint8_t>(index + 1);
+        weaponEntry(0, index)->price = 10 * index;
+    }
+    players[0].money = 1000;
+    // Down three rows, a page down and back up a page, one row up: the third weapon.
+    play("wait weapons\nkey down\nwait frames 2\nkey down\nwait frames 2\nkey down\n"
+         "wait frames 2\nkey pagedown\nwait frames 2\nkey pageup\nwait frames 2\nkey up\n"
+         "wait frames 2\nkey return\nwait idle\n",
+         panelSelectWeaponList);
+    EXPECT_EQ(listedWeapon(0, selectedWeapon), 2);
+    EXPECT_EQ(players[0].money, 1000 - 20);
+    EXPECT_NE(std::string(panelScroller.text).find("Loaded: ^8"), std::string::npos)
+        << "the idle panel names the loaded weapon";
+
+    // End and Home stop at the list's ends.
+    roundState = roundTurn;
+    play("wait weapons\nkey end\nwait frames 2\nkey down\nwait frames 2\nkey return\n"
+         "wait idle\n",
+         panelSelectWeaponList);
+    EXPECT_EQ(listedWeapon(0, selectedWeapon), weaponCount - 1);
+}
+
+TEST_F(MatchPanelTurn, TheDialAndTheStatusLineShowOneAngleAndOnePower)
+{
+    struct Case {
+        int32_t angle, power;
+        const char* dialAngle;
+        const char* statusAngle;
+        const char* dialPower;
+        const char* statusPower;
+    };
+    const Case cases[] = {
+        {210, 359, "^2Angle: ^8150", "Ship Angle: ^8150 ", "^2Power: ^8100", "Ship Power: ^8100 "},
+        {0, 0, "^2Angle: ^80", "Ship Angle: ^80 ", "^2Power: ^80", "Ship Power: ^80 "},
+        {90, 180, "^2Angle: ^8270", "Ship Angle: ^8270 ", "^2Power: ^850", "Ship Power: ^850 "},
+    };
+    for (const Case& c : cases) {
+        currentShip->angle = c.angle;
+        currentShip->power = c.power;
+        play("wait idle\n", panelIdle);
+        const std::string status = panelScroller.text;
+        EXPECT_NE(status.find(c.statusAngle), std::string::npos) << status;
+        EXPECT_NE(status.find(c.statusPower), std::string::npos) << status;
+        listMode = listAngle;
+        EXPECT_STREQ(listBoxTitle(), c.dialAngle);
+        listMode = listPower;
+        EXPECT_STREQ(listBoxTitle(), c.dialPower);
+        roundState = roundTurn;
+    }
+}
+
+TEST_F(MatchPanelTurn, TheNextPersonsPointerDoesNotRestOnTheLastOnesButton)
+{
+    int32_t fireX = 0;
+    int32_t fireY = 0;
+    const PanelButton* fire = panelButtons.head->next->next->next->next->next;
+    currentShip->y = 400;
+    buttonCentre(fire, &fireX, &fireY);
+
+    // The same person again finds the pointer where he left it.
+    handOverTo(0);
+    placeIdleMouse(fireX, fireY);
+    handOverTo(0);
+    play("wait idle\n", panelIdle);
+    EXPECT_EQ(buttonAt(mouseX, mouseY), fire);
+
+    // The next person's starts on the field, off every button of the strip.
+    roundState = roundTurn;
+    currentPlayer = 1;
+    currentShip = players[1].ship;
+    currentShip->y = 400;
+    handOverTo(1);
+    play("wait idle\n", panelIdle);
+    const PanelButton* hit = buttonAt(mouseX, mouseY);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->hitKind, hitOutside);
+}
+
+// Texts placed on the field: ships' name labels, the name of the button under the pointer and
+// the defense round's prompt, each where it reads whole and covers nothing it explains.
+class MatchLabels : public MatchPanel {
+protected:
+    static bool overlap(const LabelBox& a, const LabelBox& b)
+    {
+        return a.left < b.left + b.width && b.left < a.left + a.width &&
+               a.top < b.top + b.height && b.top < a.top + a.height;
+    }
+
+    static PanelButton* button(int32_t number)
+    {
+        PanelButton* found = panelButtons.head;
+        for (int32_t i = 1; i < number; ++i)
+            found = found->next;
+        return found;
+    }
+};
+
+TEST_F(MatchLabels, NameLabelsStayInsideTheFieldAndClearOfEachOther)
+{
+    resetMatchRecords();
+    currentShip = nullptr;
+    fillSeats(6);
+    const float places[6][2] = {
+        {600, 400}, {606, 402}, {612, 398},  // three ships side by side
+        {3, 500},                            // at the left edge
+        {1278, 700},                         // at the right edge
+        {900, 955},                          // at the bottom
+    };
+    int32_t seat = 0;
+    for (ShipNode* ship = ships.head; ship != nullptr; ship = ship->next, ++seat) {
+        ship->x = places[seat][0];
+        ship->y = places[seat][1];
+        std::snprintf(players[seat].name, sizeof players[seat].name, "Player Number %d", seat);
+    }
+    redrawShipLabels();
+    placeShipLabels();
+    for (int32_t a = 0; a < 6; ++a) {
+        const LabelBox* box = shipLabelBox(a);
+        ASSERT_NE(box, nullptr) << a;
+        EXPECT_GE(box->left, 0) << a;
+        EXPECT_GE(box->top, 0) << a;
+        EXPECT_LE(box->left + box->width, worldWidth) << a;
+        EXPECT_LE(box->top + box->height, worldHeight) << a;
+        for (int32_t b = 0; b < a; ++b)
+            EXPECT_FALSE(overlap(*box, *shipLabelBox(b))) << a << " and " << b;
+    }
+}
+
+TEST_F(MatchLabels, AStripButtonsNameStandsOffTheStrip)
+{
+    for (const float shipY : {400.0f, 900.0f}) {  // the strip at the bottom, then at the top
+        currentShip->y = shipY;
+        scrollY = shipY > 768 ? 480 : 0;
+        for (int32_t number : {1, 2, 4, 6, 7}) {
+            int32_t x = 0;
+            int32_t y = 0;
+            buttonCentre(button(number), &x, &y);
+            mouseX = x;
+            mouseY = y;
+            int32_t labelX = 0;
+            int32_t labelY = 0;
+            hoverLabelPlace(button(number), &labelX, &labelY);
+            const int32_t height = glyphHeight(&textFonts[0]);
+            const bool clearOfStrip = labelY + height < panelY || labelY > panelY + 185;
+            EXPECT_TRUE(clearOfStrip) << "button " << number << " at y " << labelY;
+            EXPECT_GE(labelY, scrollY) << "inside the view";
+            EXPECT_LE(labelY + height, scrollY + 480);
+        }
+    }
+}
+
+TEST_F(MatchLabels, TheDefensePromptLeavesTheShipAndItsArrowsFree)
+{
+    const int32_t height = glyphHeight(&textFonts[0]);
+    for (const float shipY : {240.0f, 10.0f}) {  // mid-view, then at the view's top edge
+        currentShip->y = shipY;
+        scrollY = 0;
+        const int32_t top = defensePromptTop();
+        const bool clear = top + height < shipY - 20 || top > shipY + 20;
+        EXPECT_TRUE(clear) << "ship at " << shipY << ", prompt at " << top;
+        EXPECT_GE(top, scrollY);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/gfx/shape.h"
+#include "game/shell/debugoutput.h"
 
 namespace {
 
@@ -38,8 +39,14 @@ TEST_F(MatchRecords, BoundOfZeroOrLessReturnsZeroAndKeepsTheState)
 
 TEST_F(MatchRecords, SeedRandomGivesEqualSequencesSeedsTheRuntimeAndLogsTheSeed)
 {
+    // The seed is debugger output: on standard error only when asked for.
     testing::internal::CaptureStderr();
     seedRandom(987654321u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    setVerboseOutput(true);
+    testing::internal::CaptureStderr();
+    seedRandom(987654321u);
+    setVerboseOutput(false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "987654321\n");
     int runtimeDraw = std::rand();
     int first[20];

@@ -1,6 +1,7 @@
 // The turn entry and the frame tick's typing, on hand-made seats and ships: who moves first,
 // deaths and the bonus for outliving them, and the chat line's limits.
 #include "match/matchfixture.h"
+#include "net/net.h"
 #include "platform/events.h"
 
 #include <string>
@@ -122,6 +123,18 @@ TEST_F(MatchTurns, APlayerWhoLeftIsTakenOutWhenHisTurnComes)
 
 class MatchTyping : public MatchTurns {
 protected:
+    // Chat is a network match's; the fixture has no relay, and a sent line goes nowhere.
+    void SetUp() override
+    {
+        MatchTurns::SetUp();
+        networkActive = 1;
+    }
+    void TearDown() override
+    {
+        resetNetwork();
+        MatchTurns::TearDown();
+    }
+
     void typeText(const std::string& text)
     {
         for (char c : text)
@@ -152,8 +165,17 @@ TEST_F(MatchTyping, CaretsCannotTypePastTheLine)
     EXPECT_EQ(std::strlen(chatInput), sizeof chatInput - 1);
 }
 
+TEST_F(MatchTyping, ALocalMatchHasNoChatLine)
+{
+    networkActive = 0;
+    fillSeats(2);
+    typeText("s hello");
+    EXPECT_EQ(chatInput[0], '\0');
+}
+
 TEST_F(MatchTyping, EscapeAsksTheQuitQuestion)
 {
+    networkActive = 0;  // a local match: the question is all that typing does there
     fillSeats(2);
     typeText("\x1bn");
     EXPECT_EQ(roundState, roundTurn) << "any answer but Y plays on";

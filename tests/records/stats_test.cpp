@@ -73,6 +73,7 @@ TEST_F(ShotStats, OneLinePerShotWithItsDamageAndDeaths)
     statsShipDestroyed();
     statsShipDestroyed();
     statsShotStart(1, 10);  // a new shot writes the open one first
+    weaponEntry(1, remoteWeaponIndex)->rows[0][0] = 200;  // a weapon from nobody's list
     statsShotStart(1, remoteWeaponIndex);
     closeStats();  // and closing writes the last
 
@@ -84,6 +85,27 @@ TEST_F(ShotStats, OneLinePerShotWithItsDamageAndDeaths)
         "2\t2\tsmart\t51\tremote shot\t0\t0\t0",
     };
     EXPECT_EQ(lines(), expected);
+}
+
+TEST_F(ShotStats, ABoughtWeaponIsRecordedAsTheEntryThePersonChose)
+{
+    // What a bought weapon's data leaves in the spare entry: entry 9's launch and rows.
+    for (int index = 0; index < weaponCount; ++index)
+        weaponEntry(1, index)->rows[0][0] = static_cast<uint8_t>(index);
+    WeaponEntry* spare = weaponEntry(1, remoteWeaponIndex);
+    spare->launchType = weaponEntry(1, 9)->launchType;
+    std::memcpy(spare->rows, weaponEntry(1, 9)->rows, sizeof spare->rows);
+    std::string error;
+    ASSERT_TRUE(openStats(path, &error)) << error;
+    statsShotStart(1, remoteWeaponIndex);
+    // Rows that are nobody's list entry stay the spare's.
+    spare->rows[0][0] = 200;
+    statsShotStart(1, remoteWeaponIndex);
+    closeStats();
+    const std::vector<std::string> written = lines();
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[1], "1\t2\tsmart\t10\tTab?Name\t0\t0\t0");
+    EXPECT_EQ(written[2], "1\t2\tsmart\t51\tremote shot\t0\t0\t0");
 }
 
 TEST_F(ShotStats, WeaponNamesAreTheListsAndNeverBreakTheFields)

@@ -1,12 +1,15 @@
 #include "settingsfixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSlider>
 #include <cstring>
 
 namespace {
@@ -76,7 +79,8 @@ TEST_F(MainWindow, IsTheSmallFixedCentredWindowWithItsMenu)
     QStringList menus;
     for (QAction* menu : window()->menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Play", "&Money", "&Rounds", "&Graphics", "&Sound"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Play", "&Money", "&Rounds", "&Graphics", "&Sound",
+                                  "&Help"}));
     for (const MenuEntry& entry : everyItem)
         EXPECT_NE(menuItem(entry.menu, entry.item), nullptr) << entry.item;
 
@@ -88,6 +92,35 @@ TEST_F(MainWindow, IsTheSmallFixedCentredWindowWithItsMenu)
         EXPECT_EQ(menuItemChecked(entry.id), expected) << entry.item;
     }
     EXPECT_FALSE(createMainWindow()) << "only one main window";
+}
+
+TEST_F(MainWindow, TheSlidersSetTheVolumesAndSensitivityThatExitKeeps)
+{
+    ASSERT_TRUE(createMainWindow());
+    click("&Sound", "&Volume and Mouse...");
+    QDialog* dialog = window()->findChild<QDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QSlider*>(QStringLiteral("musicVolume"))->setValue(30);
+    dialog->findChild<QSlider*>(QStringLiteral("effectsVolume"))->setValue(60);
+    auto* sensitivity = dialog->findChild<QSlider*>(QStringLiteral("dialSensitivity"));
+    sensitivity->setValue(1000);
+    EXPECT_EQ(dialSensitivity, 400) << "held to its range";
+    click("&File", "E&xit");
+    const Bytes settings = readWholeFile(settingsPath());
+    ASSERT_EQ(settings.size(), 168u);
+    EXPECT_EQ(intAt(settings, 156), 30);
+    EXPECT_EQ(intAt(settings, 160), 60);
+    EXPECT_EQ(intAt(settings, 164), 400);
+}
+
+TEST_F(MainWindow, HowToPlayShowsTheHelpPage)
+{
+    ASSERT_TRUE(createMainWindow());
+    click("&Help", "&How to Play");
+    auto* page = window()->findChild<QLabel*>(QStringLiteral("helpPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->text().contains(QStringLiteral("HOW A TURN GOES")));
+    EXPECT_TRUE(page->text().contains(QStringLiteral("F1")));
 }
 
 TEST_F(MainWindow, ShowsItsPictureOrAPlainBackground)
@@ -194,8 +227,9 @@ TEST_F(MainWindow, ExitWritesTheSettingsAndRotatesTheServers)
 
     EXPECT_EQ(mainWindowWidget(), nullptr);
     const Bytes settings = readWholeFile(settingsPath());
-    ASSERT_EQ(settings.size(), 152u);
+    ASSERT_EQ(settings.size(), 168u);
     EXPECT_EQ(intAt(settings, 0), 10);
+    EXPECT_EQ(intAt(settings, 152), 100000) << "the Money menu's choice is kept";
     EXPECT_EQ(textAt(settings, 16, 64), "10.0.0.9");
     EXPECT_EQ(serverListAddresses(readWholeFile(serverListPath())),
               (std::vector<std::string>{"10.0.0.9", "10.0.0.1", "10.0.0.2", "10.0.0.3"}));
@@ -208,7 +242,7 @@ TEST_F(MainWindow, ThePostedCloseEndsItOnceTheEventLoopRuns)
     EXPECT_NE(mainWindowWidget(), nullptr) << "the close waits for the event loop";
     QCoreApplication::processEvents();
     EXPECT_EQ(mainWindowWidget(), nullptr);
-    EXPECT_EQ(readWholeFile(settingsPath()).size(), 152u);
+    EXPECT_EQ(readWholeFile(settingsPath()).size(), 168u);
 }
 
 TEST_F(MainWindow, DestroyingBeforeCreationKeepsTheUsersFiles)

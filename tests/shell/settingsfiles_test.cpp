@@ -15,11 +15,13 @@ TEST_F(SettingsFiles, WritesBothFilesInTheirBinaryLayouts)
     std::strcpy(playerName, "Ann");
     standardView = 0;
     startingMoney = 20000;
+    musicVolume = 40;
+    effectsVolume = 0;
+    dialSensitivity = 250;
     writeSettingsFiles();
 
     const Bytes settings = readWholeFile(settingsPath());
-    SettingsRecord expected{10, 0, 0, 2, "10.1.2.3", 7, "Ann", 0};
-    // The starting money is not kept: every run starts with $5,000.
+    SettingsRecord expected{10, 0, 0, 2, "10.1.2.3", 7, "Ann", 0, 20000, 40, 0, 250};
     EXPECT_EQ(settings, settingsFileBytes(expected));
     EXPECT_EQ(serverListAddresses(readWholeFile(serverListPath())),
               (std::vector<std::string>{"10.1.2.3", "127.0.0.1", "127.0.0.1", "127.0.0.1"}));
@@ -53,6 +55,36 @@ TEST_F(SettingsFiles, ReadsWhatItWrote)
     EXPECT_EQ(portSpread, 3);
     EXPECT_STREQ(playerName, "Zed");
     EXPECT_EQ(standardView, 0);
+}
+
+TEST_F(SettingsFiles, TheMoneyChoiceVolumesAndSensitivityOutliveARestart)
+{
+    writeWholeFile(settingsPath(),
+                   settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 100000, 30, 70, 50}));
+    readSettingsFiles();
+    EXPECT_EQ(startingMoney, 100000);
+    EXPECT_EQ(musicVolume, 30);
+    EXPECT_EQ(effectsVolume, 70);
+    EXPECT_EQ(dialSensitivity, 50);
+
+    // The 152 bytes of a file without them: the defaults.
+    Bytes bytes = settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 100000, 30, 70, 50});
+    bytes.resize(152);
+    writeWholeFile(settingsPath(), bytes);
+    resetSettings();
+    readSettingsFiles();
+    EXPECT_EQ(startingMoney, 5000);
+    EXPECT_EQ(musicVolume, 100);
+    EXPECT_EQ(dialSensitivity, 100);
+
+    // Values no menu or slider gives.
+    writeWholeFile(settingsPath(),
+                   settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 7, 101, -1, 401}));
+    readSettingsFiles();
+    EXPECT_EQ(startingMoney, 5000);
+    EXPECT_EQ(musicVolume, 100);
+    EXPECT_EQ(effectsVolume, 100);
+    EXPECT_EQ(dialSensitivity, 100);
 }
 
 TEST_F(SettingsFiles, AShortFileKeepsTheDefaultsForWhatItLacks)

@@ -59,6 +59,11 @@ struct SettingsRecord {
     int32_t portSpread = 100;
     std::string playerName;
     int32_t standardView = 1;
+    // What follows the first 152 bytes.
+    int32_t startingMoney = 5000;
+    int32_t musicVolume = 100;
+    int32_t effectsVolume = 100;
+    int32_t dialSensitivity = 100;
 };
 
 inline Bytes settingsFileBytes(const SettingsRecord& record)
@@ -72,6 +77,10 @@ inline Bytes settingsFileBytes(const SettingsRecord& record)
     appendInt(&bytes, record.portSpread);
     appendText(&bytes, record.playerName, 64);
     appendInt(&bytes, record.standardView);
+    appendInt(&bytes, record.startingMoney);
+    appendInt(&bytes, record.musicVolume);
+    appendInt(&bytes, record.effectsVolume);
+    appendInt(&bytes, record.dialSensitivity);
     return bytes;
 }
 

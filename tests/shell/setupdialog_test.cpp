@@ -1,5 +1,6 @@
 #include "settingsfixture.h"
 
+#include "game/shell/debugoutput.h"
 #include "game/weapons/weapontable.h"
 
 #include <QAbstractButton>
@@ -235,9 +236,11 @@ TEST_F(SetupDialogTest, SeatBySeatIntoTheMatch)
             press(dialog, "&Start Game");
         },
     });
+    setVerboseOutput(true);
     testing::internal::CaptureStderr();
     runMenuCommand(menuPlayGame);
     const std::string debugOutput = testing::internal::GetCapturedStderr();
+    setVerboseOutput(false);
 
     EXPECT_EQ(script.stepsRun(), 2u);
     EXPECT_NE(debugOutput.find("Normal playAGame"), std::string::npos);
@@ -246,7 +249,7 @@ TEST_F(SetupDialogTest, SeatBySeatIntoTheMatch)
     EXPECT_EQ(matchStart.currentPlayer, -1);
     EXPECT_EQ(matchStart.playerCount, 2);
     EXPECT_FALSE(matchStart.mainWindowShown);
-    EXPECT_EQ(matchStart.settingsFileSize, 152u);
+    EXPECT_EQ(matchStart.settingsFileSize, 168u);
     EXPECT_EQ(players[0].type, playerSmart);
     EXPECT_TRUE(isComputerName(QString::fromLatin1(players[0].name)));
     EXPECT_EQ(players[1].type, playerHuman);

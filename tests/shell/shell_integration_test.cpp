@@ -20,9 +20,18 @@ TEST(ShellIntegration, HeadlessLocalMatchRunsAndSavesTheSettings)
                                 {"SKYBURNS_CONFIG=" + config.path(), "SKYBURNS_DATA=" SB_DATA_DIR});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(readWholeFile(config.file("Skyburns.ini")).size(), 152u);
+    EXPECT_EQ(readWholeFile(config.file("Skyburns.ini")).size(), 168u);
     EXPECT_TRUE(std::filesystem::exists(config.file("SBServers.ini")));
-    EXPECT_NE(run.errors.find("7\n"), std::string::npos) << "the seed goes to the debug output";
+    EXPECT_EQ(run.errors.find("7\n"), std::string::npos) << "progress texts only when asked";
+
+    ProgramRun verbose = runProgram(SB_EXE, {"--headless", "--players", "human:Ann,human:Bob",
+                                             "--seed", "7", "--verbose", "--input",
+                                             quitScript(config)},
+                                    {"SKYBURNS_CONFIG=" + config.path(),
+                                     "SKYBURNS_DATA=" SB_DATA_DIR});
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.errors;
+    EXPECT_NE(verbose.errors.find("7\n"), std::string::npos) << "the seed goes to the debug output";
+    EXPECT_NE(verbose.errors.find("Normal playAGame"), std::string::npos) << verbose.errors;
 }
 
 TEST(ShellIntegration, OnlyUnnamedComputerSeatsNeedTheNamesFile)
@@ -85,7 +94,8 @@ TEST(ShellIntegration, HelpListsTheOptions)
     ProgramRun run = runProgram(SB_EXE, {"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--seed", "--players", "--help", "--rounds",
-                               "--max-frames", "--input", "wait idle"})
+                               "--max-frames", "--input", "wait idle", "--record", "--replay", "--stats",
+                               "--wep", "--autoplay", "--start-when", "--verbose"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

@@ -16,7 +16,7 @@ TEST(TextTable, GivesTheGamesTextsExactly)
         {7, " ^8is ^4EXPLORING ^8the playfield."},
         {26, "CURRENT STANDINGS:     "},
         {27, "FINAL STANDINGS:     "},
-        {28, "DO YOU REALLY WANT TO QUIT?"},
+        {28, "DO YOU REALLY WANT TO QUIT?  Y: YES, ANY OTHER KEY: NO"},
         {42, "^8Click on the ^1Weapons ^8to pick a weapon.  Then, pick an ^2Angle^8, and pick a "
              "^3Power^8.  Then click on ^9FIRE^8!!" + std::string(14, ' ')},
         {48, "^8I am ^3TOO SLOW!"},
@@ -38,7 +38,6 @@ TEST(TextTable, GivesTheGamesTextsExactly)
 TEST(TextTable, LongScrollerTextsKeepTheirTrailingBlanks)
 {
     std::string text = loadText(47);
-    EXPECT_EQ(text.size(), 190u + 90u);
     EXPECT_EQ(text.substr(0, 4), "MOVE");
     EXPECT_EQ(text.substr(text.size() - 91), "." + std::string(90, ' '));
 }

@@ -7,9 +7,11 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/testenv.h"
@@ -29,8 +31,9 @@ void putLittle(Bytes* bytes, uint32_t value, int count)
         bytes->push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
-// An 8-bit mono wave at 22050 Hz: a quiet square wave of the given length.
-Bytes waveFile(int milliseconds)
+// An 8-bit mono wave at 22050 Hz: a square wave of the given length, quiet unless a swing about
+// the middle (128) is given.
+Bytes waveFile(int milliseconds, int swing = 12)
 {
     const uint32_t frames = 22050u * uint32_t(milliseconds) / 1000u;
     Bytes bytes = {'R', 'I', 'F', 'F'};
@@ -48,7 +51,7 @@ Bytes waveFile(int milliseconds)
         bytes.push_back(static_cast<unsigned char>(c));
     putLittle(&bytes, frames, 4);
     for (uint32_t i = 0; i < frames; ++i)
-        bytes.push_back((i / 25) % 2 ? 140 : 116);
+        bytes.push_back(static_cast<unsigned char>((i / 25) % 2 ? 128 + swing : 128 - swing));
     return bytes;
 }
 
@@ -408,8 +411,12 @@ TEST_F(Sound, WithoutAWorkingDeviceTheGameRunsSilent)
 {
     const std::string savedDriver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
     openSound();
+    const std::string said = testing::internal::GetCapturedStderr();
     setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    EXPECT_EQ(said.rfind("sb: no sound device (", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     EXPECT_FALSE(deviceIsOpen());
     EXPECT_EQ(soundOn, 0);
     EXPECT_EQ(musicOn, 0);
@@ -426,6 +433,83 @@ TEST_F(Sound, HeadlessRunsOpenNoDeviceAndKeepTheOptions)
     EXPECT_EQ(playingSlot, -1);
     EXPECT_EQ(soundOn, 1);
     EXPECT_EQ(musicOn, 1);
+}
+
+} // namespace
+
+namespace {
+
+class SoundOnDisk : public Sound {
+protected:
+    void SetUp() override
+    {
+        Sound::SetUp();
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
+            saved.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", folder.file("mixed.raw").c_str(), 1);
+        // A buffer a millisecond: the driver writes many times faster than it would play.
+        setenv("SDL_DISKAUDIODELAY", "1", 1);
+    }
+
+    void TearDown() override
+    {
+        resetSound();
+        for (const auto& [name, value] : saved)
+            setenv(name.c_str(), value.c_str(), 1);
+        Sound::TearDown();
+    }
+
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+TEST_F(SoundOnDisk, EightLoudVoicesOverTheMusicNeverClip)
+{
+    writeArchive({{"LOUD.WAV", waveFile(3000, 127)}, {"SKYBURNA.MOD", moduleFile()}});
+    openSound();
+    loadMusic(0, "SKYBURNA.MOD");
+    openVoices();
+    createVoices();
+    ASSERT_TRUE(Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) << "no disk audio driver";
+    Sample* loud = loadSample("LOUD.WAV");
+    ASSERT_NE(loud, nullptr);
+    playMusic(0);
+    setMusicVolume(32);
+    // Every effect voice at once, all in step: the loudest moment the game can make.
+    for (int voice = 0; voice < effectVoiceCount; ++voice)
+        playSample(loud);
+    SDL_Delay(150);
+    closeSound();
+    freeSample(loud);
+
+    const Bytes bytes = readWholeFile(folder.file("mixed.raw"));
+    ASSERT_GT(bytes.size(), 22050u * 4) << "at least a second of sound";
+    size_t clipped = 0;
+    int peak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int value = int16_t(uint16_t(bytes[i] | bytes[i + 1] << 8));
+        clipped += value >= 32767 || value <= -32768;
+        peak = std::max(peak, std::abs(value));
+    }
+    EXPECT_EQ(clipped, 0u);
+    EXPECT_GT(peak, 32767 / 2) << "turned down, not silenced";
+}
+
+TEST_F(SoundOnDisk, VoicesPlayAtTheEffectsVolumeWhileThereIsRoom)
+{
+    writeArchive({{"LOUD.WAV", waveFile(3000, 64)}});
+    openSound();
+    openVoices();
+    createVoices();
+    Sample* loud = loadSample("LOUD.WAV");
+    ASSERT_NE(loud, nullptr);
+    playSample(loud);
+    EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME);
+    effectsVolume = 50;
+    playSample(loud);
+    EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME / 2);
+    closeSound();
+    freeSample(loud);
 }
 
 } // namespace
