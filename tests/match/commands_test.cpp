@@ -261,8 +261,10 @@ TEST_F(PlayerCommands, SettingsTakeValuesInTheirRangesOnly)
 TEST_F(PlayerCommands, ChatCopiesOnStandardErrorCarryNoControlCharacters)
 {
     // Another player's text must not move the terminal's cursor or forge lines of our own.
+    setVerboseOutput(true);
     testing::internal::CaptureStderr();
     issueCommand("CHA2 hi\x1b[2J\nsb: desync after shot 1\r\\", 0);
+    setVerboseOutput(false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\nfrom commands\n hi\\x1b[2J\\x0asb: desync after shot 1\\x0d\\x5c\n");
 }
