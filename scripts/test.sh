@@ -16,8 +16,9 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -L unit -j "$jobs" --output-on-failure
 # A few short whole matches of computer players under the sanitizers.
 bash scripts/soak.sh 4 1
-# A few network matches of random people and computer players through a local relay.
-bash scripts/soak.sh --net 3 1
+# A network match of random people and computer players through a local relay. Their turns
+# run in real time, so a match takes minutes; longer soaks are run by hand.
+bash scripts/soak.sh --net 1 1
 
 # Every fuzz target (Clang, libFuzzer) over its checked-in inputs, then ten seconds of each.
 bash scripts/fuzz.sh --regress 10
