@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <optional>
 #include <sys/socket.h>
 
 namespace {
@@ -33,7 +34,9 @@ void followLinks(const MarkupList& list)
         for (const MarkupRun& run : parseMarkup(list.item(i)))
             if (!run.link.isEmpty()) {
                 serverFromLink(run.link);
-                splitCommandLine(joinCommandLine(run.link, options));
+                QString why;
+                if (const std::optional<GameLink> game = readGameLink(run.link, &why))
+                    gameArguments(*game, false, options);
             }
 }
 
