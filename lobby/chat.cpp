@@ -159,7 +159,7 @@ LobbyMessageEffects handleLobbyMessage(const QByteArray& message)
         static const QRegularExpression keyDigits(QStringLiteral("^[0-9a-f]{32}$"));
         const QString key = QString::fromLatin1(message.mid(3));
         if (keyDigits.match(key).hasMatch())
-            userKey = key;
+            connectionSecret = key;
     } else if (tag == "/JG" || tag == "/RE") {
         if (const int index = userIndex(numberAfterTag(message)); index >= 0) {
             LobbyUser& user = lobbyUsers[static_cast<size_t>(index)];

@@ -371,7 +371,7 @@ void TForm1::ServerWindowAnchorClick(const QString& target)
     }
     emptyUserList();
     resetChatUsers();
-    userKey.clear();
+    connectionSecret.clear();
     serverHost = server->host;
     serverPort = server->port;
     const QByteArray host = serverHost.toUtf8();
@@ -433,7 +433,7 @@ void TForm1::Timer1Timer()
             return;
         if (result < 0) {
             Timer1->stop();
-            userKey.clear();
+            connectionSecret.clear();
             showMessage("Server connection Lost", "Server connection Lost");
             lobbyConnection.reopen(serverPort);
             return;
@@ -529,7 +529,7 @@ GameOptions TForm1::gameOptions() const
     options.music = Music->isChecked();
     options.sound = Sound->isChecked();
     options.lobbyNumber = lobbyNumber;
-    options.userKey = userKey;
+    options.userKey = connectionSecret;
     return options;
 }
 

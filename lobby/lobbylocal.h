@@ -16,7 +16,7 @@ class NetConnection;
 extern QString serverHost;     // the lobby server chosen in the server list
 extern int32_t serverPort;
 extern int32_t lobbyNumber;    // ours on that server, from "/PN"
-extern QString userKey;        // this connection's secret from "/UK", for the games we start
+extern QString connectionSecret; // this connection's secret from "/UK", for the games we start
 extern QString masterUrl;      // the master server's list page, from sb.cfg
 extern NetConnection lobbyConnection;
 

@@ -8,7 +8,7 @@ constexpr int32_t defaultServerPort = 8001;
 QString serverHost;
 int32_t serverPort = defaultServerPort;
 int32_t lobbyNumber = -1;
-QString userKey;
+QString connectionSecret;
 QString masterUrl;
 NetConnection lobbyConnection;
 
@@ -18,7 +18,7 @@ void resetLobbyState()
     serverHost.clear();
     serverPort = defaultServerPort;
     lobbyNumber = -1;
-    userKey.clear();
+    connectionSecret.clear();
     masterUrl.clear();
     emptyUserList();
 }

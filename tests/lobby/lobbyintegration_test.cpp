@@ -268,7 +268,7 @@ TEST_F(LobbyIntegration, TheGameACreatorsLobbyStartsHoldsTheCreatorsRightsAtTheR
     openForm("Ann");
     form->ServerWindowAnchorClick(relayLink());
     ASSERT_TRUE(waitForUsers({"Ann"}));
-    ASSERT_EQ(userKey.size(), 32) << "the relay gave this connection its secret";
+    ASSERT_EQ(connectionSecret.size(), 32) << "the relay gave this connection its secret";
     form->CreateButtonClick();
     // The relay tells the lobby that Ann plays only when her game showed her secret.
     EXPECT_TRUE(waitForChat("Ann has joined a game."));

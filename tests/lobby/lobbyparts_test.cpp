@@ -154,12 +154,12 @@ TEST_F(LobbyMessages, TheConnectionsSecretIsKeptOnlyWhenWellFormed)
                                   "/UK" + key.toLatin1() + "0", "/UK " + key.toLatin1().left(31),
                                   "/UK" + key.toLatin1().left(31) + "\n"}) {
         handleLobbyMessage(bad);
-        EXPECT_EQ(userKey, "") << bad.toStdString();
+        EXPECT_EQ(connectionSecret, "") << bad.toStdString();
     }
     EXPECT_TRUE(handleLobbyMessage("/UK" + key.toLatin1()).chatLines.isEmpty());
-    EXPECT_EQ(userKey, key);
+    EXPECT_EQ(connectionSecret, key);
     handleLobbyMessage("/UKffffffffffffffffffffffffffffffff");
-    EXPECT_EQ(userKey, QString(32, 'f')) << "a fresh secret replaces the last";
+    EXPECT_EQ(connectionSecret, QString(32, 'f')) << "a fresh secret replaces the last";
 }
 
 TEST_F(LobbyMessages, ChatFromAKnownUserOnlyAndNeverAsMarkup)
