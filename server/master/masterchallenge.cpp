@@ -1,4 +1,5 @@
 #include "server/master/master.h"
+#include "server/randomhex.h"
 
 #include <arpa/inet.h>
 #include <charconv>
@@ -60,19 +61,6 @@ int challengesUnderWay = 0;
 Bucket allChallenges{challengesPerSecond, {}};
 std::map<std::string, LastChallenge> lastChallenges;  // by "host:port"
 std::map<std::string, Bucket> announcerChallenges;    // by announcerKey
-
-std::string freshChallenge()
-{
-    static const char hex[] = "0123456789abcdef";
-    std::random_device device;
-    std::string text;
-    for (int word = 0; word < 4; ++word) {
-        const uint32_t bits = device();
-        for (int shift = 28; shift >= 0; shift -= 4)
-            text += hex[(bits >> shift) & 15];
-    }
-    return text;
-}
 
 int millisecondsLeft(MasterClock::time_point deadline)
 {
@@ -210,7 +198,7 @@ ChallengeResult challengeRelay(ServerEntry& relay, const std::string& announcer,
             relay = answered;
         return refusal;
     }
-    const std::string challenge = freshChallenge();
+    const std::string challenge = randomHex128();
     const std::string answer = askPlace(relay.host, relay.port, challenge, why);
     const bool good = !answer.empty() && readAnswer(answer, challenge, answered, why);
     const std::lock_guard<std::mutex> hold(challengeLock);

@@ -1,4 +1,5 @@
 #include "server/relay/relaylocal.h"
+#include "server/randomhex.h"
 
 #include <algorithm>
 #include <charconv>
@@ -150,21 +151,6 @@ void newGame(Connection& user, std::string_view text)
     }
 }
 
-// 128 bits from the system's generator: lobby numbers are public, so only a secret that
-// nobody could guess proves which lobby connection started a game instance.
-std::string freshUserKey()
-{
-    static const char hex[] = "0123456789abcdef";
-    std::random_device device;
-    std::string key;
-    for (int word = 0; word < 4; ++word) {
-        const uint32_t bits = device();
-        for (int shift = 28; shift >= 0; shift -= 4)
-            key += hex[(bits >> shift) & 15];
-    }
-    return key;
-}
-
 void tellGathering(Connection& user, const std::string& line)
 {
     user.deliver(line);
@@ -197,7 +183,9 @@ void lobbyJoin(Connection& user)
     logInfo("%s joined the lobby", user.who().c_str());
     const std::string number = std::to_string(user.lobbyNumber);
     user.deliver("/PN" + number);
-    user.userKey = freshUserKey();
+    // Lobby numbers are public, so only a secret nobody could guess proves which lobby
+    // connection started a game instance.
+    user.userKey = randomHex128();
     user.deliver("/UK" + user.userKey);
     for (const Connection* present : lobbyUsers)
         user.deliver("/PL" + std::to_string(present->lobbyNumber) + " " + present->name);
