@@ -238,6 +238,13 @@ MarkupList::MarkupList(ItemLayout layout, QWidget* parent)
     baseFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    // Every drawing fills the whole view, so Qt may move what is already drawn when the list
+    // scrolls and ask only for the strip that comes into sight.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // A scroll bar that fills its own background is drawn alone when a list grows, without the
+    // window, the tabs and the list's frame behind it.
+    verticalScrollBar()->setAutoFillBackground(true);
+    horizontalScrollBar()->setAutoFillBackground(true);
     setHorizontalScrollBarPolicy(layout == ItemLayout::wrapped ? Qt::ScrollBarAlwaysOff
                                                                : Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(lineHeight);
@@ -251,18 +258,21 @@ void MarkupList::setItemLimit(int limit)
 
 void MarkupList::addItem(const QString& markup)
 {
-    const bool trimmed = itemLimit > 0 && count() >= itemLimit;
-    if (trimmed)
-        items.erase(items.begin(), items.begin() + (count() - itemLimit + 1));
+    int trimmedHeight = 0;
+    if (itemLimit > 0 && count() >= itemLimit) {
+        const int dropped = count() - itemLimit + 1;
+        trimmedHeight = itemRect(dropped).top() - itemRect(0).top();
+        items.erase(items.begin(), items.begin() + dropped);
+    }
     Item added;
     added.markup = markup;
     added.runs = parseMarkup(markup);
     items.push_back(std::move(added));
     updateScrollBars();
-    if (trimmed)
-        viewport()->update();
-    else
-        updateFrom(count() - 1);
+    // What stayed moves up by what was dropped above it.
+    if (trimmedHeight > 0)
+        viewport()->scroll(0, -trimmedHeight);
+    updateFrom(count() - 1);
 }
 
 void MarkupList::setItem(int index, const QString& markup)
@@ -285,16 +295,27 @@ void MarkupList::removeItem(int index)
     const int top = itemRect(index).top();
     items.erase(items.begin() + index);
     updateScrollBars();
-    if (top < viewport()->height())
-        viewport()->update();
+    updateBelow(top);
 }
 
 // A change out of sight below the view needs no drawing: a long list that grows at its end
 // would otherwise be drawn again for every item.
 void MarkupList::updateFrom(int index)
 {
-    if (itemRect(index).top() < viewport()->height())
-        viewport()->update();
+    updateBelow(itemRect(index).top());
+}
+
+void MarkupList::updateBelow(int top)
+{
+    const int height = viewport()->height();
+    top = std::max(0, top);
+    if (top < height)
+        viewport()->update(0, top, viewport()->width(), height - top);
+}
+
+void MarkupList::scrollContentsBy(int dx, int dy)
+{
+    viewport()->scroll(dx, dy);
 }
 
 void MarkupList::clear()
@@ -493,18 +514,19 @@ QString MarkupList::linkAt(const QPoint& point)
     return QString();
 }
 
-void MarkupList::paintEvent(QPaintEvent*)
+void MarkupList::paintEvent(QPaintEvent* event)
 {
     ensureLaidOut();
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), listBackground);
+    const QRect asked = event->rect();
+    painter.fillRect(asked, listBackground);
     const int left = leftMargin - horizontalScrollBar()->value();
     int top = -verticalScrollBar()->value();
     for (const Item& each : items) {
-        if (top >= viewport()->height())
+        if (top > asked.bottom())
             break;
         for (const Line& line : each.lines) {
-            if (top + lineHeight > 0) {
+            if (top + lineHeight > asked.top() && top <= asked.bottom()) {
                 for (const Piece& piece : line.pieces) {
                     const MarkupRun& run = each.runs[static_cast<size_t>(piece.run)];
                     if (run.kind == RunKind::picture) {

@@ -57,6 +57,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -91,6 +92,8 @@ private:
     void updateScrollBars();
     // Draws the view again when the item at index or what follows it is in sight.
     void updateFrom(int index);
+    // Draws the view again from a viewport height down.
+    void updateBelow(int top);
     int lineWidth() const;
     QFont runFont(const MarkupRun& run) const;
     const QPixmap* pictureFor(const MarkupRun& run) const;

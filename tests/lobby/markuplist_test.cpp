@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -118,4 +119,41 @@ TEST(MarkupListWidget, PaintsOnDarkBlueAndShowsOnlyGivenPictures)
     EXPECT_EQ(shot.pixelColor(x, y1), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(list.viewport()->x() + 250, y2), QColor(0, 49, 98));
     EXPECT_EQ(list.linkAt(QPoint(6, list.itemRect(1).center().y())), QString());
+}
+
+// Growing, trimming and scrolling draw only what changed; what the screen then holds must be
+// what a fresh drawing of the list shows.
+TEST(MarkupListWidget, WhatTheScreenShowsAfterChangesIsTheListDrawnAfresh)
+{
+    MarkupList list(MarkupList::ItemLayout::singleLine);
+    list.resize(240, 120);
+    list.setItemLimit(12);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const auto settle = [&] {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    };
+    const auto sameAsFresh = [&](const char* after) {
+        settle();
+        const QImage onScreen = list.screen()->grabWindow(list.winId()).toImage();
+        const QImage fresh = list.grab().toImage();
+        const QRect view = list.viewport()->geometry();
+        EXPECT_TRUE(onScreen.copy(view).convertToFormat(QImage::Format_RGB32)
+                    == fresh.copy(view).convertToFormat(QImage::Format_RGB32))
+            << "the screen differs from the list after " << after;
+    };
+    for (int i = 0; i < 30; ++i) {
+        list.addItem("<FONT color=\"#FFFF00\">line " + QString::number(i) + "</FONT>");
+        list.selectItem(list.count() - 1);
+        if (i % 7 == 0)
+            settle();
+    }
+    sameAsFresh("growing past the limit");
+    list.removeItem(list.count() - 2);
+    sameAsFresh("a removal");
+    list.setItem(list.count() - 3, "changed");
+    sameAsFresh("a change");
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->value() - 20);
+    sameAsFresh("a scroll");
 }
