@@ -33,7 +33,6 @@ enum : int32_t {
     // applies what the relay sent) comes near it.
     chatLineBound = 64,
     lastAngle = 359,
-    lastPower = 359,
 };
 
 // Anything longer is out of every range below, so the digits stop counting there.
@@ -83,7 +82,7 @@ void applyAngle(const char* argument)
 void applyPower(const char* argument)
 {
     int64_t power;
-    if (!currentShip || !readNumber(argument, 0, lastPower, &power))
+    if (!currentShip || !readNumber(argument, 0, maxShipPower, &power))
         return;
     currentShip->power = static_cast<int32_t>(power);
     panelState = panelIdle;

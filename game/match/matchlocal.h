@@ -145,7 +145,6 @@ constexpr float lowShipY = 768.0f;
 bool stepView();
 // Explore: the view's target follows the mouse over the whole playfield, one scroll step.
 void viewFollowsMouse();
-constexpr int32_t maxShipPower = 359;
 // The angle and power as every text shows them: degrees counterclockwise from the right (the
 // ship's own angle turns clockwise, y pointing down), and per cent of the full 359.
 int32_t shownAngle(int32_t angle);

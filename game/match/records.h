@@ -44,6 +44,9 @@ struct PlayerRecord {
     char name[32];         // zero-terminated
 };
 
+// The strongest shot a ship may fire; the power dial and the POW command stop here.
+constexpr int32_t maxShipPower = 359;
+
 // A ship for one round; a node of `ships`. Owns its 30 frame shapes; everything starts at zero.
 struct ShipNode {
     ShipNode* next = nullptr;
@@ -57,7 +60,7 @@ struct ShipNode {
     int32_t frameTicks = 0;                 // calls since `frame` last advanced
     float vx = 0, vy = 0;
     int32_t angle = 0;                      // degrees 0..359, index into the trig tables
-    int32_t power = 0;                      // 0..360
+    int32_t power = 0;                      // 0..maxShipPower
     int32_t pendingDamage = 0;
     int32_t health = 0;
     int32_t owner = 0;                      // player index

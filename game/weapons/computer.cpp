@@ -11,6 +11,7 @@
 #include "game/shell/fatal.h"
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -188,10 +189,11 @@ TrialShot simulateShot(int32_t direction, int32_t power, bool killer)
     return shot;
 }
 
-// The spread is an eighth of the value either way: a harder shot varies more.
+// The spread is an eighth of the value either way: a harder shot varies more. No ship fires
+// harder than its dial goes: a computer's shot past it was refused by every other instance.
 int32_t varyAim(int32_t best, RandomDraw draw)
 {
-    return best - best / 8 + draw(best / 4);
+    return std::min(best - best / 8 + draw(best / 4), maxShipPower);
 }
 
 // A direction's number says nothing about how far it may stray: a spread in proportion to it
