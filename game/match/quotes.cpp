@@ -70,7 +70,11 @@ void loadMessages(const char* name, ObjectList<MessageLine>* list)
             if (text[at + length - 1] == '\n')
                 break;
         }
-        std::string message = text.substr(at, length - 1);
+        // The character that ends a line goes with it (its newline, or the one at the cut); a
+        // last line with no newline keeps all of its own.
+        const bool endsFile = at + length == text.size() && text[at + length - 1] != '\n'
+            && length < size_t(lineRoom);
+        std::string message = text.substr(at, endsFile ? length : length - 1);
         addMessage(list, message.c_str(), true);
         at += length;
     }

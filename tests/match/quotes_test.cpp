@@ -49,7 +49,8 @@ TEST_F(Quotes, LinesAreCutAt62CharactersAndListedInReverse)
                    "^2First\r\n" + seventy + "\n" + std::string(62, 'y') + "\n\nLast");
     writeWholeFile(scratch.file("death.cfg"), std::string("Only one\n"));
     loadMessageFiles();
-    EXPECT_EQ(texts(phrases), (std::vector<std::string>{"Las", "", std::string(62, 'y'),
+    // A line that ends the file without a newline is whole.
+    EXPECT_EQ(texts(phrases), (std::vector<std::string>{"Last", "", std::string(62, 'y'),
                                                         expectedRest, std::string(62, 'x'),
                                                         "^2First"}));
     EXPECT_EQ(texts(deathLines), std::vector<std::string>{"Only one"});
