@@ -49,6 +49,8 @@ play() {
   mkdir -p "$dir"
   local count=$((seed % 4 + 3))
   local result=""
+  # Made before the relay starts, so the wait for its port never reads a missing file.
+  : >"$dir/relay.err"
   # Windowless instances play far faster than people, so the relay's allowance is lifted.
   ASAN_OPTIONS=detect_leaks=0 "$build/skyrelay" --port 0 --command-rate 1000000 2>"$dir/relay.err" &
   local relay=$!
