@@ -15,10 +15,10 @@ struct Game {
     bool announced = false;        // made by "/NG" and shown in the lobby
     int creatorNumber = 0;         // the lobby number of the "/NG" sender
     std::string announcement;      // its "/IN" line
-    Connection* creator = nullptr; // the instance that may start or abort it
+    Participant* creator = nullptr; // the instance that may start or abort it
     bool started = false;
-    std::vector<Connection*> instances;  // in joining order, which gives the seats
-    RelayClock::time_point createdAt;
+    std::vector<Participant*> instances;  // in joining order, which gives the seats
+    RelayTime createdAt;
 };
 
 namespace {
@@ -42,7 +42,7 @@ Game& addGame(const std::string& name, const GameSettings& settings)
     Game& game = games.emplace_back();
     game.name = name;
     game.settings = settings;
-    game.createdAt = RelayClock::now();
+    game.createdAt = relayNow();
     gamesByName.emplace(name, std::prev(games.end()));
     return game;
 }
@@ -64,7 +64,7 @@ bool isForsaken(const Game& game)
 
 void tellPlayers(const Game& game, std::string_view message)
 {
-    for (Connection* instance : game.instances)
+    for (Participant* instance : game.instances)
         instance->deliver(message);
 }
 
@@ -72,12 +72,12 @@ void tellPlayers(const Game& game, std::string_view message)
 // the sender's seat, which the game takes off again, so that each instance can tell who may
 // command what. The mark must not make a message longer than a game reads: one that would not
 // fit goes to nobody, so that every instance still sees the same commands.
-void passOn(const Game& game, const Connection& sender, std::string_view message)
+void passOn(const Game& game, const Participant& sender, std::string_view message)
 {
     const std::string marked = "@" + std::to_string(sender.seat) + std::string(message);
     if (marked.size() > maxMessageLength)
         return;
-    for (Connection* instance : game.instances)
+    for (Participant* instance : game.instances)
         instance->deliver(instance->wantsSenderMarks ? std::string_view(marked) : message);
 }
 
@@ -89,7 +89,7 @@ void tellCount(const Game& game)
 std::string seatList(const Game& game)
 {
     std::string seats;
-    for (const Connection* instance : game.instances)
+    for (const Participant* instance : game.instances)
         seats += (seats.empty() ? "" : ", ") + std::to_string(instance->seat) + " " + instance->name;
     return seats;
 }
@@ -112,7 +112,7 @@ void assemble(Game& game)
         "NUP" + std::to_string(game.instances.size()),
     };
     int seat = 0;
-    for (Connection* instance : game.instances) {
+    for (Participant* instance : game.instances) {
         instance->seat = seat++;
         // Told before the set-up, so the game knows before the first passed-on message.
         if (instance->wantsSenderMarks)
@@ -132,7 +132,7 @@ void abortGame(Game& game)
     logInfo("game %s aborted by its creator", game.name.c_str());
     if (game.announced)
         tellLobby("/ST " + game.name);
-    for (Connection* instance : game.instances) {
+    for (Participant* instance : game.instances) {
         instance->game = nullptr;
         instance->close("its game was aborted");
     }
@@ -152,7 +152,7 @@ bool relaysOwnWord(std::string_view message)
 // The first "PNU" names the lobby user behind this player. Lobby numbers are public, so the
 // claim counts (creator's rights, "/JG" and "/RE" about that user) only with the secret that
 // user's lobby connection was given, shown in "PNK"; without it the instance is a plain player.
-void takeLobbyNumber(Connection& instance, Game& game, std::string_view text)
+void takeLobbyNumber(Participant& instance, Game& game, std::string_view text)
 {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -182,7 +182,7 @@ NewGameResult createAnnouncedGame(const std::string& name, const GameSettings& s
     return NewGameResult::created;
 }
 
-void gameJoin(Connection& instance, std::string_view gameName)
+void gameJoin(Participant& instance, std::string_view gameName)
 {
     if (!validGameName(gameName)) {
         instance.close("asked for a game with a bad name");
@@ -220,7 +220,7 @@ void gameJoin(Connection& instance, std::string_view gameName)
         assemble(*game);
 }
 
-void gameMessage(Connection& instance, std::string_view message)
+void gameMessage(Participant& instance, std::string_view message)
 {
     Game* game = instance.game;
     if (!game || message == "W" || message == "VER200")
@@ -254,7 +254,7 @@ void gameMessage(Connection& instance, std::string_view message)
         abortGame(*game);
 }
 
-void gameLeave(Connection& instance)
+void gameLeave(Participant& instance)
 {
     if (instance.playingNumber)
         tellLobby("/RE" + std::to_string(instance.playingNumber));
@@ -291,14 +291,14 @@ size_t gameCount()
     return games.size();
 }
 
-void forEachGatheringAnnouncement(Connection& user, void (*visit)(Connection&, const std::string&))
+void forEachGatheringAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&))
 {
     for (const Game& game : games)
         if (game.announced && !game.started && !isForsaken(game))
             visit(user, game.announcement);
 }
 
-void expireEmptyGames(RelayClock::time_point now)
+void expireEmptyGames(RelayTime now)
 {
     for (auto game = games.begin(); game != games.end();) {
         auto next = std::next(game);
@@ -312,4 +312,10 @@ void expireEmptyGames(RelayClock::time_point now)
         }
         game = next;
     }
+}
+
+void resetGames()
+{
+    gamesByName.clear();
+    games.clear();
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // Lobby users in arrival order; numbers are never reused while the relay runs.
-std::vector<Connection*> lobbyUsers;
+std::vector<Participant*> lobbyUsers;
 int lastLobbyNumber = 0;
 
 constexpr size_t maxHostLength = 63;
@@ -65,7 +65,7 @@ bool isHostCharacter(char c)
 
 // The creator's game has started by the time the relay refuses to announce it: tell him why
 // nobody sees it.
-void refuseNewGame(Connection& user, const char* why)
+void refuseNewGame(Participant& user, const char* why)
 {
     user.deliver(std::string("/IN^1The relay could not announce your game: ") + why);
 }
@@ -94,7 +94,7 @@ bool parseNewGame(std::string_view text, NewGame& game)
     return true;
 }
 
-std::string announcement(const Connection& creator, const NewGame& game)
+std::string announcement(const Participant& creator, const NewGame& game)
 {
     const GameSettings& settings = game.settings;
     return "/IN^7" + creator.name + "^8 created a game: ^3" + std::to_string(settings.rounds)
@@ -107,7 +107,7 @@ std::string announcement(const Connection& creator, const NewGame& game)
         + game.name + "\">^2Click here to join!</A>";
 }
 
-void chat(Connection& user, std::string_view text)
+void chat(Participant& user, std::string_view text)
 {
     if (!user.allowance.take() || !addressMayTalk(user.addressKey))
         return;
@@ -116,7 +116,7 @@ void chat(Connection& user, std::string_view text)
     tellLobby(line);
 }
 
-void newGame(Connection& user, std::string_view text)
+void newGame(Participant& user, std::string_view text)
 {
     NewGame game;
     if (!parseNewGame(text, game)) {
@@ -151,7 +151,7 @@ void newGame(Connection& user, std::string_view text)
     }
 }
 
-void tellGathering(Connection& user, const std::string& line)
+void tellGathering(Participant& user, const std::string& line)
 {
     user.deliver(line);
 }
@@ -169,7 +169,7 @@ std::string sanitizedText(std::string_view text, size_t maxLength)
     return clean;
 }
 
-void lobbyJoin(Connection& user)
+void lobbyJoin(Participant& user)
 {
     if (static_cast<int>(lobbyUsers.size()) >= relayOptions.maxUsers) {
         user.deliver("/FU");
@@ -187,16 +187,16 @@ void lobbyJoin(Connection& user)
     // connection started a game instance.
     user.userKey = randomHex128();
     user.deliver("/UK" + user.userKey);
-    for (const Connection* present : lobbyUsers)
+    for (const Participant* present : lobbyUsers)
         user.deliver("/PL" + std::to_string(present->lobbyNumber) + " " + present->name);
     forEachGatheringAnnouncement(user, tellGathering);
     const std::string joined = "/JO" + number + " " + user.name;
-    for (Connection* other : lobbyUsers)
+    for (Participant* other : lobbyUsers)
         if (other != &user)
             other->deliver(joined);
 }
 
-void lobbyMessage(Connection& user, std::string_view message)
+void lobbyMessage(Participant& user, std::string_view message)
 {
     const std::string_view tag = message.substr(0, 3);
     if (tag == "/CH")
@@ -205,7 +205,7 @@ void lobbyMessage(Connection& user, std::string_view message)
         newGame(user, message.substr(3));
 }
 
-void lobbyLeave(Connection& user)
+void lobbyLeave(Participant& user)
 {
     lobbyUsers.erase(std::remove(lobbyUsers.begin(), lobbyUsers.end(), &user), lobbyUsers.end());
     tellLobby("/KI" + std::to_string(user.lobbyNumber));
@@ -213,20 +213,20 @@ void lobbyLeave(Connection& user)
 
 void tellLobby(std::string_view message)
 {
-    for (Connection* user : lobbyUsers)
+    for (Participant* user : lobbyUsers)
         user->deliver(message);
 }
 
 bool lobbyUserPresent(int number)
 {
     return std::any_of(lobbyUsers.begin(), lobbyUsers.end(),
-                       [number](const Connection* user) { return user->lobbyNumber == number; });
+                       [number](const Participant* user) { return user->lobbyNumber == number; });
 }
 
 bool provesLobbyUser(int number, std::string_view key)
 {
     const auto user = std::find_if(lobbyUsers.begin(), lobbyUsers.end(),
-                                   [number](const Connection* present) { return present->lobbyNumber == number; });
+                                   [number](const Participant* present) { return present->lobbyNumber == number; });
     if (user == lobbyUsers.end() || key.size() != (*user)->userKey.size())
         return false;
     // Every byte compared, so the time taken tells nothing about how much of a guess was right.
@@ -239,4 +239,10 @@ bool provesLobbyUser(int number, std::string_view key)
 size_t lobbyUserCount()
 {
     return lobbyUsers.size();
+}
+
+void resetLobby()
+{
+    lobbyUsers.clear();
+    lastLobbyNumber = 0;
 }

@@ -1,7 +1,7 @@
 // skyrelay: the relay and lobby server. Lobby users chat and announce games here; the
 // players of each match send their commands here, and every command goes to every player
 // of that match in one order.
-#include "server/relay/relaylocal.h"
+#include "server/relay/relay.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-RelayOptions relayOptions;
 
 namespace {
 
