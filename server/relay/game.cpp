@@ -1,4 +1,5 @@
 #include "server/relay/relaylocal.h"
+#include "common/protocoltags.h"
 
 #include <algorithm>
 #include <charconv>
@@ -83,7 +84,7 @@ void passOn(const Game& game, const Participant& sender, std::string_view messag
 
 void tellCount(const Game& game)
 {
-    tellPlayers(game, "TT" + std::to_string(game.instances.size()));
+    tellPlayers(game, tags::gathered + std::to_string(game.instances.size()));
 }
 
 std::string seatList(const Game& game)
@@ -101,52 +102,42 @@ void assemble(Game& game)
     const unsigned seed = device() & 0x7fffffffu;
     const GameSettings& settings = game.settings;
     const std::string common[] = {
-        "RND" + std::to_string(seed),
-        "TPT" + std::to_string(settings.turnSeconds * 1000),
-        "ROU" + std::to_string(settings.rounds),
-        "HEL" + std::to_string(settings.health),
-        "MON" + std::to_string(settings.money),
-        "INT" + std::to_string(settings.interest),
-        "URW0",
-        "CUW" + std::to_string(settings.customWeapons),
-        "NUP" + std::to_string(game.instances.size()),
+        tags::seed + std::to_string(seed),
+        tags::turnTime + std::to_string(settings.turnSeconds * 1000),
+        tags::rounds + std::to_string(settings.rounds),
+        tags::health + std::to_string(settings.health),
+        tags::money + std::to_string(settings.money),
+        tags::interest + std::to_string(settings.interest),
+        tags::registeredWeapons + std::string("0"),
+        tags::customWeapons + std::to_string(settings.customWeapons),
+        tags::playersUp + std::to_string(game.instances.size()),
     };
     int seat = 0;
     for (Participant* instance : game.instances) {
         instance->seat = seat++;
         // Told before the set-up, so the game knows before the first passed-on message.
         if (instance->wantsSenderMarks)
-            instance->deliver("MRK");
-        instance->deliver("PLR" + std::to_string(instance->seat));
+            instance->deliver(tags::senderMarks);
+        instance->deliver(tags::seat + std::to_string(instance->seat));
         for (const std::string& message : common)
             instance->deliver(message);
     }
     logInfo("game %s assembled with %zu seats (%s), seed %u", game.name.c_str(), game.instances.size(),
             seatList(game).c_str(), seed);
     if (game.announced)
-        tellLobby("/ST " + game.name);
+        tellLobby(std::string(tags::lobbyGameStarted) + " " + game.name);
 }
 
 void abortGame(Game& game)
 {
     logInfo("game %s aborted by its creator", game.name.c_str());
     if (game.announced)
-        tellLobby("/ST " + game.name);
+        tellLobby(std::string(tags::lobbyGameStarted) + " " + game.name);
     for (Participant* instance : game.instances) {
         instance->game = nullptr;
         instance->close("its game was aborted");
     }
     removeGame(game);
-}
-
-// Words only the relay says: the seats, the seed, the settings and who has left. A player who
-// sends one would re-seat or reseed the others' match, or take somebody else out of it.
-bool relaysOwnWord(std::string_view message)
-{
-    for (std::string_view tag : {"PLR", "RND", "TPT", "ROU", "HEL", "MON", "INT", "URW", "CUW", "NUP", "KIL"})
-        if (message.substr(0, tag.size()) == tag)
-            return true;
-    return message.substr(0, 2) == "TT";
 }
 
 // The first "PNU" names the lobby user behind this player. Lobby numbers are public, so the
@@ -163,7 +154,7 @@ void takeLobbyNumber(Participant& instance, Game& game, std::string_view text)
     if (game.announced && !game.creator && number == game.creatorNumber)
         game.creator = &instance;
     instance.playingNumber = number;
-    tellLobby("/JG" + std::to_string(number));
+    tellLobby(tags::lobbyInGame + std::to_string(number));
 }
 
 }
@@ -223,18 +214,18 @@ void gameJoin(Participant& instance, std::string_view gameName)
 void gameMessage(Participant& instance, std::string_view message)
 {
     Game* game = instance.game;
-    if (!game || message == "W" || message == "VER200")
+    if (!game || message == tags::keepAlive || message == tags::version)
         return;
     // The secret is for the relay alone, whenever it comes.
-    if (message.substr(0, 3) == "PNK") {
+    if (tags::begins(message, tags::lobbyKey)) {
         if (!instance.sentLobbyNumber && instance.userKey.empty())
-            instance.userKey = message.substr(3);
+            instance.userKey = tags::after(message, tags::lobbyKey);
         return;
     }
     // The lobby number comes right after joining, which may already have filled the game.
-    if (message.substr(0, 3) == "PNU" && !instance.sentLobbyNumber) {
+    if (tags::begins(message, tags::lobbyNumber) && !instance.sentLobbyNumber) {
         instance.sentLobbyNumber = true;
-        takeLobbyNumber(instance, *game, message.substr(3));
+        takeLobbyNumber(instance, *game, tags::after(message, tags::lobbyNumber));
         return;
     }
     if (game->started) {
@@ -242,22 +233,22 @@ void gameMessage(Participant& instance, std::string_view message)
             instance.close("sent commands faster than any player could");
             return;
         }
-        if (!relaysOwnWord(message))
+        if (!tags::isRelaysOwnWord(message))
             passOn(*game, instance, message);
         return;
     }
     if (&instance != game->creator)
         return;
-    if (message == "STA")
+    if (message == tags::start)
         assemble(*game);
-    else if (message == "ABORT")
+    else if (message == tags::abortGame)
         abortGame(*game);
 }
 
 void gameLeave(Participant& instance)
 {
     if (instance.playingNumber)
-        tellLobby("/RE" + std::to_string(instance.playingNumber));
+        tellLobby(tags::lobbyBackFromGame + std::to_string(instance.playingNumber));
     Game* game = instance.game;
     if (!game)
         return;
@@ -266,7 +257,7 @@ void gameLeave(Participant& instance)
                           game->instances.end());
     if (game->started) {
         logInfo("seat %d of game %s is gone", instance.seat, game->name.c_str());
-        tellPlayers(*game, "KIL" + std::to_string(instance.seat));
+        tellPlayers(*game, tags::playerLeft + std::to_string(instance.seat));
         if (game->instances.empty()) {
             logInfo("game %s ended", game->name.c_str());
             removeGame(*game);
@@ -276,7 +267,7 @@ void gameLeave(Participant& instance)
     if (game->instances.empty()) {
         logInfo("game %s ended before it started: its last player left", game->name.c_str());
         if (game->announced)
-            tellLobby("/ST " + game->name);
+            tellLobby(std::string(tags::lobbyGameStarted) + " " + game->name);
         removeGame(*game);
         return;
     }
@@ -307,7 +298,7 @@ void expireEmptyGames(RelayTime now)
             logInfo("game %s removed: nobody joined it%s", game->name.c_str(),
                     forsaken ? " and its creator has left" : "");
             if (game->announced)
-                tellLobby("/ST " + game->name);
+                tellLobby(std::string(tags::lobbyGameStarted) + " " + game->name);
             removeGame(*game);
         }
         game = next;

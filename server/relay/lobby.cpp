@@ -1,4 +1,5 @@
 #include "server/relay/relaylocal.h"
+#include "common/protocoltags.h"
 #include "server/randomhex.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ bool isHostCharacter(char c)
 // nobody sees it.
 void refuseNewGame(Participant& user, const char* why)
 {
-    user.deliver(std::string("/IN^1The relay could not announce your game: ") + why);
+    user.deliver(tags::lobbyInfo + std::string("^1The relay could not announce your game: ") + why);
 }
 
 struct NewGame {
@@ -97,7 +98,7 @@ bool parseNewGame(std::string_view text, NewGame& game)
 std::string announcement(const Participant& creator, const NewGame& game)
 {
     const GameSettings& settings = game.settings;
-    return "/IN^7" + creator.name + "^8 created a game: ^3" + std::to_string(settings.rounds)
+    return tags::lobbyInfo + ("^7" + creator.name) + "^8 created a game: ^3" + std::to_string(settings.rounds)
         + "^8 rounds, health ^3" + std::to_string(settings.health) + "^8, up to ^3"
         + std::to_string(settings.maxPlayers) + "^8 players, money ^3" + std::to_string(settings.money)
         + "^8, interest ^3" + std::to_string(settings.interest) + "%^8, ^3"
@@ -142,7 +143,7 @@ void newGame(Participant& user, std::string_view text)
     case NewGameResult::relayFull:
         logInfo("%s cannot create game %s: already %d games", user.who().c_str(), game.name.c_str(),
                 relayOptions.maxGames);
-        user.deliver("/SF");
+        user.deliver(tags::lobbyGamesFull);
         return;
     case NewGameResult::nameTaken:
         logInfo("%s cannot create game %s: the name is taken", user.who().c_str(), game.name.c_str());
@@ -172,7 +173,7 @@ std::string sanitizedText(std::string_view text, size_t maxLength)
 void lobbyJoin(Participant& user)
 {
     if (static_cast<int>(lobbyUsers.size()) >= relayOptions.maxUsers) {
-        user.deliver("/FU");
+        user.deliver(tags::lobbyFull);
         user.closeAfterWrites("the lobby is full");
         return;
     }
@@ -182,15 +183,15 @@ void lobbyJoin(Participant& user)
     lobbyUsers.push_back(&user);
     logInfo("%s joined the lobby", user.who().c_str());
     const std::string number = std::to_string(user.lobbyNumber);
-    user.deliver("/PN" + number);
+    user.deliver(tags::lobbyYourNumber + number);
     // Lobby numbers are public, so only a secret nobody could guess proves which lobby
     // connection started a game instance.
     user.userKey = randomHex128();
-    user.deliver("/UK" + user.userKey);
+    user.deliver(tags::lobbyYourKey + user.userKey);
     for (const Participant* present : lobbyUsers)
-        user.deliver("/PL" + std::to_string(present->lobbyNumber) + " " + present->name);
+        user.deliver(tags::lobbyPresent + std::to_string(present->lobbyNumber) + " " + present->name);
     forEachGatheringAnnouncement(user, tellGathering);
-    const std::string joined = "/JO" + number + " " + user.name;
+    const std::string joined = tags::lobbyJoined + number + " " + user.name;
     for (Participant* other : lobbyUsers)
         if (other != &user)
             other->deliver(joined);
@@ -198,17 +199,16 @@ void lobbyJoin(Participant& user)
 
 void lobbyMessage(Participant& user, std::string_view message)
 {
-    const std::string_view tag = message.substr(0, 3);
-    if (tag == "/CH")
-        chat(user, message.substr(3));
-    else if (tag == "/NG")
-        newGame(user, message.substr(3));
+    if (tags::begins(message, tags::lobbyChat))
+        chat(user, tags::after(message, tags::lobbyChat));
+    else if (tags::begins(message, tags::lobbyNewGame))
+        newGame(user, tags::after(message, tags::lobbyNewGame));
 }
 
 void lobbyLeave(Participant& user)
 {
     lobbyUsers.erase(std::remove(lobbyUsers.begin(), lobbyUsers.end(), &user), lobbyUsers.end());
-    tellLobby("/KI" + std::to_string(user.lobbyNumber));
+    tellLobby(tags::lobbyLeft + std::to_string(user.lobbyNumber));
 }
 
 void tellLobby(std::string_view message)

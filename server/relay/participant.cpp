@@ -1,4 +1,5 @@
 #include "server/relay/relaylocal.h"
+#include "common/protocoltags.h"
 
 #include <unordered_set>
 
@@ -9,30 +10,25 @@ constexpr auto refusalGrace = std::chrono::seconds(2);
 
 std::unordered_set<Participant*> participants;
 
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // Before a client says what it is, it may name itself, ask for sender marks, and then join
 // the lobby or a game; or it is the master server checking that this relay is here.
 void helloMessage(Participant& participant, std::string_view message)
 {
-    if (startsWith(message, "PNA")) {
-        std::string_view given = message.substr(3);
+    if (tags::begins(message, tags::playerName)) {
+        std::string_view given = tags::after(message, tags::playerName);
         while (!given.empty() && given.front() == ' ')
             given.remove_prefix(1);
         participant.name = sanitizedText(given, maxNameLength);
         if (participant.name.empty())
             participant.name = "Unnamed";
-    } else if (message == "MRK") {
+    } else if (message == tags::senderMarks) {
         participant.wantsSenderMarks = true;
-    } else if (message == "MODCHAT") {
+    } else if (message == tags::lobbyJoin) {
         lobbyJoin(participant);
-    } else if (startsWith(message, "GNU")) {
-        gameJoin(participant, message.substr(3));
-    } else if (startsWith(message, "MCH")) {
-        const std::string answer = challengeAnswer(message.substr(3));
+    } else if (tags::begins(message, tags::joinGame)) {
+        gameJoin(participant, tags::after(message, tags::joinGame));
+    } else if (tags::begins(message, tags::masterChallenge)) {
+        const std::string answer = challengeAnswer(tags::after(message, tags::masterChallenge));
         if (!answer.empty())
             participant.deliver(answer);
         participant.closeAfterWrites("was the master server's challenge");
@@ -111,7 +107,7 @@ bool participantArrives(Participant& participant, const asio::ip::address& from)
     participants.insert(&participant);
     logInfo("connection from %s", participant.address.c_str());
     if (isBanned(plain)) {
-        participant.deliver("/BA");
+        participant.deliver(tags::lobbyBanned);
         participant.closeAfterWrites("banned");
     }
     return true;
