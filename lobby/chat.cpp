@@ -1,5 +1,6 @@
 #include "lobby/lobbylocal.h"
 #include "common/protocoltags.h"
+#include "common/textnumbers.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -24,12 +25,10 @@ constexpr std::array<const char*, 9> codeColours = {
 // for one that does not fit, so it never names a user. end points past the digits.
 int32_t readNumber(const char* text, const char** end)
 {
-    char* after = nullptr;
-    const long long value = std::strtoll(text, &after, 10);
-    *end = after;
-    if (value < INT32_MIN || value > INT32_MAX)
-        return -1;
-    return static_cast<int32_t>(value);
+    int64_t value = 0;  // what a text without digits reads as
+    if (readNumberPrefix(text, INT32_MIN, INT32_MAX, value, end) || *end == text)
+        return static_cast<int32_t>(value);
+    return -1;
 }
 
 int32_t numberAfterTag(const QByteArray& message)

@@ -19,6 +19,7 @@
 #include "net/net.h"
 #include "platform/clock.h"
 #include "common/protocoltags.h"
+#include "common/textnumbers.h"
 
 constinit ObjectList<ChatLine> chatLines;
 
@@ -37,9 +38,6 @@ enum : int32_t {
     lastPower = 359,
 };
 
-// Anything longer is out of every range below, so the digits stop counting there.
-constexpr int64_t numberCeiling = int64_t(1) << 40;
-
 bool isSeat(int64_t seat)
 {
     return seat >= 0 && seat < maxPlayers;
@@ -50,26 +48,7 @@ bool isSeat(int64_t seat)
 bool readNumber(const char* text, int64_t low, int64_t high, int64_t* value,
                 const char** end = nullptr)
 {
-    while (std::isspace(static_cast<unsigned char>(*text)))
-        ++text;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        ++text;
-    if (!std::isdigit(static_cast<unsigned char>(*text)))
-        return false;
-    int64_t number = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
-        if (number < numberCeiling)
-            number = number * 10 + (*text - '0');
-    }
-    if (negative)
-        number = -number;
-    if (end)
-        *end = text;
-    if (number < low || number > high)
-        return false;
-    *value = number;
-    return true;
+    return readNumberPrefix(text, low, high, *value, end);
 }
 
 void applyAngle(const char* argument)

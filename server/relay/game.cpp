@@ -1,8 +1,9 @@
 #include "server/relay/relaylocal.h"
 #include "common/protocoltags.h"
+#include "common/textnumbers.h"
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
 #include <list>
 #include <map>
 #include <random>
@@ -145,10 +146,10 @@ void abortGame(Game& game)
 // user's lobby connection was given, shown in "PNK"; without it the instance is a plain player.
 void takeLobbyNumber(Participant& instance, Game& game, std::string_view text)
 {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number <= 0)
+    int64_t claimed = 0;
+    if (!readNumberField(text, {1, std::numeric_limits<int>::max()}, claimed))
         return;
+    const int number = static_cast<int>(claimed);
     if (!provesLobbyUser(number, instance.userKey))
         return;
     if (game.announced && !game.creator && number == game.creatorNumber)

@@ -1,9 +1,9 @@
 #include "server/relay/relaylocal.h"
 #include "common/protocoltags.h"
+#include "common/textnumbers.h"
 #include "server/randomhex.h"
 
 #include <algorithm>
-#include <charconv>
 #include <random>
 #include <vector>
 
@@ -39,12 +39,14 @@ std::vector<std::string_view> blankSeparatedFields(std::string_view text)
     return fields;
 }
 
+// Nine characters at most, the sign among them.
 bool numberIn(std::string_view field, int low, int high, int& value)
 {
-    if (field.empty() || field.size() > 9)
+    int64_t number = 0;
+    if (field.size() > 9 || !readNumberField(field, {low, high}, number))
         return false;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    return error == std::errc() && end == field.data() + field.size() && value >= low && value <= high;
+    value = static_cast<int>(number);
+    return true;
 }
 
 bool allOf(std::string_view text, size_t maxLength, bool (*allowed)(char))
