@@ -2,9 +2,6 @@
 #include "fuzz/fuzzfiles.h"
 #include "server/relay/relaylocal.h"
 
-// What skyrelay's main fills from its command line.
-RelayOptions relayOptions;
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     relayOptions.quiet = true;

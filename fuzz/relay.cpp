@@ -1,100 +1,90 @@
-// The relay in this process, fed by several clients over loopback at once: lobby users who
-// log in, chat and announce games, and game instances that join, start, play and leave. Each
-// input line is one write: a client digit 0 to 7, then the bytes that client sends (messages
-// end with their zero byte, so one write may hold several messages or part of one). The relay's
-// clock is the real one: its timers (silence, expiry, allowances) take seconds, which a fuzzing
-// run does not wait for.
-#include "fuzz/fuzzloopback.h"
-#include "server/relay/relaylocal.h"
+// The relay's rooms in this process, with participants as several clients at once: lobby users
+// who log in, chat and announce games, and game instances that join, start, play and leave.
+// Each input line is one of:
+//   a client digit 0 to 7, then the bytes that client sends (messages end with their zero byte,
+//   so one line may hold several messages or part of one);
+//   "h" and a client digit: that client hangs up (its next line connects it again);
+//   "t" and a number: that many tenths of a second pass, with the relay's sweep every second,
+//   so silence, allowances and expiry all come into play.
+#include "server/relay/relay.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <future>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
+#include <memory>
+#include <string>
 
 namespace {
 
 constexpr int clientCount = 8;
-std::array<int, clientCount> clients;
-int relayPortNumber = 0;
+// Several clients behind one address, so the per-address allowances are shared, and the
+// rest on addresses of their own, IPv6 among them.
+constexpr std::array<const char*, clientCount> addresses = {
+    "127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.2", "::1", "2001:db8::7",
+};
+// An hour passes at most in one line: enough for every rule, few enough sweeps to stay quick.
+constexpr long maxTenthsAtOnce = 36000;
 
-// Lets the relay's thread handle what has arrived: a few turns of its loop, each of which waits
-// for the handlers queued before it.
-template <typename Check>
-auto onRelayThread(Check check)
-{
-    std::promise<decltype(check())> result;
-    asio::post(relayContext(), [&] { result.set_value(check()); });
-    return result.get_future().get();
-}
+ManualClock fuzzClock;
 
-void letTheRelayCatchUp()
+long tenthsIn(std::string_view digits)
 {
-    for (int turn = 0; turn < 3; ++turn)
-        onRelayThread([] { return 0; });
-}
-
-// What the relay sent back is read and dropped, so no client looks like a slow reader.
-void drainClients()
-{
-    char bytes[65536];
-    for (int client : clients)
-        if (client >= 0)
-            while (recv(client, bytes, sizeof bytes, MSG_DONTWAIT) > 0) {
-            }
-}
-
-void closeClients()
-{
-    for (int& client : clients) {
-        if (client >= 0)
-            closeWithReset(client);
-        client = -1;
+    long tenths = 0;
+    for (const char digit : digits.substr(0, 5)) {
+        if (digit < '0' || digit > '9')
+            break;
+        tenths = tenths * 10 + (digit - '0');
     }
+    return std::min(tenths, maxTenthsAtOnce);
+}
+
+int clientOf(std::string_view text)
+{
+    return !text.empty() && text[0] >= '0' && text[0] < '0' + clientCount ? text[0] - '0' : -1;
 }
 
 } // namespace
 
-// What skyrelay's main fills from its command line.
-RelayOptions relayOptions;
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // A port that was free a moment ago: the relay listens on it itself.
-    const int probe = listenOnLoopback(&relayPortNumber);
-    close(probe);
-    relayOptions.port = relayPortNumber;
     relayOptions.quiet = true;
-    clients.fill(-1);
-    std::thread([] { std::exit(runRelay()); }).detach();
-    clients[0] = connectToLoopback(relayPortNumber);  // the relay is up once it answers
-    closeClients();
+    setRelayClock(&fuzzClock);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzzClock = ManualClock();
+    std::array<std::unique_ptr<LocalParticipant>, clientCount> clients;
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     while (!rest.empty()) {
         const size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (line.empty() || line[0] < '0' || line[0] >= '0' + clientCount)
+        if (line.empty())
             continue;
-        int& client = clients[static_cast<size_t>(line[0] - '0')];
+        if (line[0] == 't') {
+            passRelayTime(fuzzClock, std::chrono::milliseconds(100 * tenthsIn(line.substr(1))));
+            continue;
+        }
+        if (line[0] == 'h') {
+            if (const int client = clientOf(line.substr(1)); client >= 0)
+                clients[static_cast<size_t>(client)].reset();
+            continue;
+        }
+        const int client = clientOf(line);
         if (client < 0)
-            client = connectToLoopback(relayPortNumber);
-        const std::string_view bytes = line.substr(1);
-        if (!bytes.empty())
-            send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        letTheRelayCatchUp();
-        drainClients();
+            continue;
+        std::unique_ptr<LocalParticipant>& participant = clients[static_cast<size_t>(client)];
+        if (!participant || participant->isClosed())
+            participant = std::make_unique<LocalParticipant>(addresses[static_cast<size_t>(client)]);
+        participant->send(line.substr(1));
+        for (auto& each : clients)
+            if (each)
+                each->take();
     }
-    closeClients();
-    // Everybody gone before the next input: the lobby empty, every game left.
-    for (int turn = 0; turn < 200 && onRelayThread([] { return lobbyUserCount(); }) > 0; ++turn)
-        usleep(100);
+    // Everybody gone, and the relay as it started, before the next input.
+    for (auto& participant : clients)
+        participant.reset();
+    resetRelay();
     return 0;
 }

@@ -1,4 +1,6 @@
 #include "lobby/lobbylocal.h"
+#include "common/protocoltags.h"
+#include "common/textnumbers.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -23,12 +25,10 @@ constexpr std::array<const char*, 9> codeColours = {
 // for one that does not fit, so it never names a user. end points past the digits.
 int32_t readNumber(const char* text, const char** end)
 {
-    char* after = nullptr;
-    const long long value = std::strtoll(text, &after, 10);
-    *end = after;
-    if (value < INT32_MIN || value > INT32_MAX)
-        return -1;
-    return static_cast<int32_t>(value);
+    int64_t value = 0;  // what a text without digits reads as
+    if (readNumberPrefix(text, INT32_MIN, INT32_MAX, value, end) || *end == text)
+        return static_cast<int32_t>(value);
+    return -1;
 }
 
 int32_t numberAfterTag(const QByteArray& message)
@@ -136,12 +136,12 @@ LobbyMessageEffects handleLobbyMessage(const QByteArray& message)
     LobbyMessageEffects effects;
     const QByteArray tag = message.left(3);
     QString name;
-    if (tag == "/PL") {
+    if (tag == tags::lobbyPresent) {
         addUser(message, &name, &effects);
-    } else if (tag == "/JO") {
+    } else if (tag == tags::lobbyJoined) {
         if (addUser(message, &name, &effects))
             effects.chatLines.append(htmlFromCodes(escapeMarkup(name) + " ^3has joined the server."));
-    } else if (tag == "/KI") {
+    } else if (tag == tags::lobbyLeft) {
         const int32_t number = numberAfterTag(message);
         for (size_t i = 0; i < lobbyUsers.size();) {
             if (lobbyUsers[i].number == number) {
@@ -153,39 +153,39 @@ LobbyMessageEffects handleLobbyMessage(const QByteArray& message)
                 ++i;
             }
         }
-    } else if (tag == "/PN") {
+    } else if (tag == tags::lobbyYourNumber) {
         lobbyNumber = numberAfterTag(message);
-    } else if (tag == "/UK") {
+    } else if (tag == tags::lobbyYourKey) {
         static const QRegularExpression keyDigits(QStringLiteral("^[0-9a-f]{32}$"));
         const QString key = QString::fromLatin1(message.mid(3));
         if (keyDigits.match(key).hasMatch())
             connectionSecret = key;
-    } else if (tag == "/JG" || tag == "/RE") {
+    } else if (tag == tags::lobbyInGame || tag == tags::lobbyBackFromGame) {
         if (const int index = userIndex(numberAfterTag(message)); index >= 0) {
             LobbyUser& user = lobbyUsers[static_cast<size_t>(index)];
-            const bool joined = tag == "/JG";
+            const bool joined = tag == tags::lobbyInGame;
             user.inGame = joined ? 1 : 0;
             effects.chatLines.append(htmlFromCodes(
                 escapeMarkup(user.name)
                 + (joined ? " ^3has joined a game." : " ^2has returned from playing.")));
             effects.userChanges.push_back({UserChange::Kind::changed, index});
         }
-    } else if (tag == "/PV") {
+    } else if (tag == tags::lobbyPlaying) {
         // "/PV<number> <value>": only whether the user plays shows.
         const char* end = nullptr;
         if (const int index = userIndex(readNumber(message.constData() + 3, &end)); index >= 0) {
             lobbyUsers[static_cast<size_t>(index)].inGame = readNumber(end, &end);
             effects.userChanges.push_back({UserChange::Kind::changed, index});
         }
-    } else if (tag == "/ST") {
+    } else if (tag == tags::lobbyGameStarted) {
         effects.startedGame = QString::fromUtf8(message.mid(4));
-    } else if (tag == "/IN") {
+    } else if (tag == tags::lobbyInfo) {
         effects.chatLines.append(htmlFromCodes(QString::fromUtf8(message.mid(3))));
-    } else if (tag == "/BA") {
+    } else if (tag == tags::lobbyBanned) {
         effects.verdict = ServerVerdict::banned;
-    } else if (tag == "/FU") {
+    } else if (tag == tags::lobbyFull) {
         effects.verdict = ServerVerdict::full;
-    } else if (tag == "/SF") {
+    } else if (tag == tags::lobbyGamesFull) {
         effects.verdict = ServerVerdict::serverFull;
     } else {
         chatMessage(message, &effects);

@@ -2,6 +2,7 @@
 
 #include "lobby/lobbylocal.h"
 #include "lobby/markuplist.h"
+#include "common/protocoltags.h"
 #include "net/netconnection.h"
 #include "platform/paths.h"
 
@@ -416,8 +417,8 @@ void TForm1::finishConnecting(int result)
         showMessage("Couldn't connect to server.", "Couldn't connect to server.");
         return;
     }
-    lobbyConnection.send(("PNA " + PlayerName->text().left(maxSavedNameLength)).toUtf8());
-    lobbyConnection.send("MODCHAT");
+    lobbyConnection.send((QString(tags::playerName) + " " + PlayerName->text().left(maxSavedNameLength)).toUtf8());
+    lobbyConnection.send(tags::lobbyJoin);
     PageControl1->setCurrentIndex(1);
     Timer1->start();
 }
@@ -513,7 +514,7 @@ void TForm1::UserInputKeyUp(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
-    lobbyConnection.send(("/CH" + UserInput->text()).toUtf8());
+    lobbyConnection.send((QString(tags::lobbyChat) + UserInput->text()).toUtf8());
     UserInput->clear();
     ChatWindow->selectItem(ChatWindow->count() - 1);
 }
@@ -537,7 +538,7 @@ void TForm1::CreateButtonClick()
 {
     const QString gameName = makeGameName();
     const QString announcement =
-        QStringList{"/NG", serverHost, NumOfRounds->currentText(), NumHealth->currentText(),
+        QStringList{tags::lobbyNewGame, serverHost, NumOfRounds->currentText(), NumHealth->currentText(),
                     MaxPlayers->currentText(), StartingMoney->currentText(),
                     InterestRate->currentText(), TimePerTurn->currentText(),
                     CustomWeaps->isChecked() ? "1" : "0", gameName}

@@ -12,9 +12,9 @@
 #include "game/match/records.h"
 #include "game/shell/strings.h"
 #include "platform/paths.h"
+#include "common/textnumbers.h"
 
 #include <cctype>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -63,13 +63,6 @@ ShotHashes* slotFor(int32_t shot)
     return &slot;
 }
 
-std::string hexHash(uint64_t hash)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
-    return text;
-}
-
 const char* seatName(int32_t seat)
 {
     return players[seat].name;
@@ -99,11 +92,11 @@ std::string writeReport(const ShotHashes& slot)
         return "";
     std::fprintf(report, "Skyburns SE desync report\nshot %d\n", slot.shot);
     std::fprintf(report, "this instance: seat %d %s hash %s\n", localPlayer + 1,
-                 seatName(localPlayer), hexHash(slot.own).c_str());
+                 seatName(localPlayer), hex64(slot.own).c_str());
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         if (slot.received[seat])
             std::fprintf(report, "seat %d %s hash %s%s\n", seat + 1, seatName(seat),
-                         hexHash(slot.theirs[seat]).c_str(),
+                         hex64(slot.theirs[seat]).c_str(),
                          slot.theirs[seat] == slot.own ? "" : " differs");
     }
     appendRecordSoFar(report);
@@ -122,8 +115,8 @@ void reportDifference(const ShotHashes& slot, int32_t seat)
     std::fprintf(stderr, "sb: desync after shot %d: seat %d (%s) has world hash %s, this instance %s;"
                          " report %s\n",
                  slot.shot, seat + 1, printableText(seatName(seat)).c_str(),
-                 hexHash(slot.theirs[seat]).c_str(),
-                 hexHash(slot.own).c_str(), report.empty() ? "not written" : report.c_str());
+                 hex64(slot.theirs[seat]).c_str(),
+                 hex64(slot.own).c_str(), report.empty() ? "not written" : report.c_str());
 }
 
 void compare(const ShotHashes& slot)
@@ -141,15 +134,11 @@ void compare(const ShotHashes& slot)
 // A decimal number at *text of at most maxDigits digits; the text moves past it.
 bool readDecimal(const char** text, int32_t maxDigits, int64_t* value)
 {
-    int64_t number = 0;
-    int32_t digits = 0;
-    for (; std::isdigit(static_cast<unsigned char>(**text)); ++*text) {
-        if (++digits > maxDigits)
-            return false;
-        number = number * 10 + (**text - '0');
-    }
-    *value = number;
-    return digits > 0;
+    const char* start = *text;
+    while (std::isdigit(static_cast<unsigned char>(**text)))
+        ++*text;
+    return readNumberField(std::string_view(start, static_cast<size_t>(*text - start)),
+                           {0, INT64_MAX, false, static_cast<size_t>(maxDigits)}, *value);
 }
 
 bool readHash(const char** text, uint64_t* hash)
@@ -183,7 +172,7 @@ void networkShotEnd(int32_t shotNumber)
     slot->ownKnown = true;
     // The seat goes last, so the message still begins "SYN" + shot + blank + hash.
     char message[64];
-    std::snprintf(message, sizeof message, "SYN%d %s %d", shotNumber, hexHash(slot->own).c_str(),
+    std::snprintf(message, sizeof message, "SYN%d %s %d", shotNumber, hex64(slot->own).c_str(),
                   localPlayer);
     sendCommand(message);
     compare(*slot);

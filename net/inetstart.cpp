@@ -15,6 +15,7 @@
 #include "net/netconnection.h"
 #include "platform/dialogs.h"
 #include "platform/headless.h"
+#include "common/protocoltags.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -274,7 +275,7 @@ void InternetStatusDialog::cancel()
 void InternetStatusDialog::abort()
 {
     stopThread();
-    gameConnection().send("ABORT");
+    gameConnection().send(tags::abortGame);
     done(QDialog::Rejected);
     postMainWindowClose();
 }
@@ -283,7 +284,7 @@ void InternetStatusDialog::abort()
 void InternetStatusDialog::start()
 {
     startPressed = true;
-    gameConnection().send("STA");
+    gameConnection().send(tags::start);
     setStatus(startingGameText);
 }
 
@@ -291,7 +292,7 @@ void InternetStatusDialog::playMatch()
 {
     stopThread();
     done(QDialog::Accepted);
-    gameConnection().send("VER200");
+    gameConnection().send(tags::version);
     hideMainWindowForMatch();
     debugOutput("Inet playAGame\n");
     prepareNetworkRecord();
@@ -335,22 +336,22 @@ std::string internetStatusText(int32_t code, int32_t count)
 
 std::vector<std::string> logInMessages()
 {
-    std::vector<std::string> messages{std::string("PNA ") + players[0].name,
-                                      std::string(senderMarksWord), std::string("GNU") + gameName};
+    std::vector<std::string> messages{std::string(tags::playerName) + " " + players[0].name,
+                                      tags::senderMarks, std::string(tags::joinGame) + gameName};
     // The relay's proof that the lobby user who claims this game started us; without it we
     // join as a plain player.
     if (userKey[0] != '\0')
-        messages.push_back(std::string("PNK") + userKey);
-    messages.push_back(std::string("PNU") + lobbyPlayerNumber);
+        messages.push_back(std::string(tags::lobbyKey) + userKey);
+    messages.push_back(std::string(tags::lobbyNumber) + lobbyPlayerNumber);
     return messages;
 }
 
 // The relay writes the count right after the tag ("TT3").
 int32_t joinedCount(const char* message)
 {
-    if (std::strncmp(message, "TT", 2) != 0)
+    if (!tags::begins(message, tags::gathered))
         return -1;
-    const char* digits = message + 2;
+    const char* digits = message + std::strlen(tags::gathered);
     while (*digits == ' ')
         ++digits;
     int32_t count = 0;

@@ -13,10 +13,9 @@ class QDialog;
 // Takes one message off the connection and handles it as pollNetwork does; true when one came.
 bool receiveOneMessage();
 
-// A game asks the relay for sender marks with this word before it joins; a relay that marks
-// answers with the same word before the match's set-up, and from then on passes on every
+// A game asks the relay for sender marks (tags::senderMarks) before it joins; a relay that
+// marks answers with the same word before the match's set-up, and from then on passes on every
 // player's message as senderMarkSign, the sender's seat digit and the message.
-inline constexpr const char* senderMarksWord = "MRK";
 inline constexpr char senderMarkSign = '@';
 // True (and the marks expected from now on) when message is the relay's answer.
 bool acceptSenderMarks(const char* message);

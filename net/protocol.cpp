@@ -10,6 +10,7 @@
 #include "net/netconnection.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "common/protocoltags.h"
 
 #include <chrono>
 #include <cstdio>
@@ -94,12 +95,12 @@ void handleMessage(const char* text)
     const int32_t sender = takeSenderMark(&text);
     // The relay has taken this seat out of the match: the others play on without it, so this
     // instance can only stop.
-    if (hasTag(text, "KIL") && sender < 0 && namesThisSeat(text))
+    if (hasTag(text, tags::playerLeft) && sender < 0 && namesThisSeat(text))
         loseConnection("the relay took this player out of the match");
     // Chat is for the people, not the simulation: it is shown at once wherever the match is.
-    else if (hasTag(text, "CHA"))
+    else if (hasTag(text, tags::chat))
         issueCommand(text, 0, sender);
-    else if (hasTag(text, "SYN"))
+    else if (hasTag(text, tags::worldHash))
         receiveWorldHash(text + tagLength, sender);
     else
         queueCommand(text, sender);
@@ -132,7 +133,7 @@ NetConnection& gameConnection()
 
 void sendCommand(const char* text)
 {
-    if (!text || hasTag(text, "NUL"))
+    if (!text || hasTag(text, tags::nothing))
         return;
     if (connection().send(text) >= 0 || connection().send(text) >= 0)
         return;
@@ -222,7 +223,7 @@ bool endNetworkMatchWhenAlone()
 
 bool acceptSenderMarks(const char* message)
 {
-    if (std::strcmp(message, senderMarksWord) != 0)
+    if (std::strcmp(message, tags::senderMarks) != 0)
         return false;
     senderMarks = true;
     return true;

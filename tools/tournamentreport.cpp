@@ -4,6 +4,7 @@
 
 #include "game/match/records.h"
 #include "game/weapons/weapontable.h"
+#include "common/textnumbers.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -43,17 +44,10 @@ constexpr size_t contextLength = 160;
 
 bool readCount(const std::string& text, int32_t lowest, int32_t highest, int32_t* value)
 {
-    if (text.empty() || text.size() > 9)
+    int64_t number = 0;
+    if (!readNumberField(text, {lowest, highest, false, 9}, number))
         return false;
-    int32_t number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        number = number * 10 + (c - '0');
-    }
-    if (number < lowest || number > highest)
-        return false;
-    *value = number;
+    *value = static_cast<int32_t>(number);
     return true;
 }
 

@@ -18,6 +18,8 @@
 #include "game/weapons/weapontable.h"
 #include "net/net.h"
 #include "platform/clock.h"
+#include "common/protocoltags.h"
+#include "common/textnumbers.h"
 
 constinit ObjectList<ChatLine> chatLines;
 
@@ -35,9 +37,6 @@ enum : int32_t {
     lastAngle = 359,
 };
 
-// Anything longer is out of every range below, so the digits stop counting there.
-constexpr int64_t numberCeiling = int64_t(1) << 40;
-
 bool isSeat(int64_t seat)
 {
     return seat >= 0 && seat < maxPlayers;
@@ -48,26 +47,7 @@ bool isSeat(int64_t seat)
 bool readNumber(const char* text, int64_t low, int64_t high, int64_t* value,
                 const char** end = nullptr)
 {
-    while (std::isspace(static_cast<unsigned char>(*text)))
-        ++text;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        ++text;
-    if (!std::isdigit(static_cast<unsigned char>(*text)))
-        return false;
-    int64_t number = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
-        if (number < numberCeiling)
-            number = number * 10 + (*text - '0');
-    }
-    if (negative)
-        number = -number;
-    if (end)
-        *end = text;
-    if (number < low || number > high)
-        return false;
-    *value = number;
-    return true;
+    return readNumberPrefix(text, low, high, *value, end);
 }
 
 void applyAngle(const char* argument)
@@ -292,11 +272,11 @@ struct SettingTag {
 };
 
 const SettingTag settingTags[] = {
-    {"TPT", &turnSeconds, 1000, 3600000},  // milliseconds
-    {"ROU", &rounds, 1, 20},
-    {"HEL", &startingHealth, 1, 100000},
-    {"MON", &startingMoney, 0, 10000000},
-    {"INT", &interestPercent, 0, 100},
+    {tags::turnTime, &turnSeconds, 1000, 3600000},  // milliseconds
+    {tags::rounds, &rounds, 1, 20},
+    {tags::health, &startingHealth, 1, 100000},
+    {tags::money, &startingMoney, 0, 10000000},
+    {tags::interest, &interestPercent, 0, 100},
 };
 
 // What a panel action looks like on the other machines, as a status line.
@@ -357,13 +337,25 @@ struct CommandTag {
 };
 
 const CommandTag commandTags[] = {
-    {"ANG", applyAngle},       {"POW", applyPower},        {"DEF", applyDefense},
-    {"BLA", applyJump},        {"SKI", applySkip},         {"FIR", applyFire},
-    {"QUO", applyQuote},       {"WPD", applyWeaponData},   {"PHR", applyPhrase},
-    {"DEA", applyDeathLine},   {"RND", applySeed},         {"PLR", applyLocalPlayer},
-    {"KIL", applyPlayerLeft},  {"PNA", applyPlayerName},   {"CHA", applyChat},
-    {"NUP", applyPlayersUp},   {"URW", ignore},            {"CUW", ignore},
-    {"NUL", ignore},
+    {tags::angle, applyAngle},
+    {tags::power, applyPower},
+    {tags::defense, applyDefense},
+    {tags::jump, applyJump},
+    {tags::skip, applySkip},
+    {tags::fire, applyFire},
+    {tags::quote, applyQuote},
+    {tags::weaponData, applyWeaponData},
+    {tags::phrase, applyPhrase},
+    {tags::deathLine, applyDeathLine},
+    {tags::seed, applySeed},
+    {tags::seat, applyLocalPlayer},
+    {tags::playerLeft, applyPlayerLeft},
+    {tags::playerName, applyPlayerName},
+    {tags::chat, applyChat},
+    {tags::playersUp, applyPlayersUp},
+    {tags::registeredWeapons, ignore},
+    {tags::customWeapons, ignore},
+    {tags::nothing, ignore},
 };
 
 bool hasTagIn(const char* command, std::initializer_list<const char*> tags)
@@ -380,7 +372,7 @@ bool hasTagIn(const char* command, std::initializer_list<const char*> tags)
 // record does whatever its file says.
 bool setsUpTheMatch(const char* command)
 {
-    return hasTagIn(command, {"PLR", "RND", "NUP", "TPT", "ROU", "HEL", "MON", "INT"});
+    return tags::setsUpTheMatch(command);
 }
 
 // The seat a name or chat line is given under, as applyPlayerName and applyChat read it.
@@ -388,7 +380,7 @@ int64_t seatNamed(const char* command)
 {
     const char* argument = command + tagLength;
     int64_t seat = -1;
-    if (std::strncmp(command, "CHA", tagLength) == 0)
+    if (std::strncmp(command, tags::chat, tagLength) == 0)
         return std::isdigit(static_cast<unsigned char>(argument[0])) ? argument[0] - '0' : -1;
     return readNumber(argument, 0, maxPlayers - 1, &seat) ? seat : -1;
 }
@@ -400,7 +392,8 @@ bool isTurnWord(const char* command)
     for (const StatusTag& tag : statusTags)
         if (std::strncmp(command, tag.tag, tagLength) == 0)
             return true;
-    return hasTagIn(command, {"ANG", "POW", "DEF", "BLA", "SKI", "FIR", "QUO", "WPD"});
+    return hasTagIn(command, {tags::angle, tags::power, tags::defense, tags::jump, tags::skip, tags::fire,
+                              tags::quote, tags::weaponData});
 }
 
 // Every instance decides alike: from the sender the relay names and the match's own state at
@@ -411,9 +404,9 @@ bool senderMayIssue(const char* command, int32_t sender)
         return true;
     if (isTurnWord(command))
         return sender == currentPlayer;
-    if (hasTagIn(command, {"CHA", "PNA"}))
+    if (hasTagIn(command, {tags::chat, tags::playerName}))
         return seatNamed(command) == sender;
-    if (setsUpTheMatch(command) || hasTagIn(command, {"KIL"}))
+    if (tags::isRelaysOwnWord(command))
         return sender == senderRelay;
     return true;
 }

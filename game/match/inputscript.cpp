@@ -5,6 +5,7 @@
 #include "game/match/matchlocal.h"
 #include "game/shell/pump.h"
 #include "platform/events.h"
+#include "common/textnumbers.h"
 
 #include <cctype>
 #include <cstdio>
@@ -97,16 +98,10 @@ bool readWait(const std::string& word, int32_t* wait)
 
 bool readNumber(const std::string& word, int32_t low, int32_t high, int32_t* value)
 {
-    if (word.empty() || word.size() > 9)
+    int64_t number = 0;
+    if (!readNumberField(word, {low, high, false, 9}, number))
         return false;
-    for (char c : word) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    const int32_t number = std::atoi(word.c_str());
-    if (number < low || number > high)
-        return false;
-    *value = number;
+    *value = static_cast<int32_t>(number);
     return true;
 }
 

@@ -169,13 +169,6 @@ bool unescapeRecordText(const std::string& text, std::string* plain)
     return true;
 }
 
-std::string hex64(uint64_t value)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
 uint64_t weaponDigest(int32_t seat)
 {
     Fnv64 digest;

@@ -2,6 +2,8 @@
 // escaping of texts. The format itself is described in record.cpp.
 #pragma once
 
+#include "common/textnumbers.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,9 +22,6 @@ inline constexpr int32_t recordSettingCount = 5;
 std::string escapeRecordText(const char* text, size_t length);
 // The reverse; false for an escape that escapeRecordText never writes (or a NUL byte).
 bool unescapeRecordText(const std::string& text, std::string* plain);
-
-// Sixteen lower-case hex digits.
-std::string hex64(uint64_t value);
 
 // The value of one hex digit, or -1.
 int hexDigit(char c);

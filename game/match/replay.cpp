@@ -5,6 +5,7 @@
 
 #include "game/match/recordlocal.h"
 #include "game/shell/fatal.h"
+#include "common/textnumbers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -93,34 +94,19 @@ std::vector<std::string> splitFields(const std::string& line, size_t restAfter =
     }
 }
 
-// Decimal digits only; nineteen of them never pass 2^64, and no bound here needs more.
+// Decimal digits only; nineteen of them are more than any bound here needs.
 bool readWhole(const std::string& text, uint64_t highest, uint64_t* value)
 {
-    if (text.empty() || text.size() > 19)
+    int64_t number = 0;
+    if (!readNumberField(text, {0, static_cast<int64_t>(highest), false, 19}, number))
         return false;
-    uint64_t number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        number = number * 10 + static_cast<uint64_t>(c - '0');
-        if (number > highest)
-            return false;
-    }
-    *value = number;
+    *value = static_cast<uint64_t>(number);
     return true;
 }
 
 bool readInt(const std::string& text, int64_t lowest, int64_t highest, int64_t* value)
 {
-    const bool negative = !text.empty() && text[0] == '-';
-    uint64_t magnitude = 0;
-    if (!readWhole(negative ? text.substr(1) : text, uint64_t(1) << 62, &magnitude))
-        return false;
-    const int64_t number = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    if (number < lowest || number > highest)
-        return false;
-    *value = number;
-    return true;
+    return readNumberField(text, {lowest, highest, true, 19}, *value);
 }
 
 bool readHash(const std::string& text, uint64_t* value)

@@ -13,6 +13,7 @@
 
 #include "game/match/recordlocal.h"
 #include "game/weapons/weapontable.h"
+#include "common/textnumbers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -67,18 +68,7 @@ void writeOpenShot()
 
 bool readField(const std::string& text, int64_t lowest, int64_t highest, int64_t* value)
 {
-    if (text.empty() || text.size() > 18)
-        return false;
-    int64_t number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        number = number * 10 + (c - '0');
-    }
-    if (number < lowest || number > highest)
-        return false;
-    *value = number;
-    return true;
+    return readNumberField(text, {lowest, highest, false, 18}, *value);
 }
 
 } // namespace

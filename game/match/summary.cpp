@@ -3,6 +3,7 @@
 #include "game/match/match.h"
 
 #include "game/match/recordlocal.h"
+#include "common/textnumbers.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,18 +20,7 @@ constexpr const char* pointsMark = ", points ";
 
 bool readNumber(const std::string& text, int64_t* value)
 {
-    const bool negative = !text.empty() && text[0] == '-';
-    const size_t digits = text.size() - (negative ? 1 : 0);
-    if (digits == 0 || digits > 12)
-        return false;
-    int64_t number = 0;
-    for (size_t i = negative ? 1 : 0; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        number = number * 10 + (text[i] - '0');
-    }
-    *value = negative ? -number : number;
-    return true;
+    return readNumberField(text, {INT64_MIN, INT64_MAX, true, 12}, *value);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "game/match/records.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"
+#include "common/textnumbers.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,10 +33,8 @@ void copyValue(const std::string& word, size_t optionLength, char (&field)[size]
 // "%d" with its leading blanks and sign; a number that does not fit a port is not taken.
 bool readPort(const char* text, int32_t* port)
 {
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || errno == ERANGE || value < 1 || value > 65535)
+    int64_t value = 0;
+    if (!readNumberPrefix(text, 1, 65535, value))
         return false;
     *port = static_cast<int32_t>(value);
     return true;
@@ -45,15 +43,8 @@ bool readPort(const char* text, int32_t* port)
 // A whole number of up to ten digits that fits 32 bits, written plainly (no sign, no blanks).
 bool readUnsigned(const std::string& text, uint32_t* number)
 {
-    if (text.empty() || text.size() > 10)
-        return false;
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (value > UINT32_MAX)
+    int64_t value = 0;
+    if (!readNumberField(text, {0, UINT32_MAX, false, 10}, value))
         return false;
     *number = static_cast<uint32_t>(value);
     return true;

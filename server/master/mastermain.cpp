@@ -1,8 +1,8 @@
 // skymaster: command line, start-up and a clean stop on SIGINT or SIGTERM.
 #include "server/master/master.h"
+#include "common/optiontable.h"
 
 #include <atomic>
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <httplib.h>
@@ -15,21 +15,6 @@ namespace {
 constexpr int defaultPort = 8000;
 constexpr int maxExpirySeconds = 86400;
 
-const char usageText[] =
-    "Usage: skymaster [OPTIONS]\n"
-    "The master server: answers skylobby's \"Find Games!\" with the list of relays.\n"
-    "\n"
-    "  --port N             TCP port to listen on (default 8000; 0: any free port)\n"
-    "  --bind ADDRESS       address to listen on (default 0.0.0.0)\n"
-    "  --servers FILE       fixed entries, always listed first; one a line,\n"
-    "                       \"host:port name of the server\" ('#' starts a comment)\n"
-    "  --expire-seconds N   drop a relay that has not announced itself again within\n"
-    "                       N seconds (default 90)\n"
-    "  --help               show this help and exit\n"
-    "\n"
-    "Lobbies ask GET /servers?version=V; relays announce themselves with POST /announce\n"
-    "(fields name, host, port, users, games).\n";
-
 struct Options {
     int port = defaultPort;
     std::string bindAddress = "0.0.0.0";
@@ -37,47 +22,29 @@ struct Options {
     int expirySeconds = defaultExpirySeconds;
 };
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "skymaster: %s\n%s", message.c_str(), usageText);
-    return 2;
-}
+Options options;
+const CommandOption optionRows[] = {
+    {"--port", "N", "TCP port to listen on (default 8000; 0: any free port)", nullptr, &options.port, 0, 65535},
+    {"--bind", "ADDRESS", "address to listen on (default 0.0.0.0)", nullptr, nullptr, 0, 0, &options.bindAddress},
+    {"--servers", "FILE", "fixed entries, always listed first; one a line,\n"
+     "\"host:port name of the server\" ('#' starts a comment)",
+     nullptr, nullptr, 0, 0, &options.serversFile},
+    {"--expire-seconds", "N", "drop a relay that has not announced itself again within\nN seconds (default 90)",
+     nullptr, &options.expirySeconds, 1, maxExpirySeconds},
+    {"--help", nullptr, "show this help and exit"},
+};
 
-bool parseNumber(const std::string& text, int low, int high, int& number)
-{
-    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
-    return !text.empty() && problem == std::errc() && end == text.data() + text.size() &&
-           number >= low && number <= high;
-}
-
-// 0 to go on, otherwise the exit status.
-int parseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help") {
-            std::fputs(usageText, stdout);
-            return -1;
-        }
-        if (option != "--port" && option != "--bind" && option != "--servers" &&
-            option != "--expire-seconds")
-            return usageError("unknown option " + option);
-        if (i + 1 == argc)
-            return usageError(option + " needs a value");
-        const std::string value = argv[++i];
-        if (option == "--port" && !parseNumber(value, 0, 65535, options.port))
-            return usageError("--port: expected a number from 0 to 65535");
-        if (option == "--expire-seconds" &&
-            !parseNumber(value, 1, maxExpirySeconds, options.expirySeconds))
-            return usageError("--expire-seconds: expected a number from 1 to " +
-                              std::to_string(maxExpirySeconds));
-        if (option == "--bind")
-            options.bindAddress = value;
-        if (option == "--servers")
-            options.serversFile = value;
-    }
-    return 0;
-}
+const OptionTable optionTable = {
+    "skymaster",
+    "Usage: skymaster [OPTIONS]\n"
+    "The master server: answers skylobby's \"Find Games!\" with the list of relays.\n"
+    "\n",
+    optionRows,
+    "\n"
+    "Lobbies ask GET /servers?version=V; relays announce themselves with POST /announce\n"
+    "(fields name, host, port, users, games).\n",
+    23,
+};
 
 void takeNoAction(int) {}
 
@@ -100,9 +67,8 @@ sigset_t stopSignals()
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (const int status = parseOptions(argc, argv, options))
-        return status < 0 ? 0 : status;
+    if (const int status = readCommandLine(optionTable, argc, argv); status >= 0)
+        return status;
     if (!options.serversFile.empty()) {
         std::string error;
         if (!loadFixedServers(options.serversFile, error)) {

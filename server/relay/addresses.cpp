@@ -8,7 +8,7 @@ namespace {
 // connects; these do not, so reconnecting gains nothing.
 struct AddressRecord {
     int openConnections = 0;
-    RelayClock::time_point refusalLoggedAt;
+    RelayTime refusalLoggedAt;
     int refusalsUnlogged = 0;
     Allowance connections;
     Allowance newGames;
@@ -37,13 +37,13 @@ std::map<AddressKey, AddressRecord> records;
 // A client refused at once may come straight back: one line for each would let it fill the
 // log's disk at its own pace.
 constexpr auto refusalLogSpacing = std::chrono::seconds(10);
-RelayClock::time_point crowdedLoggedAt;
+RelayTime crowdedLoggedAt;
 int crowdedUnlogged = 0;
 
-void logRefusal(RelayClock::time_point& loggedAt, int& unlogged, const std::string& address, const char* why)
+void logRefusal(RelayTime& loggedAt, int& unlogged, const std::string& address, const char* why)
 {
-    const RelayClock::time_point now = RelayClock::now();
-    if (loggedAt != RelayClock::time_point() && now - loggedAt < refusalLogSpacing) {
+    const RelayTime now = relayNow();
+    if (loggedAt != RelayTime() && now - loggedAt < refusalLogSpacing) {
         ++unlogged;
         return;
     }
@@ -142,4 +142,11 @@ bool addressMayTalk(const AddressKey& key)
 void forgetIdleAddresses()
 {
     std::erase_if(records, [](const auto& entry) { return isIdle(entry.second); });
+}
+
+void resetAddresses()
+{
+    records.clear();
+    crowdedLoggedAt = RelayTime();
+    crowdedUnlogged = 0;
 }

@@ -1,4 +1,5 @@
 #include "server/relay/relaylocal.h"
+#include "common/protocoltags.h"
 
 #include <cstdio>
 
@@ -183,6 +184,6 @@ std::string challengeAnswer(std::string_view challenge)
     if (challenge.empty() || challenge.size() > 64
         || challenge.find_first_not_of("0123456789abcdef") != std::string_view::npos)
         return {};
-    return "MCR" + std::string(challenge) + " " + std::to_string(lobbyUserCount()) + " "
+    return tags::masterAnswer + std::string(challenge) + " " + std::to_string(lobbyUserCount()) + " "
         + std::to_string(gameCount()) + " " + relayOptions.name;
 }

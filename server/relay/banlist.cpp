@@ -73,3 +73,8 @@ bool isBanned(const asio::ip::address& address)
 {
     return bannedAddresses.count(plainAddress(address)) > 0;
 }
+
+void resetBanList()
+{
+    bannedAddresses.clear();
+}

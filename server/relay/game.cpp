@@ -1,7 +1,9 @@
 #include "server/relay/relaylocal.h"
+#include "common/protocoltags.h"
+#include "common/textnumbers.h"
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
 #include <list>
 #include <map>
 #include <random>
@@ -15,10 +17,10 @@ struct Game {
     bool announced = false;        // made by "/NG" and shown in the lobby
     int creatorNumber = 0;         // the lobby number of the "/NG" sender
     std::string announcement;      // its "/IN" line
-    Connection* creator = nullptr; // the instance that may start or abort it
+    Participant* creator = nullptr; // the instance that may start or abort it
     bool started = false;
-    std::vector<Connection*> instances;  // in joining order, which gives the seats
-    RelayClock::time_point createdAt;
+    std::vector<Participant*> instances;  // in joining order, which gives the seats
+    RelayTime createdAt;
 };
 
 namespace {
@@ -42,7 +44,7 @@ Game& addGame(const std::string& name, const GameSettings& settings)
     Game& game = games.emplace_back();
     game.name = name;
     game.settings = settings;
-    game.createdAt = RelayClock::now();
+    game.createdAt = relayNow();
     gamesByName.emplace(name, std::prev(games.end()));
     return game;
 }
@@ -64,7 +66,7 @@ bool isForsaken(const Game& game)
 
 void tellPlayers(const Game& game, std::string_view message)
 {
-    for (Connection* instance : game.instances)
+    for (Participant* instance : game.instances)
         instance->deliver(message);
 }
 
@@ -72,24 +74,24 @@ void tellPlayers(const Game& game, std::string_view message)
 // the sender's seat, which the game takes off again, so that each instance can tell who may
 // command what. The mark must not make a message longer than a game reads: one that would not
 // fit goes to nobody, so that every instance still sees the same commands.
-void passOn(const Game& game, const Connection& sender, std::string_view message)
+void passOn(const Game& game, const Participant& sender, std::string_view message)
 {
     const std::string marked = "@" + std::to_string(sender.seat) + std::string(message);
     if (marked.size() > maxMessageLength)
         return;
-    for (Connection* instance : game.instances)
+    for (Participant* instance : game.instances)
         instance->deliver(instance->wantsSenderMarks ? std::string_view(marked) : message);
 }
 
 void tellCount(const Game& game)
 {
-    tellPlayers(game, "TT" + std::to_string(game.instances.size()));
+    tellPlayers(game, tags::gathered + std::to_string(game.instances.size()));
 }
 
 std::string seatList(const Game& game)
 {
     std::string seats;
-    for (const Connection* instance : game.instances)
+    for (const Participant* instance : game.instances)
         seats += (seats.empty() ? "" : ", ") + std::to_string(instance->seat) + " " + instance->name;
     return seats;
 }
@@ -101,69 +103,59 @@ void assemble(Game& game)
     const unsigned seed = device() & 0x7fffffffu;
     const GameSettings& settings = game.settings;
     const std::string common[] = {
-        "RND" + std::to_string(seed),
-        "TPT" + std::to_string(settings.turnSeconds * 1000),
-        "ROU" + std::to_string(settings.rounds),
-        "HEL" + std::to_string(settings.health),
-        "MON" + std::to_string(settings.money),
-        "INT" + std::to_string(settings.interest),
-        "URW0",
-        "CUW" + std::to_string(settings.customWeapons),
-        "NUP" + std::to_string(game.instances.size()),
+        tags::seed + std::to_string(seed),
+        tags::turnTime + std::to_string(settings.turnSeconds * 1000),
+        tags::rounds + std::to_string(settings.rounds),
+        tags::health + std::to_string(settings.health),
+        tags::money + std::to_string(settings.money),
+        tags::interest + std::to_string(settings.interest),
+        tags::registeredWeapons + std::string("0"),
+        tags::customWeapons + std::to_string(settings.customWeapons),
+        tags::playersUp + std::to_string(game.instances.size()),
     };
     int seat = 0;
-    for (Connection* instance : game.instances) {
+    for (Participant* instance : game.instances) {
         instance->seat = seat++;
         // Told before the set-up, so the game knows before the first passed-on message.
         if (instance->wantsSenderMarks)
-            instance->deliver("MRK");
-        instance->deliver("PLR" + std::to_string(instance->seat));
+            instance->deliver(tags::senderMarks);
+        instance->deliver(tags::seat + std::to_string(instance->seat));
         for (const std::string& message : common)
             instance->deliver(message);
     }
     logInfo("game %s assembled with %zu seats (%s), seed %u", game.name.c_str(), game.instances.size(),
             seatList(game).c_str(), seed);
     if (game.announced)
-        tellLobby("/ST " + game.name);
+        tellLobby(std::string(tags::lobbyGameStarted) + " " + game.name);
 }
 
 void abortGame(Game& game)
 {
     logInfo("game %s aborted by its creator", game.name.c_str());
     if (game.announced)
-        tellLobby("/ST " + game.name);
-    for (Connection* instance : game.instances) {
+        tellLobby(std::string(tags::lobbyGameStarted) + " " + game.name);
+    for (Participant* instance : game.instances) {
         instance->game = nullptr;
         instance->close("its game was aborted");
     }
     removeGame(game);
 }
 
-// Words only the relay says: the seats, the seed, the settings and who has left. A player who
-// sends one would re-seat or reseed the others' match, or take somebody else out of it.
-bool relaysOwnWord(std::string_view message)
-{
-    for (std::string_view tag : {"PLR", "RND", "TPT", "ROU", "HEL", "MON", "INT", "URW", "CUW", "NUP", "KIL"})
-        if (message.substr(0, tag.size()) == tag)
-            return true;
-    return message.substr(0, 2) == "TT";
-}
-
 // The first "PNU" names the lobby user behind this player. Lobby numbers are public, so the
 // claim counts (creator's rights, "/JG" and "/RE" about that user) only with the secret that
 // user's lobby connection was given, shown in "PNK"; without it the instance is a plain player.
-void takeLobbyNumber(Connection& instance, Game& game, std::string_view text)
+void takeLobbyNumber(Participant& instance, Game& game, std::string_view text)
 {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number <= 0)
+    int64_t claimed = 0;
+    if (!readNumberField(text, {1, std::numeric_limits<int>::max()}, claimed))
         return;
+    const int number = static_cast<int>(claimed);
     if (!provesLobbyUser(number, instance.userKey))
         return;
     if (game.announced && !game.creator && number == game.creatorNumber)
         game.creator = &instance;
     instance.playingNumber = number;
-    tellLobby("/JG" + std::to_string(number));
+    tellLobby(tags::lobbyInGame + std::to_string(number));
 }
 
 }
@@ -182,7 +174,7 @@ NewGameResult createAnnouncedGame(const std::string& name, const GameSettings& s
     return NewGameResult::created;
 }
 
-void gameJoin(Connection& instance, std::string_view gameName)
+void gameJoin(Participant& instance, std::string_view gameName)
 {
     if (!validGameName(gameName)) {
         instance.close("asked for a game with a bad name");
@@ -220,21 +212,21 @@ void gameJoin(Connection& instance, std::string_view gameName)
         assemble(*game);
 }
 
-void gameMessage(Connection& instance, std::string_view message)
+void gameMessage(Participant& instance, std::string_view message)
 {
     Game* game = instance.game;
-    if (!game || message == "W" || message == "VER200")
+    if (!game || message == tags::keepAlive || message == tags::version)
         return;
     // The secret is for the relay alone, whenever it comes.
-    if (message.substr(0, 3) == "PNK") {
+    if (tags::begins(message, tags::lobbyKey)) {
         if (!instance.sentLobbyNumber && instance.userKey.empty())
-            instance.userKey = message.substr(3);
+            instance.userKey = tags::after(message, tags::lobbyKey);
         return;
     }
     // The lobby number comes right after joining, which may already have filled the game.
-    if (message.substr(0, 3) == "PNU" && !instance.sentLobbyNumber) {
+    if (tags::begins(message, tags::lobbyNumber) && !instance.sentLobbyNumber) {
         instance.sentLobbyNumber = true;
-        takeLobbyNumber(instance, *game, message.substr(3));
+        takeLobbyNumber(instance, *game, tags::after(message, tags::lobbyNumber));
         return;
     }
     if (game->started) {
@@ -242,22 +234,22 @@ void gameMessage(Connection& instance, std::string_view message)
             instance.close("sent commands faster than any player could");
             return;
         }
-        if (!relaysOwnWord(message))
+        if (!tags::isRelaysOwnWord(message))
             passOn(*game, instance, message);
         return;
     }
     if (&instance != game->creator)
         return;
-    if (message == "STA")
+    if (message == tags::start)
         assemble(*game);
-    else if (message == "ABORT")
+    else if (message == tags::abortGame)
         abortGame(*game);
 }
 
-void gameLeave(Connection& instance)
+void gameLeave(Participant& instance)
 {
     if (instance.playingNumber)
-        tellLobby("/RE" + std::to_string(instance.playingNumber));
+        tellLobby(tags::lobbyBackFromGame + std::to_string(instance.playingNumber));
     Game* game = instance.game;
     if (!game)
         return;
@@ -266,7 +258,7 @@ void gameLeave(Connection& instance)
                           game->instances.end());
     if (game->started) {
         logInfo("seat %d of game %s is gone", instance.seat, game->name.c_str());
-        tellPlayers(*game, "KIL" + std::to_string(instance.seat));
+        tellPlayers(*game, tags::playerLeft + std::to_string(instance.seat));
         if (game->instances.empty()) {
             logInfo("game %s ended", game->name.c_str());
             removeGame(*game);
@@ -276,7 +268,7 @@ void gameLeave(Connection& instance)
     if (game->instances.empty()) {
         logInfo("game %s ended before it started: its last player left", game->name.c_str());
         if (game->announced)
-            tellLobby("/ST " + game->name);
+            tellLobby(std::string(tags::lobbyGameStarted) + " " + game->name);
         removeGame(*game);
         return;
     }
@@ -291,14 +283,14 @@ size_t gameCount()
     return games.size();
 }
 
-void forEachGatheringAnnouncement(Connection& user, void (*visit)(Connection&, const std::string&))
+void forEachGatheringAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&))
 {
     for (const Game& game : games)
         if (game.announced && !game.started && !isForsaken(game))
             visit(user, game.announcement);
 }
 
-void expireEmptyGames(RelayClock::time_point now)
+void expireEmptyGames(RelayTime now)
 {
     for (auto game = games.begin(); game != games.end();) {
         auto next = std::next(game);
@@ -307,9 +299,15 @@ void expireEmptyGames(RelayClock::time_point now)
             logInfo("game %s removed: nobody joined it%s", game->name.c_str(),
                     forsaken ? " and its creator has left" : "");
             if (game->announced)
-                tellLobby("/ST " + game->name);
+                tellLobby(std::string(tags::lobbyGameStarted) + " " + game->name);
             removeGame(*game);
         }
         game = next;
     }
+}
+
+void resetGames()
+{
+    gamesByName.clear();
+    games.clear();
 }

@@ -1,15 +1,16 @@
 #include "server/relay/relaylocal.h"
+#include "common/protocoltags.h"
+#include "common/textnumbers.h"
 #include "server/randomhex.h"
 
 #include <algorithm>
-#include <charconv>
 #include <random>
 #include <vector>
 
 namespace {
 
 // Lobby users in arrival order; numbers are never reused while the relay runs.
-std::vector<Connection*> lobbyUsers;
+std::vector<Participant*> lobbyUsers;
 int lastLobbyNumber = 0;
 
 constexpr size_t maxHostLength = 63;
@@ -38,12 +39,14 @@ std::vector<std::string_view> blankSeparatedFields(std::string_view text)
     return fields;
 }
 
+// Nine characters at most, the sign among them.
 bool numberIn(std::string_view field, int low, int high, int& value)
 {
-    if (field.empty() || field.size() > 9)
+    int64_t number = 0;
+    if (field.size() > 9 || !readNumberField(field, {low, high}, number))
         return false;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    return error == std::errc() && end == field.data() + field.size() && value >= low && value <= high;
+    value = static_cast<int>(number);
+    return true;
 }
 
 bool allOf(std::string_view text, size_t maxLength, bool (*allowed)(char))
@@ -65,9 +68,9 @@ bool isHostCharacter(char c)
 
 // The creator's game has started by the time the relay refuses to announce it: tell him why
 // nobody sees it.
-void refuseNewGame(Connection& user, const char* why)
+void refuseNewGame(Participant& user, const char* why)
 {
-    user.deliver(std::string("/IN^1The relay could not announce your game: ") + why);
+    user.deliver(tags::lobbyInfo + std::string("^1The relay could not announce your game: ") + why);
 }
 
 struct NewGame {
@@ -94,10 +97,10 @@ bool parseNewGame(std::string_view text, NewGame& game)
     return true;
 }
 
-std::string announcement(const Connection& creator, const NewGame& game)
+std::string announcement(const Participant& creator, const NewGame& game)
 {
     const GameSettings& settings = game.settings;
-    return "/IN^7" + creator.name + "^8 created a game: ^3" + std::to_string(settings.rounds)
+    return tags::lobbyInfo + ("^7" + creator.name) + "^8 created a game: ^3" + std::to_string(settings.rounds)
         + "^8 rounds, health ^3" + std::to_string(settings.health) + "^8, up to ^3"
         + std::to_string(settings.maxPlayers) + "^8 players, money ^3" + std::to_string(settings.money)
         + "^8, interest ^3" + std::to_string(settings.interest) + "%^8, ^3"
@@ -107,7 +110,7 @@ std::string announcement(const Connection& creator, const NewGame& game)
         + game.name + "\">^2Click here to join!</A>";
 }
 
-void chat(Connection& user, std::string_view text)
+void chat(Participant& user, std::string_view text)
 {
     if (!user.allowance.take() || !addressMayTalk(user.addressKey))
         return;
@@ -116,7 +119,7 @@ void chat(Connection& user, std::string_view text)
     tellLobby(line);
 }
 
-void newGame(Connection& user, std::string_view text)
+void newGame(Participant& user, std::string_view text)
 {
     NewGame game;
     if (!parseNewGame(text, game)) {
@@ -142,7 +145,7 @@ void newGame(Connection& user, std::string_view text)
     case NewGameResult::relayFull:
         logInfo("%s cannot create game %s: already %d games", user.who().c_str(), game.name.c_str(),
                 relayOptions.maxGames);
-        user.deliver("/SF");
+        user.deliver(tags::lobbyGamesFull);
         return;
     case NewGameResult::nameTaken:
         logInfo("%s cannot create game %s: the name is taken", user.who().c_str(), game.name.c_str());
@@ -151,7 +154,7 @@ void newGame(Connection& user, std::string_view text)
     }
 }
 
-void tellGathering(Connection& user, const std::string& line)
+void tellGathering(Participant& user, const std::string& line)
 {
     user.deliver(line);
 }
@@ -169,10 +172,10 @@ std::string sanitizedText(std::string_view text, size_t maxLength)
     return clean;
 }
 
-void lobbyJoin(Connection& user)
+void lobbyJoin(Participant& user)
 {
     if (static_cast<int>(lobbyUsers.size()) >= relayOptions.maxUsers) {
-        user.deliver("/FU");
+        user.deliver(tags::lobbyFull);
         user.closeAfterWrites("the lobby is full");
         return;
     }
@@ -182,51 +185,50 @@ void lobbyJoin(Connection& user)
     lobbyUsers.push_back(&user);
     logInfo("%s joined the lobby", user.who().c_str());
     const std::string number = std::to_string(user.lobbyNumber);
-    user.deliver("/PN" + number);
+    user.deliver(tags::lobbyYourNumber + number);
     // Lobby numbers are public, so only a secret nobody could guess proves which lobby
     // connection started a game instance.
     user.userKey = randomHex128();
-    user.deliver("/UK" + user.userKey);
-    for (const Connection* present : lobbyUsers)
-        user.deliver("/PL" + std::to_string(present->lobbyNumber) + " " + present->name);
+    user.deliver(tags::lobbyYourKey + user.userKey);
+    for (const Participant* present : lobbyUsers)
+        user.deliver(tags::lobbyPresent + std::to_string(present->lobbyNumber) + " " + present->name);
     forEachGatheringAnnouncement(user, tellGathering);
-    const std::string joined = "/JO" + number + " " + user.name;
-    for (Connection* other : lobbyUsers)
+    const std::string joined = tags::lobbyJoined + number + " " + user.name;
+    for (Participant* other : lobbyUsers)
         if (other != &user)
             other->deliver(joined);
 }
 
-void lobbyMessage(Connection& user, std::string_view message)
+void lobbyMessage(Participant& user, std::string_view message)
 {
-    const std::string_view tag = message.substr(0, 3);
-    if (tag == "/CH")
-        chat(user, message.substr(3));
-    else if (tag == "/NG")
-        newGame(user, message.substr(3));
+    if (tags::begins(message, tags::lobbyChat))
+        chat(user, tags::after(message, tags::lobbyChat));
+    else if (tags::begins(message, tags::lobbyNewGame))
+        newGame(user, tags::after(message, tags::lobbyNewGame));
 }
 
-void lobbyLeave(Connection& user)
+void lobbyLeave(Participant& user)
 {
     lobbyUsers.erase(std::remove(lobbyUsers.begin(), lobbyUsers.end(), &user), lobbyUsers.end());
-    tellLobby("/KI" + std::to_string(user.lobbyNumber));
+    tellLobby(tags::lobbyLeft + std::to_string(user.lobbyNumber));
 }
 
 void tellLobby(std::string_view message)
 {
-    for (Connection* user : lobbyUsers)
+    for (Participant* user : lobbyUsers)
         user->deliver(message);
 }
 
 bool lobbyUserPresent(int number)
 {
     return std::any_of(lobbyUsers.begin(), lobbyUsers.end(),
-                       [number](const Connection* user) { return user->lobbyNumber == number; });
+                       [number](const Participant* user) { return user->lobbyNumber == number; });
 }
 
 bool provesLobbyUser(int number, std::string_view key)
 {
     const auto user = std::find_if(lobbyUsers.begin(), lobbyUsers.end(),
-                                   [number](const Connection* present) { return present->lobbyNumber == number; });
+                                   [number](const Participant* present) { return present->lobbyNumber == number; });
     if (user == lobbyUsers.end() || key.size() != (*user)->userKey.size())
         return false;
     // Every byte compared, so the time taken tells nothing about how much of a guess was right.
@@ -239,4 +241,10 @@ bool provesLobbyUser(int number, std::string_view key)
 size_t lobbyUserCount()
 {
     return lobbyUsers.size();
+}
+
+void resetLobby()
+{
+    lobbyUsers.clear();
+    lastLobbyNumber = 0;
 }

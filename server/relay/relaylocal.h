@@ -1,44 +1,17 @@
-// What the files of skyrelay share: the options, the log, the participants (connections),
-// the lobby and the games. Everything runs on one thread, the io_context's.
+// What the files of skyrelay share: the log, the participants, the lobby and the games.
+// Everything runs on one thread, the io_context's (or the test's).
 #pragma once
+
+#include "server/relay/relay.h"
 
 #include <array>
 #include <asio.hpp>
-#include <chrono>
 #include <cstddef>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <string_view>
 
-using RelayClock = std::chrono::steady_clock;
-
 inline constexpr size_t maxMessageLength = 511;
-// A user's name as other people see it.
-inline constexpr size_t maxNameLength = 63;
-
-struct RelayOptions {
-    int port = 8001;
-    std::string name = "Skyburns SE relay";
-    int maxUsers = 1000;
-    int maxGames = 1000;
-    int maxConnections = 8000;
-    int maxPerAddress = 100;    // room for a LAN party behind one router, not for a flood
-    int connectionsPerSecond = 2;  // new connections from one address, after a first few
-    int silenceSeconds = 30;
-    // A player's commands a second on average, and at once. A computer's busiest turn sends
-    // 14 (a round's first, with its defenses bought), a person's about as many (one a click),
-    // and a turn comes every several seconds. The others' games apply one a frame (50 a
-    // second) and none during a shot, so the burst and what comes during a shot must stay
-    // below 50, or a flooder leaves them a second behind.
-    int commandRate = 1;
-    int commandBurst = 24;
-    int maxQueuedMegabytes = 256;  // queued for all readers together
-    std::string banFile;
-    std::string masterUrl;
-    std::string publicHost;
-    bool quiet = false;
-};
-extern RelayOptions relayOptions;
 
 // log.cpp: one line each on standard error, prefixed with the program name. Info lines are
 // left out under --quiet; errors never are.
@@ -48,7 +21,6 @@ void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Both names and chat text end up inside other people's markup.
 std::string sanitizedText(std::string_view text, size_t maxLength);
 
-// connection.cpp: one participant, with its read loop, framing and write queue.
 enum class Role { unknown, lobbyUser, gameInstance };
 
 // What a client may still send that goes on to many others: a bucket refilled with time, as
@@ -62,7 +34,7 @@ private:
     double perSecond = 0;
     double burst = 0;
     double left = 0;
-    RelayClock::time_point checkedAt;
+    RelayTime checkedAt;
 };
 
 struct Game;
@@ -70,27 +42,44 @@ struct Game;
 // One IPv4 address, or one IPv6 network (/64): what the relay's per-address limits count.
 using AddressKey = std::array<unsigned char, 16>;
 
-class Connection : public std::enable_shared_from_this<Connection> {
+// What carries a participant's messages to its client: a TCP connection, or a test's list.
+class Outlet {
 public:
-    Connection(asio::ip::tcp::socket socket, std::string address);
-    ~Connection();
-    void start();
-    // Queues text and its terminator; a reader that lets the queue pass its bound is
-    // closed at once.
-    void deliver(std::string_view text);
-    // Closes now; leaving the lobby or the game follows right after the handler that
-    // called it, so no room changes under a delivery loop.
-    void close(const char* reason);
-    // Closes once what is queued has gone out (the refusals "/BA" and "/FU").
+    // Queues message and its terminator; may close the participant (a reader that lets its
+    // queue pass the bound).
+    virtual void send(std::string_view message) = 0;
+    // Nothing more will be queued: end once what is queued has gone out.
+    virtual void finishSending() = 0;
+    // Gone now. participantLeft follows later, once the handler that closed it has returned,
+    // so no room changes under a delivery loop.
+    virtual void hangUp() = 0;
+
+protected:
+    ~Outlet() = default;
+};
+
+// participant.cpp: one client as the lobby and the games see it. They reach its client only
+// by delivering messages to it, and take it out only by closing it.
+class Participant {
+public:
+    explicit Participant(Outlet& outlet) : outlet(outlet) {}
+    void deliver(std::string_view message);  // nothing once it is leaving or closed
+    void close(const char* reason);          // logged with who() and the reason
+    // Closes once what is queued has gone out (the refusals "/BA" and "/FU"), or when the
+    // sweep gives up on the client taking it.
     void closeAfterWrites(const char* reason);
+    bool isOpen() const { return state == State::open; }
+    bool isLeaving() const { return state == State::leaving; }
+    // Why it is leaving or closed.
+    const std::string& closeReason() const { return reason; }
     std::string who() const;    // for the log
-    // Refused and closing: still here only to let its refusal reach it.
-    bool isLeaving() const { return closeWhenWritten; }
-    RelayClock::time_point leavingSince;
-    const std::string& leavingReason() const { return closeReason; }
+    void heard() { lastHeard = relayNow(); }
+    // The once-a-second rules: a refusal not taken in time, a client gone silent.
+    void sweep(RelayTime now);
 
     std::string address;
     AddressKey addressKey{};
+    bool present = false;       // admitted and not yet left
     std::string name = "Unnamed";
     Role role = Role::unknown;
     int lobbyNumber = 0;        // a lobby user's number
@@ -103,22 +92,80 @@ public:
     // that the instance was started by that lobby connection.
     std::string userKey;
     Allowance allowance;        // lines to the lobby, or commands to the game
-    RelayClock::time_point lastHeard;
+    RelayTime lastHeard = relayNow();
 
 private:
+    enum class State { open, leaving, closed };
+    Outlet& outlet;
+    State state = State::open;
+    std::string reason;
+    RelayTime leavingSince;
+};
+
+// Counts a newcomer from address in (false: refused, and it is to be dropped without a word);
+// a banned one is told so and leaves.
+bool participantArrives(Participant& participant, const asio::ip::address& address);
+void participantMessage(Participant& participant, std::string_view message);
+void participantLeft(Participant& participant);
+
+// framing.cpp: messages end with a zero byte, and none is longer than maxMessageLength.
+class MessageFramer {
+public:
+    // Hands each whole message in bytes to take; false once a message is too long, after
+    // which nothing of the stream can be trusted.
+    template <typename Take>
+    bool feed(const char* bytes, size_t count, Take take);
+
+private:
+    // A message's start; false when it is already too long.
+    bool keepPartial(const char* bytes, size_t count);
+    std::string partial;
+};
+
+template <typename Take>
+bool MessageFramer::feed(const char* bytes, size_t count, Take take)
+{
+    for (size_t start = 0; start < count;) {
+        const void* terminator = std::memchr(bytes + start, '\0', count - start);
+        if (!terminator)
+            return keepPartial(bytes + start, count - start);
+        const size_t length = static_cast<size_t>(static_cast<const char*>(terminator) - (bytes + start));
+        if (partial.size() + length > maxMessageLength)
+            return false;
+        if (partial.empty()) {
+            take(std::string_view(bytes + start, length));
+        } else {
+            std::string message = std::move(partial);
+            partial.clear();
+            message.append(bytes + start, length);
+            take(std::string_view(message));
+        }
+        start += length + 1;
+    }
+    return true;
+}
+
+// connection.cpp: a participant's TCP connection, with its read loop and write queue.
+class Connection final : public Outlet, public std::enable_shared_from_this<Connection> {
+public:
+    explicit Connection(asio::ip::tcp::socket socket);
+    ~Connection();
+    void start();
+    Participant participant{*this};
+
+private:
+    void send(std::string_view message) override;
+    void finishSending() override;
+    void hangUp() override;
     void readMore();
-    void takeBytes(const char* bytes, size_t count);
-    void handleMessage(std::string_view message);
     void writeMore();
     void endSending();
-    void finishClose();
     void recountQueuedBytes();  // after outgoing or writing changed
 
     asio::ip::tcp::socket socket;
     bool open = true;
     bool closeWhenWritten = false;
-    std::string closeReason;
-    std::string partial;             // the start of a message not yet terminated
+    MessageFramer framer;
     std::string outgoing;            // messages queued while a write is under way
     std::string writing;             // the bytes of the write under way
     size_t outgoingCount = 0;
@@ -129,20 +176,17 @@ private:
 };
 
 // server.cpp
-int runRelay();                  // until SIGINT or SIGTERM: the exit status
 asio::io_context& relayContext();
-int relayPort();                 // the port really listened on
-void forgetConnection(Connection& connection);
 
 // lobby.cpp
-void lobbyJoin(Connection& user);
-void lobbyMessage(Connection& user, std::string_view message);
-void lobbyLeave(Connection& user);
+void lobbyJoin(Participant& user);
+void lobbyMessage(Participant& user, std::string_view message);
+void lobbyLeave(Participant& user);
 void tellLobby(std::string_view message);
 bool lobbyUserPresent(int number);
 // Whether key is the secret the relay gave lobby user number.
 bool provesLobbyUser(int number, std::string_view key);
-size_t lobbyUserCount();
+void resetLobby();
 
 // game.cpp
 struct GameSettings {
@@ -157,19 +201,19 @@ struct GameSettings {
 enum class NewGameResult { created, relayFull, nameTaken };
 NewGameResult createAnnouncedGame(const std::string& name, const GameSettings& settings,
                                   int creatorNumber, std::string announcement);
-void gameJoin(Connection& instance, std::string_view gameName);
-void gameMessage(Connection& instance, std::string_view message);
-void gameLeave(Connection& instance);
-size_t gameCount();
+void gameJoin(Participant& instance, std::string_view gameName);
+void gameMessage(Participant& instance, std::string_view message);
+void gameLeave(Participant& instance);
 // Each announcement of a game still gathering, oldest first.
-void forEachGatheringAnnouncement(Connection& user, void (*visit)(Connection&, const std::string&));
-void expireEmptyGames(RelayClock::time_point now);
+void forEachGatheringAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&));
+void expireEmptyGames(RelayTime now);
+void resetGames();
 
 // banlist.cpp
-bool loadBanList(const std::string& path);   // false: reported, the relay must not start
 bool isBanned(const asio::ip::address& address);
 // An IPv4 address that arrived mapped into IPv6 is the IPv4 address.
 asio::ip::address plainAddress(const asio::ip::address& address);
+void resetBanList();
 
 // addresses.cpp: allowances of each address that outlive its connections.
 AddressKey addressKey(const asio::ip::address& address);
@@ -180,9 +224,9 @@ bool addressMayAnnounce(const AddressKey& key);  // one "/NG" taken from the add
 bool addressMayTalk(const AddressKey& key);      // one lobby line taken from it
 // Drops what a fresh record would hold anyway, so memory follows the addresses in use.
 void forgetIdleAddresses();
+void resetAddresses();
 
 // announce.cpp
-bool parseMasterUrl(const std::string& url);  // false: not a plain http:// URL
 void startAnnouncing(asio::steady_timer& timer);  // once now, then every 30 seconds
 // The master lists a relay only once it echoes a challenge sent to its port, with its name
 // and counts: "MCR<challenge> <users> <games> <name>", or "" for a malformed challenge.

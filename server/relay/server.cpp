@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
-#include <unordered_set>
 #include <vector>
 
 namespace {
 
 using asio::ip::tcp;
 
-// A refused connection gets this long to take its refusal before it is closed anyway.
-constexpr auto refusalGrace = std::chrono::seconds(2);
 // When accepting fails (out of descriptors, mostly), wait a little instead of spinning.
 constexpr auto acceptPause = std::chrono::milliseconds(100);
 
 asio::io_context* context = nullptr;
 std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
-std::unordered_set<Connection*> connections;
 int listeningPort = 0;
 
 void raiseFileLimit()
@@ -37,26 +33,11 @@ void takeConnection(tcp::socket socket)
     const tcp::endpoint remote = socket.remote_endpoint(error);
     if (error)
         return;  // gone before we looked
-    const asio::ip::address from = plainAddress(remote.address());
-    const std::string address = from.to_string();
-    if (static_cast<int>(connections.size()) >= relayOptions.maxConnections) {
-        logInfo("refused %s: already %d connections", address.c_str(), relayOptions.maxConnections);
-        return;
-    }
-    const AddressKey key = addressKey(from);
-    if (!admitConnection(key, address))
-        return;
     socket.set_option(tcp::no_delay(true), error);
     socket.set_option(asio::socket_base::keep_alive(true), error);
-    auto connection = std::make_shared<Connection>(std::move(socket), address);
-    connection->addressKey = key;
-    connections.insert(connection.get());
-    logInfo("connection from %s", connection->address.c_str());
-    connection->start();
-    if (isBanned(from)) {
-        connection->deliver("/BA");
-        connection->closeAfterWrites("banned");
-    }
+    auto connection = std::make_shared<Connection>(std::move(socket));
+    if (participantArrives(connection->participant, remote.address()))
+        connection->start();
 }
 
 void acceptNext(tcp::acceptor& acceptor)
@@ -112,35 +93,13 @@ bool startListening()
     return true;
 }
 
-void sweepConnection(Connection& connection)
-{
-    const auto now = RelayClock::now();
-    if (connection.isLeaving()) {
-        if (now - connection.leavingSince > refusalGrace)
-            connection.close(connection.leavingReason().c_str());
-        return;
-    }
-    // Lobby users and players still waiting for others send nothing while idle; everyone
-    // else keeps talking ("W" every few seconds in a match).
-    const bool mustTalk = connection.role == Role::unknown
-        || (connection.role == Role::gameInstance && connection.seat >= 0);
-    if (mustTalk && now - connection.lastHeard > std::chrono::seconds(relayOptions.silenceSeconds)) {
-        const std::string reason = "silent for " + std::to_string(relayOptions.silenceSeconds) + " seconds";
-        connection.close(reason.c_str());
-    }
-}
-
 void sweepEverySecond(asio::steady_timer& timer)
 {
     timer.expires_after(std::chrono::seconds(1));
     timer.async_wait([&timer](const std::error_code& error) {
         if (error)
             return;
-        // Closing here is safe: connections leave the set only later, from a posted handler.
-        for (Connection* connection : connections)
-            sweepConnection(*connection);
-        expireEmptyGames(RelayClock::now());
-        forgetIdleAddresses();
+        sweepRelay();
         sweepEverySecond(timer);
     });
 }
@@ -154,13 +113,7 @@ asio::io_context& relayContext()
 
 int relayPort()
 {
-    return listeningPort;
-}
-
-void forgetConnection(Connection& connection)
-{
-    addressDisconnected(connection.addressKey);
-    connections.erase(&connection);
+    return listeningPort ? listeningPort : relayOptions.port;
 }
 
 int runRelay()
@@ -183,6 +136,6 @@ int runRelay()
     startAnnouncing(announceTimer);
     relay.run();
     acceptors.clear();
-    connections.clear();
+    resetRelay();
     return 0;
 }

@@ -1,0 +1,3 @@
+#include "server/relay/relay.h"
+
+RelayOptions relayOptions;

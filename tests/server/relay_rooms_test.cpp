@@ -1,0 +1,292 @@
+// The relay's rules in this process: participants that send and receive as clients do, and a
+// clock the test turns, so every rule that waits is checked to the second without sleeping.
+#include "server/relay/relay.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Messages = std::vector<std::string>;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+namespace {
+
+class RelayRooms : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        relayOptions = RelayOptions{};
+        relayOptions.quiet = true;
+        setRelayClock(&clock);
+        resetRelay();
+    }
+    void TearDown() override
+    {
+        resetRelay();
+        setRelayClock(nullptr);
+        relayOptions = RelayOptions{};
+    }
+
+    std::unique_ptr<LocalParticipant> lobbyUser(const std::string& name, const std::string& address = "127.0.0.1")
+    {
+        auto user = std::make_unique<LocalParticipant>(address);
+        user->say("PNA " + name);
+        user->say("MODCHAT");
+        return user;
+    }
+    std::unique_ptr<LocalParticipant> player(const std::string& name, const std::string& game,
+                                             const std::string& address = "127.0.0.1")
+    {
+        auto instance = std::make_unique<LocalParticipant>(address);
+        instance->say("PNA " + name);
+        instance->say("GNU" + game);
+        instance->say("PNU0");
+        return instance;
+    }
+    // Two players of game "g" whose match has been assembled, with their set-up read.
+    std::pair<std::unique_ptr<LocalParticipant>, std::unique_ptr<LocalParticipant>> match()
+    {
+        auto ann = player("Ann", "g");
+        auto bob = player("Bob", "g");
+        ann->say("STA");
+        EXPECT_EQ(ann->take().back(), "NUP2");
+        EXPECT_EQ(bob->take().back(), "NUP2");
+        return {std::move(ann), std::move(bob)};
+    }
+    void pass(milliseconds span) { passRelayTime(clock, span); }
+
+    ManualClock clock;
+};
+
+// Each message the lobby user got that starts with prefix.
+Messages startingWith(const Messages& messages, const std::string& prefix)
+{
+    Messages found;
+    for (const std::string& message : messages)
+        if (message.rfind(prefix, 0) == 0)
+            found.push_back(message);
+    return found;
+}
+
+}
+
+TEST_F(RelayRooms, AMatchIsAssembledAndCommandsGoToAllInOneOrderButNeverTheRelaysOwnWords)
+{
+    auto ann = player("Ann", "g");
+    auto bob = std::make_unique<LocalParticipant>();
+    for (const char* hello : {"PNA Bob", "MRK", "GNUg", "PNU0"})
+        bob->say(hello);
+    EXPECT_THAT(ann->take(), ElementsAre("TT1", "TT2"));
+    bob->say("STA");  // only the first may start a game nobody announced
+    EXPECT_THAT(bob->take(), ElementsAre("TT2"));
+    ann->say("STA");
+    const Messages annSetup = ann->take();
+    const Messages bobSetup = bob->take();
+    ASSERT_EQ(annSetup.size(), 10u);
+    EXPECT_EQ(annSetup[0], "PLR0");
+    EXPECT_THAT(bobSetup, ElementsAre("MRK", "PLR1", annSetup[1], "TPT60000", "ROU3", "HEL100", "MON2000", "INT15",
+                                      "URW0", "CUW1", "NUP2"));
+
+    // One order for all, marked for the game that asked; the relay's own words from a player
+    // and "W" and "VER200" go to nobody.
+    for (const char* forged : {"KIL0", "PLR1", "RND7", "TPT1", "ROU9", "HEL1", "MON0", "INT0", "URW1", "CUW0",
+                               "NUP9", "TT4", "W", "VER200"})
+        ann->say(forged);
+    ann->say("CA1");
+    bob->say("CB1");
+    ann->say("CA2");
+    EXPECT_THAT(ann->take(), ElementsAre("CA1", "CB1", "CA2"));
+    EXPECT_THAT(bob->take(), ElementsAre("@0CA1", "@1CB1", "@0CA2"));
+
+    // A late comer is turned away; a player who leaves is reported by seat.
+    auto late = player("Carl", "g");
+    EXPECT_TRUE(late->isClosed());
+    EXPECT_EQ(late->closeReason(), "game g has already started");
+    bob.reset();
+    EXPECT_THAT(ann->take(), ElementsAre("KIL1"));
+}
+
+TEST_F(RelayRooms, OnlyTheCreatorWhoShowsItsLobbySecretMayStartOrAbort)
+{
+    auto creator = lobbyUser("Eve");
+    auto other = lobbyUser("Mal");
+    creator->say("/NG 127.0.0.1 3 100 10 2000 15 60 1 g");
+    const Messages creatorHeard = creator->take();
+    const std::string key = startingWith(creatorHeard, "/UK").at(0).substr(3);
+    const std::string otherKey = startingWith(other->take(), "/UK").at(0).substr(3);
+
+    // Claims of number 1 without its secret, with another user's, and with a cut one.
+    std::vector<std::unique_ptr<LocalParticipant>> forgers;
+    for (const std::string& shown : {std::string(), otherKey, key.substr(0, 31)}) {
+        auto forger = std::make_unique<LocalParticipant>();
+        forger->say("GNUg");
+        if (!shown.empty())
+            forger->say("PNK" + shown);
+        forger->say("PNU1");
+        forger->say("ABORT");
+        forger->say("STA");
+        forgers.push_back(std::move(forger));
+    }
+    EXPECT_THAT(startingWith(creator->take(), "/JG"), IsEmpty());
+    auto eve = std::make_unique<LocalParticipant>();
+    for (const std::string& hello : {std::string("GNUg"), "PNK" + key, std::string("PNU1")})
+        eve->say(hello);
+    EXPECT_THAT(startingWith(creator->take(), "/JG"), ElementsAre("/JG1"));
+    eve->say("STA");
+    EXPECT_EQ(eve->take().back(), "NUP4");
+    EXPECT_THAT(startingWith(other->take(), "/ST"), ElementsAre("/ST g"));
+}
+
+// A match's players keep talking ("W"); one silent for longer than the option is dropped by
+// the sweep. Lobby users and players still gathering may be silent for ever; a
+// client that never says what it is may not.
+TEST_F(RelayRooms, SilenceIsCountedToTheSecondAndOnlyWhereTalkIsDue)
+{
+    relayOptions.silenceSeconds = 10;
+    auto lobby = lobbyUser("Lou");
+    auto gathering = player("Gus", "later");
+    auto stranger = std::make_unique<LocalParticipant>();
+    auto [ann, bob] = match();
+    for (int second = 0; second < 10; ++second) {
+        pass(seconds(1));
+        ann->send(std::string("W", 1));  // a byte counts as talk, before its message is whole
+    }
+    EXPECT_FALSE(bob->isClosed());
+    pass(milliseconds(1));
+    EXPECT_TRUE(bob->isClosed());
+    EXPECT_EQ(bob->closeReason(), "silent for 10 seconds");
+    EXPECT_TRUE(stranger->isClosed());
+    EXPECT_THAT(ann->take(), ElementsAre("KIL1"));
+    EXPECT_FALSE(ann->isClosed());
+    pass(seconds(600));
+    EXPECT_FALSE(lobby->isClosed());
+    EXPECT_FALSE(gathering->isClosed());
+}
+
+// A player gets the burst at once and then the rate; one more than that is dropped, and the
+// others are told.
+TEST_F(RelayRooms, APlayerWhoSendsPastItsAllowanceIsDropped)
+{
+    relayOptions.commandRate = 2;
+    relayOptions.commandBurst = 5;
+    auto [ann, bob] = match();
+    for (int i = 0; i < 5; ++i)
+        bob->say("C");
+    pass(seconds(2));
+    for (int i = 0; i < 4; ++i)
+        bob->say("C");
+    pass(milliseconds(499));
+    EXPECT_EQ(ann->take().size(), 9u);
+    bob->say("C");
+    EXPECT_TRUE(bob->isClosed());
+    EXPECT_EQ(bob->closeReason(), "sent commands faster than any player could");
+    EXPECT_THAT(ann->take(), ElementsAre("KIL1"));
+}
+
+// A lobby user may say ten lines at once and two a second after; all users behind one address
+// share twenty at once and five a second, which reconnecting does not renew.
+TEST_F(RelayRooms, ChatAllowancesOfAUserAndOfItsAddress)
+{
+    auto listener = lobbyUser("Lis", "10.0.0.9");
+    auto say = [](LocalParticipant& user, int lines) {
+        for (int i = 0; i < lines; ++i)
+            user.say("/CHx");
+    };
+    auto heard = [&listener] { return listener->take().size(); };
+    heard();
+    auto ann = lobbyUser("Ann");
+    auto bob = lobbyUser("Bob");
+    heard();
+    say(*ann, 11);
+    EXPECT_EQ(heard(), 10u);
+    say(*bob, 11);
+    EXPECT_EQ(heard(), 10u);
+    bob.reset();
+    auto carl = lobbyUser("Carl");
+    heard();
+    say(*carl, 5);
+    EXPECT_EQ(heard(), 0u);
+    pass(seconds(1));
+    say(*carl, 10);
+    EXPECT_EQ(heard(), 5u);
+    say(*listener, 3);  // another address has its own share
+    EXPECT_EQ(heard(), 3u);
+}
+
+// New connections from one address: thirty at once, then the option's rate; an IPv6 network
+// (/64) counts as one address; the announcements an address may make come back slowly.
+TEST_F(RelayRooms, ConnectionsAndAnnouncementsPerAddressHoldAcrossReconnects)
+{
+    struct Case {
+        const char* first;
+        const char* sameAddress;
+    };
+    for (const Case& each : {Case{"127.0.0.1", "127.0.0.1"}, Case{"2001:db8::1", "2001:db8::ffff:2"}}) {
+        SCOPED_TRACE(each.first);
+        resetRelay();
+        std::vector<std::unique_ptr<LocalParticipant>> open;
+        for (int i = 0; i < 30; ++i) {
+            open.push_back(std::make_unique<LocalParticipant>(i % 2 ? each.first : each.sameAddress));
+            EXPECT_FALSE(open.back()->isClosed()) << i;
+        }
+        open.clear();
+        EXPECT_TRUE(LocalParticipant(each.sameAddress).isClosed());
+        EXPECT_FALSE(LocalParticipant("10.0.0.1").isClosed());
+        pass(seconds(1));
+        EXPECT_FALSE(LocalParticipant(each.first).isClosed());
+        EXPECT_FALSE(LocalParticipant(each.first).isClosed());
+        EXPECT_TRUE(LocalParticipant(each.first).isClosed());
+    }
+
+    resetRelay();
+    std::vector<std::unique_ptr<LocalParticipant>> creators;
+    for (int i = 0; i < 7; ++i) {
+        creators.push_back(lobbyUser("U" + std::to_string(i)));
+        creators.back()->say("/NG 127.0.0.1 3 100 4 2000 15 60 1 g" + std::to_string(i));
+    }
+    EXPECT_EQ(gameCount(), 5u);
+    pass(seconds(29));
+    creators.back()->say("/NG 127.0.0.1 3 100 4 2000 15 60 1 early");
+    EXPECT_EQ(gameCount(), 5u);
+    pass(seconds(2));
+    creators.back()->say("/NG 127.0.0.1 3 100 4 2000 15 60 1 late");
+    EXPECT_EQ(gameCount(), 6u);
+}
+
+// A refused client is told why and then has two seconds to read it before it is closed; a
+// game announced and never joined is withdrawn once its creator leaves, or after ten minutes.
+TEST_F(RelayRooms, RefusalsAndForgottenGamesDoNotLinger)
+{
+    relayOptions.maxUsers = 1;
+    relayOptions.maxConnections = 3;
+    auto eve = lobbyUser("Eve");
+    eve->say("/NG 127.0.0.1 3 100 4 2000 15 60 1 kept");
+    auto full = lobbyUser("Full");
+    EXPECT_THAT(full->take(), ElementsAre("/FU"));
+    EXPECT_TRUE(full->isClosed());
+    EXPECT_EQ(full->closeReason(), "the lobby is full");
+    relayOptions.maxUsers = 2;
+    auto watcher = lobbyUser("Wat", "10.0.0.2");
+    EXPECT_THAT(startingWith(watcher->take(), "/IN^7"), testing::SizeIs(1));
+    // The refused one holds its connection until it has had time to read why.
+    pass(seconds(2));
+    EXPECT_TRUE(LocalParticipant("10.0.0.3").isClosed());
+    pass(seconds(1));
+    EXPECT_FALSE(LocalParticipant("10.0.0.3").isClosed());
+    EXPECT_EQ(gameCount(), 1u);
+
+    eve.reset();
+    pass(seconds(1));
+    EXPECT_THAT(startingWith(watcher->take(), "/ST"), ElementsAre("/ST kept"));
+    EXPECT_EQ(gameCount(), 0u);
+
+    auto creator = lobbyUser("Cy", "10.0.0.3");
+    creator->say("/NG 127.0.0.1 3 100 4 2000 15 60 1 unjoined");
+    pass(seconds(600));
+    EXPECT_EQ(gameCount(), 1u);
+    pass(seconds(1));
+    EXPECT_EQ(gameCount(), 0u);
+    EXPECT_THAT(startingWith(watcher->take(), "/ST"), ElementsAre("/ST unjoined"));
+}
