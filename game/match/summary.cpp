@@ -37,6 +37,7 @@ bool readNumber(const std::string& text, int64_t* value)
 
 void reportMatchEnd(const MatchTally& tally)
 {
+    recordStandings();
     closeRecord();
     closeStats();
     checkReplayEnd();
