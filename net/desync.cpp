@@ -200,7 +200,8 @@ void receiveWorldHash(const char* argument, int32_t sender)
 
 void prepareNetworkRecord()
 {
-    if (!recordFilePath().empty() || !ensureSettingsFolder())
+    // A match records itself into the records folder unless the settings keep no records.
+    if (keptRecords > 0 || !recordFilePath().empty() || !ensureSettingsFolder())
         return;
     std::string error;
     if (!openRecord(settingsFilePath(networkRecordName), &error))

@@ -26,7 +26,8 @@ bool acceptSenderMarks(const char* message);
 // sender must be the seat the hash is given for.
 void receiveWorldHash(const char* argument, int32_t sender);
 // A network match keeps a record for the desync reports: the --record file when one was asked
-// for, else one in the settings folder.
+// for, else the one it makes in the records folder, else (when the settings keep no records)
+// one in the settings folder.
 void prepareNetworkRecord();
 void resetDesync();
 

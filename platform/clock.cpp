@@ -9,12 +9,26 @@ namespace {
 bool started = false;
 std::chrono::steady_clock::time_point origin;
 uint32_t virtualMs = 0;
+bool frameClock = false;
+
+bool virtualClockRuns()
+{
+    return headlessMode() || frameClock;
+}
 }
 
 uint32_t elapsedMs()
 {
-    if (headlessMode())
-        return virtualMs;
+    return virtualClockRuns() ? virtualMs : steadyMs();
+}
+
+void useFrameClock(bool on)
+{
+    frameClock = on;
+}
+
+uint32_t steadyMs()
+{
     auto now = std::chrono::steady_clock::now();
     if (!started) {
         origin = now;
@@ -26,20 +40,26 @@ uint32_t elapsedMs()
 
 void advanceVirtualClock(uint32_t ms)
 {
-    if (headlessMode())
+    if (virtualClockRuns())
         virtualMs += ms;
 }
 
 void waitMs(uint32_t ms)
 {
-    if (headlessMode())
+    if (virtualClockRuns())
         virtualMs += ms;
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (!headlessMode())
+        sleepMs(ms);
+}
+
+void sleepMs(uint32_t ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void resetClock()
 {
     started = false;
     virtualMs = 0;
+    frameClock = false;
 }

@@ -124,10 +124,10 @@ void inputStep()
     clickState = 0;
     keyPressed = 0;
     while (roundState != roundMatchEnd && pumpMessage()) {
-        // A replay is only watched: the quit question is all a person may ask for.
+        // A replay is only watched: its keys steer the showing, and nothing else is taken.
         if (replaying()) {
-            if (gameMessage.kind == messageCharacter && gameMessage.key == keyEscape)
-                askQuitQuestion();
+            if (gameMessage.kind == messageKeyDown)
+                steerReplay(gameMessage.key);
             continue;
         }
         switch (gameMessage.kind) {
@@ -228,6 +228,8 @@ void drawFrame(const char* statusText)
     drawChatInput();
     drawCountdown();
     drawHelpPage();
+    if (replaying())
+        drawReplayBar(currentShipLow());
     presentFrame();
 }
 
@@ -238,6 +240,9 @@ void paceFrame()
 {
     if (headlessMode()) {
         advanceVirtualClock(frameMs);
+    } else if (replaying()) {
+        advanceVirtualClock(frameMs);
+        paceReplayFrame();
     } else {
         const uint32_t now = elapsedMs();
         if (firstFrame || static_cast<int32_t>(now - frameDue) > skipLimit * frameMs)
@@ -257,6 +262,24 @@ void paceFrame()
     std::fprintf(stderr, "sb: stopped after %u frames (--max-frames); the match was still "
                          "waiting or running\n", frameLimit);
     fatalExit(3);
+}
+
+// A paused replay shows its frame again and again and reads the steering keys; the match, its
+// clock and its frame numbers wait. Each frame shown counts toward --max-frames, so a headless
+// replay paused for good still ends.
+void holdPausedReplay(const char* statusText)
+{
+    while (replayHeld()) {
+        if (frameLimit != 0 && frameCount >= frameLimit)
+            stopAtFrameLimit();
+        ++frameCount;
+        feedInputScript();
+        inputStep();
+        restoreLayer(overlayLayer);
+        drawFrame(statusText);
+        if (!headlessMode())
+            sleepMs(frameMs);
+    }
 }
 
 }
@@ -300,13 +323,19 @@ void frameTick(const char* statusText)
         pollNetwork();
     updateCoins();
     expireChatLines();
-    if (skipCounter < 0) {
-        const uint32_t behind = firstFrame ? 0 : (elapsedMs() - lastFrameEnd) / frameMs;
-        skipCounter = static_cast<int32_t>(std::min<uint32_t>(behind, skipLimit));
+    if (replaying()) {
+        if (replayFrameShown())
+            drawFrame(statusText);
+        holdPausedReplay(statusText);
+    } else {
+        if (skipCounter < 0) {
+            const uint32_t behind = firstFrame ? 0 : (elapsedMs() - lastFrameEnd) / frameMs;
+            skipCounter = static_cast<int32_t>(std::min<uint32_t>(behind, skipLimit));
+        }
+        if (skipCounter <= 0)
+            drawFrame(statusText);
+        --skipCounter;
     }
-    if (skipCounter <= 0)
-        drawFrame(statusText);
-    --skipCounter;
     sendKeepAlive();
     if (snapshotRequested)
         saveSnapshot();
@@ -330,4 +359,5 @@ void resetFrameTick()
     firstFrame = true;
     lastFrameEnd = 0;
     frameDue = 0;
+    resetReplaySteering();
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "game/match/records.h"
 
@@ -96,7 +99,7 @@ const char* playerTypeName(int32_t type);
 // FNV-1a 64 over a seat's weapon table as the weapon file fills it (head and 50 entries).
 uint64_t weaponDigest(int32_t seat);
 // The version of the match record the writer makes; the reader takes this one and version 1.
-enum : int32_t { recordFormatVersion = 2 };
+enum : int32_t { recordFormatVersion = 3 };
 // FNV-1a 64 over what a shot can change and every instance must agree on: the playfield, every
 // ship (owner, position, velocity, health, pending damage, defense kind and strength), the
 // money and the round and total points of every seat, and the state of gameRandom. The hash of
@@ -105,7 +108,8 @@ uint64_t worldHash(int32_t recordVersion = recordFormatVersion);
 
 // --record FILE. openRecord creates the file; beginMatchRecords (when the match starts, the
 // seats filled) writes its head, and only what happens after it is recorded: a network match's
-// set-up is in the head. Each line is flushed as it is written.
+// set-up is in the head. Each line is flushed as it is written. Without --record,
+// beginMatchRecords opens a record in the records folder (below).
 bool openRecord(const std::string& path, std::string* error);
 void beginMatchRecords();
 // Every command applied, whoever made it, with the match's frame number.
@@ -115,10 +119,45 @@ void recordCommand(uint32_t frame, const char* text);
 void recordCharge(uint32_t frame, int32_t seat, int32_t amount);
 // After shot shotNumber (1, 2, ...) has ended: writes the world hash.
 void recordShotEnd(int32_t shotNumber);
+// At the end of the match: the rounds played and every seat's money and points.
+void recordStandings();
 // Writes the end line and closes the file.
 void closeRecord();
 // The path of the open record; empty when none is open.
 const std::string& recordFilePath();
+
+// The records folder (the settings folder's "records"). When no --record file is open, a match
+// that is not a replay records itself there under recordFileName, and the oldest records past
+// keptRecords are removed; with keptRecords 0 nothing is recorded or removed.
+enum : int32_t { defaultKeptRecords = 50, mostKeptRecords = 100000 };
+extern int32_t keptRecords;
+std::string recordsFolderPath();
+// "YYYY-MM-DD_HHMMSS_Ann_Bob.rec": the local time the match started and the players' names
+// with only letters and digits kept, other characters made hyphens, each name and the whole
+// bounded in length.
+std::string recordFileName(const std::tm& start, const std::vector<std::string>& players);
+// Whether name is one that recordFileName (or a second record of the same second) makes: only
+// such files are listed and removed.
+bool isRecordFileName(const std::string& name);
+// Creates a new file named fileName in folder (made when missing), never replacing one: a
+// second record of the same name gets "_2", "_3" ... before its extension. Null with error
+// set when none can be made.
+FILE* createRecordInFolder(const std::string& folder, const std::string& fileName,
+                           std::string* path, std::string* error);
+// The record files of folder, newest first.
+std::vector<std::string> listRecordFiles(const std::string& folder);
+// Removes the record files of folder past the newest keep; keep 0 or less removes nothing.
+void pruneRecords(const std::string& folder, int32_t keep);
+// What a list of records shows of one: read from its head and its last lines only.
+struct RecordSummary {
+    bool readable = false;             // a record's head with at least two seats
+    std::vector<std::string> players;
+    int32_t rounds = 0;                // of the settings
+    int32_t roundsPlayed = 0;          // from its results; 0 when it has none
+    bool finished = false;             // it has its end line
+    int32_t winner = -1;               // the seat with the most points; -1 for none or a tie
+};
+RecordSummary summariseRecord(const std::string& path);
 
 // --replay FILE.
 enum : int32_t {

@@ -111,6 +111,29 @@ extern Shape* angleHubPicture;     // "ANGHIDE.SHP", the angle dial's hub
 
 // ---- The match's own files: view, frame tick, panel states, turns and rounds ----
 
+// ---- replaysteer.cpp: a replay's viewer pauses and resumes (space), chooses 1x, 2x, 4x, 8x
+// or as fast as the machine goes ("1" "2" "4" "8" "F"), skips to the next turn ("N") or round
+// ("R"), or leaves at once (Escape). Only how many frames run per shown frame changes, and
+// which are drawn; every frame of the match runs.
+
+// A key pressed while a replay plays; false for a key that steers nothing.
+bool steerReplay(int32_t key);
+// Whether the viewer holds the replay at its frame.
+bool replayHeld();
+// Whether the frame that is ending is drawn.
+bool replayFrameShown();
+// Whether frames of the replay go undrawn now (a skip, or the fastest speed), so that waits
+// which only show something need not be shown or waited for.
+bool replayHidesFrames();
+// At the end of each frame: its share of real time at the chosen speed.
+void paceReplayFrame();
+// The match loop's word that a turn or a round begins, which ends a skip to it.
+void replayTurnBegins();
+void replayRoundBegins();
+// The replay's state and the steering keys, at the view's top or above the panel at its bottom.
+void drawReplayBar(bool atBottom);
+void resetReplaySteering();
+
 // Texts of the game's text table (loadText) that the match shows.
 enum MatchText : int {
     textRoundBanner = 22,

@@ -65,7 +65,7 @@ void closeView()
         darkenColumns(i, displayWidth - i);
         if (buttonReleased())
             presenting = false;
-        if (presenting && i % 2 == 1) {
+        if (presenting && i % 2 == 1 && !replayHidesFrames()) {
             presentFrame();
             waitFrame();
         }
@@ -150,10 +150,12 @@ void runMatchLoop()
     while (gameState == gameMatch) {
         switch (roundState) {
         case roundSetUp:
+            replayRoundBegins();
             setUpRound();
             break;
         case roundTurn:
             ++tally.turns;
+            replayTurnBegins();
             enterTurn();
             runTurnPanel();
             break;

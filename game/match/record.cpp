@@ -2,7 +2,7 @@
 // checked shot by shot. Every line is one word and its fields, separated by single blanks, and
 // is flushed as soon as it is written, so a crash keeps everything before it.
 //
-//   skyburns record 2                  the format and its version (1 is still read)
+//   skyburns record 3                  the format and its version (1 and 2 are still read)
 //   seed S                             the seed of gameRandom (and of the C runtime's rand)
 //   random R                           gameRandom's state when the match started
 //   rounds N                           the match settings, in this order
@@ -15,9 +15,11 @@
 //   command F TEXT                     a command applied at frame F
 //   charge F K AMOUNT                  a panel changed seat K's money by AMOUNT at frame F
 //   shot N HASH                        worldHash after shot N (1, 2, ...)
+//   played R                           the rounds played, when the match ended
+//   standing K MONEY POINTS            seat K's money and total points then, K = 1, 2, ...
 //   end N                              the match ended after N shots
 //
-// Numbers are decimal; digests and hashes are 16 lower-case hex digits. Names and command
+// Version 2 has no "played" and "standing" lines. Numbers are decimal; digests and hashes are 16 lower-case hex digits. Names and command
 // texts are escaped (recordlocal.h). The commands, charges and shots follow one another in
 // the order they happened.
 //
@@ -36,6 +38,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -102,6 +105,29 @@ std::string seatLine(int32_t seat)
     return "seat " + std::to_string(seat + 1) + " " + playerTypeName(player.type) + " "
            + hex64(weaponDigest(seat)) + " "
            + escapeRecordText(player.name, strnlen(player.name, sizeof player.name));
+}
+
+// A match that nobody asked to record is recorded into the records folder; failing that, it is
+// played all the same.
+void openFolderRecord()
+{
+    if (keptRecords <= 0)
+        return;
+    std::vector<std::string> names;
+    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat)
+        names.emplace_back(players[seat].name, strnlen(players[seat].name, sizeof players[seat].name));
+    const std::time_t now = std::time(nullptr);
+    std::tm start{};
+    localtime_r(&now, &start);
+    const std::string folder = recordsFolderPath();
+    std::string error;
+    recordFile = createRecordInFolder(folder, recordFileName(start, names), &recordPath, &error);
+    if (!recordFile) {
+        std::fprintf(stderr, "sb: %s; the match is not recorded\n", error.c_str());
+        recordPath.clear();
+        return;
+    }
+    pruneRecords(folder, keptRecords);
 }
 
 } // namespace
@@ -218,7 +244,11 @@ bool openRecord(const std::string& path, std::string* error)
 
 void beginMatchRecords()
 {
-    if (!recordFile || recordHeadWritten)
+    if (recordHeadWritten)
+        return;
+    if (!recordFile && !replaying())
+        openFolderRecord();
+    if (!recordFile)
         return;
     recordHeadWritten = true;
     writeRecordLine(recordFormatName + std::to_string(recordFormatVersion));
@@ -256,6 +286,17 @@ void recordShotEnd(int32_t shotNumber)
         return;
     recordedShots = shotNumber;
     writeRecordLine("shot " + std::to_string(shotNumber) + " " + hex64(worldHash()));
+}
+
+void recordStandings()
+{
+    if (!recordHeadWritten)
+        return;
+    writeRecordLine("played " + std::to_string(roundsPlayed));
+    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat)
+        writeRecordLine("standing " + std::to_string(seat + 1) + " "
+                        + std::to_string(players[seat].money) + " "
+                        + std::to_string(players[seat].totalScore));
 }
 
 void closeRecord()

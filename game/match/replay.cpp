@@ -39,6 +39,14 @@ size_t nextEntry = 0;
 ReplayEntry handedOut;
 std::vector<uint64_t> shotHashes;
 int32_t shotsChecked = 0;
+// The results the recorded match ended with (records of version 3); -1: none recorded.
+struct RecordedStanding {
+    int32_t money;
+    int32_t points;
+    int32_t lineNumber;
+};
+int32_t playedRounds = -1;
+std::vector<RecordedStanding> standings;
 
 // One record being read: its lines one at a time, with the number of the current one.
 struct RecordReader {
@@ -187,11 +195,10 @@ bool readHead(RecordReader& reader, ReplayHeader* head)
         return false;
     }
     const std::string newest = recordFormatName + std::to_string(recordFormatVersion);
-    if (reader.line == recordFormatName + std::string("1"))
-        head->version = 1;
-    else if (reader.line == newest)
-        head->version = recordFormatVersion;
-    else
+    for (int32_t version = 1; version <= recordFormatVersion; ++version)
+        if (reader.line == recordFormatName + std::to_string(version))
+            head->version = version;
+    if (head->version == 0)
         return reader.fail("this is no match record of this version (it must begin \"" + newest
                            + "\")");
     int64_t value = 0;
@@ -303,6 +310,29 @@ bool readBodyLine(RecordReader& reader, const ReplayHeader& head, bool* ended)
         shotHashes.push_back(hash);
         return true;
     }
+    if (word == "played" && head.version >= 3) {
+        std::vector<std::string> fields = splitFields(line);
+        uint64_t number = 0;
+        if (fields.size() != 2 || !readWhole(fields[1], static_cast<uint64_t>(head.rounds), &number))
+            return reader.fail("a played line is \"played ROUNDS\", at most the record's rounds");
+        playedRounds = static_cast<int32_t>(number);
+        return true;
+    }
+    if (word == "standing" && head.version >= 3) {
+        std::vector<std::string> fields = splitFields(line);
+        int64_t values[3] = {};
+        if (fields.size() != 4 || !readInt(fields[1], 1, head.seatCount, &values[0])
+            || values[0] != static_cast<int64_t>(standings.size()) + 1
+            || !readInt(fields[2], std::numeric_limits<int32_t>::min(),
+                        std::numeric_limits<int32_t>::max(), &values[1])
+            || !readInt(fields[3], std::numeric_limits<int32_t>::min(),
+                        std::numeric_limits<int32_t>::max(), &values[2]))
+            return reader.fail("expected \"standing " + std::to_string(standings.size() + 1)
+                               + " MONEY POINTS\"");
+        standings.push_back({static_cast<int32_t>(values[1]), static_cast<int32_t>(values[2]),
+                             reader.lineNumber});
+        return true;
+    }
     if (word == "end") {
         std::vector<std::string> fields = splitFields(line);
         uint64_t number = 0;
@@ -311,6 +341,9 @@ bool readBodyLine(RecordReader& reader, const ReplayHeader& head, bool* ended)
         if (number != shotHashes.size())
             return reader.fail("the end line counts " + std::to_string(number)
                                + " shots; the record holds " + std::to_string(shotHashes.size()));
+        if (!standings.empty() && standings.size() != static_cast<size_t>(head.seatCount))
+            return reader.fail("the record has the standings of " + std::to_string(standings.size())
+                               + " of its " + std::to_string(head.seatCount) + " seats");
         *ended = true;
         return true;
     }
@@ -510,6 +543,19 @@ void checkReplayEnd()
     if (static_cast<size_t>(shotsChecked) < shotHashes.size())
         reportDifference("the match ended after shot " + std::to_string(shotsChecked)
                          + "; the record holds " + std::to_string(shotHashes.size()) + " shots");
+    if (playedRounds >= 0 && playedRounds != roundsPlayed)
+        reportDifference("the match ended after round " + std::to_string(roundsPlayed)
+                         + "; the record's after round " + std::to_string(playedRounds));
+    for (size_t seat = 0; seat < standings.size() && seat < static_cast<size_t>(maxPlayers); ++seat) {
+        const RecordedStanding& recorded = standings[seat];
+        const PlayerRecord& player = players[seat];
+        if (player.money != recorded.money || player.totalScore != recorded.points)
+            reportDifference(replayPath + " line " + std::to_string(recorded.lineNumber) + ": seat "
+                             + std::to_string(seat + 1) + " ends with money "
+                             + std::to_string(player.money) + " and " + std::to_string(player.totalScore)
+                             + " points; the record's " + std::to_string(recorded.money) + " and "
+                             + std::to_string(recorded.points));
+    }
 }
 
 void resetReplay()
@@ -526,4 +572,6 @@ void resetReplay()
     shotHashes.clear();
     shotHashes.shrink_to_fit();
     shotsChecked = 0;
+    playedRounds = -1;
+    standings.clear();
 }

@@ -34,6 +34,8 @@ enum : int32_t {
 
 void presentStep()
 {
+    if (replayHidesFrames())
+        return;
     presentFrame();
     waitFrame();
 }

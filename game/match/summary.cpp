@@ -27,6 +27,7 @@ bool readNumber(const std::string& text, int64_t* value)
 
 void reportMatchEnd(const MatchTally& tally)
 {
+    recordStandings();
     closeRecord();
     closeStats();
     checkReplayEnd();

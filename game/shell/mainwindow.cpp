@@ -2,6 +2,7 @@
 
 #include "game/match/records.h"
 #include "game/shell/optionsdialog.h"
+#include "game/shell/replaydialog.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"
 #include "platform/paths.h"
@@ -119,6 +120,7 @@ QActionGroup* radioGroup(QMenu* menu)
 void buildMenu(QMenuBar* bar)
 {
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    addItem(file, "&Watch a Replay...", menuWatchReplay);
     addItem(file, "E&xit", menuExit);
 
     QMenu* play = bar->addMenu(QStringLiteral("&Play"));
@@ -249,6 +251,9 @@ bool runMenuCommand(int id)
         }
     } else if (id == menuVolumeAndMouse) {
         openOptionsDialog(mainWindow);
+        return true;
+    } else if (id == menuWatchReplay) {
+        openReplayDialog(mainWindow);
         return true;
     } else if (id == menuHowToPlay) {
         openHelpWindow(mainWindow);

@@ -7,6 +7,7 @@ class QWidget;
 // Menu command ids.
 enum MenuCommand {
     menuExit = 100,
+    menuWatchReplay = 110,
     menuPlayGame = 200,
     menuRounds1 = 400, // 400..405: 1, 2, 3, 5, 10, 20 rounds
     menuRounds20 = 405,

@@ -1,5 +1,6 @@
 #include "game/shell/settingsfiles.h"
 
+#include "game/match/match.h"
 #include "game/match/records.h"
 #include "platform/byteorder.h"
 #include "platform/paths.h"
@@ -78,8 +79,8 @@ int32_t asFlag(int32_t value)
 }
 
 // Fields that follow the first 152 bytes, which older readers stop before: the Money menu's
-// choice, the volumes and the dials' sensitivity. A value no menu or slider gives keeps the
-// default.
+// choice, the volumes, the dials' sensitivity and the match records kept. A value no menu or
+// slider gives keeps the default.
 void readExtension(FILE* file)
 {
     int32_t value = 0;
@@ -100,6 +101,10 @@ void readExtension(FILE* file)
         return;
     if (value >= minimumDialSensitivity && value <= maximumDialSensitivity)
         dialSensitivity = value;
+    if (!readInt(file, &value))
+        return;
+    if (value >= 0 && value <= mostKeptRecords)
+        keptRecords = value;
 }
 
 // Values a damaged file could hold that would break a match are replaced by what a menu or
@@ -173,6 +178,7 @@ std::string settingsBytes()
     writeInt(&out, musicVolume);
     writeInt(&out, effectsVolume);
     writeInt(&out, dialSensitivity);
+    writeInt(&out, keptRecords);
     return out;
 }
 
@@ -215,6 +221,7 @@ void resetSettings()
     musicVolume = fullVolumePercent;
     effectsVolume = fullVolumePercent;
     dialSensitivity = defaultDialSensitivity;
+    keptRecords = defaultKeptRecords;
 }
 
 void readSettingsFiles()

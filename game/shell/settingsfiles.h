@@ -28,7 +28,7 @@ extern int32_t standardView;
 extern int32_t roundsToSave;
 
 // Puts the settings the file holds (rounds, sound, music, detail, starting money, volumes, the
-// dials' sensitivity) and every field above back to their values before the files are read.
+// dials' sensitivity, the records kept) and every field above back to their values before the files are read.
 void resetSettings();
 // Reads both files when they exist; a missing or short file leaves the rest at their values.
 void readSettingsFiles();

@@ -7,6 +7,7 @@
 #include "game/shell/setupdialog.h"
 #include "game/sound/archive.h"
 #include "game/weapons/weapontable.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 
 #include <QTimer>
@@ -87,6 +88,8 @@ bool openMatchFiles(const LongOptions& options, int* status)
             error = "--seed " + std::to_string(options.seed) + " is not the seed of "
                     + options.replayPath + ", " + std::to_string(replayHeader().seed);
             opened = false;
+        } else {
+            useFrameClock(true);
         }
     }
     if (opened && !options.recordPath.empty())

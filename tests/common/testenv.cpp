@@ -66,6 +66,21 @@ ScratchDir::~ScratchDir()
     std::filesystem::remove_all(dirPath, ignored);
 }
 
+namespace {
+std::string runSettingsFolder;
+}
+
+void setRunSettingsFolder(const std::string& path)
+{
+    runSettingsFolder = path;
+    setenv("SKYBURNS_CONFIG", path.c_str(), 1);
+}
+
+void restoreRunSettingsFolder()
+{
+    setenv("SKYBURNS_CONFIG", runSettingsFolder.c_str(), 1);
+}
+
 std::vector<unsigned char> readWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -38,6 +38,12 @@ private:
     std::string dirPath;
 };
 
+// The settings folder that test_main makes for the run, so that nothing a test or a game it
+// starts writes (settings, match records) lands in a real home folder. A fixture that points
+// SKYBURNS_CONFIG elsewhere points it back here when it ends.
+void setRunSettingsFolder(const std::string& path);
+void restoreRunSettingsFolder();
+
 std::vector<unsigned char> readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 void writeWholeFile(const std::string& path, const std::string& text);

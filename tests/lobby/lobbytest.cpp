@@ -32,7 +32,7 @@ void LobbyTest::TearDown()
     closeMessageBoxes();
     resetLobbyState();
     unsetenv("SKYLOBBY_GAME");
-    unsetenv("SKYBURNS_CONFIG");
+    restoreRunSettingsFolder();
 }
 
 QStringList LobbyTest::recordedGame(int waitMs)

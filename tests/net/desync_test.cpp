@@ -34,7 +34,7 @@ protected:
         resetNetwork();
         resetCommands();
         resetMatchRecording();
-        unsetenv("SKYBURNS_CONFIG");
+        restoreRunSettingsFolder();
         MatchFixture::TearDown();
     }
 

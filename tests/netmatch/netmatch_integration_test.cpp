@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -147,10 +148,14 @@ protected:
         return commands;
     }
 
+    // The one record the game made in its records folder.
     std::string recordOf(size_t game)
     {
-        const std::vector<unsigned char> bytes =
-            readWholeFile(folders[game]->file("network-match.rec"));
+        std::error_code error;
+        std::filesystem::directory_iterator records(folders[game]->file("records"), error);
+        if (error || records == std::filesystem::directory_iterator())
+            return {};
+        const std::vector<unsigned char> bytes = readWholeFile(records->path().string());
         return std::string(bytes.begin(), bytes.end());
     }
 

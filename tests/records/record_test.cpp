@@ -93,7 +93,7 @@ protected:
 TEST_F(MatchRecord, WritesAReadableHeadAndOneLinePerEntry)
 {
     recordShortMatch();
-    const std::string expectedHead = "skyburns record 2\nseed 77\nrandom 123456\nrounds 2\n"
+    const std::string expectedHead = "skyburns record 3\nseed 77\nrandom 123456\nrounds 2\n"
                                      "startingMoney 1000\ninterestPercent 20\n"
                                      "startingHealth 100\nturnMilliseconds 45000\n";
     const std::string file = text();
@@ -352,6 +352,7 @@ TEST_F(MatchRecord, AReplayedNetworkMatchRefusesWhatTheBuyerCouldNotPay)
 TEST_F(MatchRecord, RefusesDamagedRecordsNamingTheLine)
 {
     const std::string head = validHead();
+    const std::string newHead = "skyburns record 3" + head.substr(head.find('\n'));
     const std::string body = "command 1 FIR0\nshot 1 00000000000000ff\n";
     struct Case {
         std::string text;
@@ -359,7 +360,7 @@ TEST_F(MatchRecord, RefusesDamagedRecordsNamingTheLine)
     };
     const Case cases[] = {
         {"", "is empty"},
-        {"skyburns record 3\n", "line 1: this is no match record"},
+        {"skyburns record 4\n", "line 1: this is no match record"},
         {"skyburns record 1\nseed -1\n", "line 2: the seed must be a whole number"},
         {"skyburns record 1\nseed 4294967296\n", "line 2: the seed"},
         {"skyburns record 1\nseed 99999999999999999999999999\n", "line 2: the seed"},
@@ -396,6 +397,14 @@ TEST_F(MatchRecord, RefusesDamagedRecordsNamingTheLine)
         {head + body + "end 1", "line 13: the line is cut short"},
         {head + "command 1 FI", "line 11: the line is cut short"},
         {head + "hello world\n", "line 11: \"hello\" is no line of a match record"},
+        // The results came with version 3.
+        {head + "played 1\nend 0\n", "line 11: \"played\" is no line"},
+        {newHead + "played 4\nend 0\n", "line 11: a played line is"},
+        {newHead + "standing 2 5 5\nend 0\n", "line 11: expected \"standing 1 MONEY POINTS\""},
+        {newHead + "standing 1 5\nend 0\n", "line 11: expected \"standing 1"},
+        {newHead + "standing 1 5 2147483648\nend 0\n", "line 11: expected \"standing 1"},
+        {newHead + "standing 1 5 5\nstanding 2 5 5\nstanding 3 5 5\nend 0\n", "line 13: expected \"standing 3"},
+        {newHead + "played 1\nstanding 1 5 5\nend 0\n", "line 13: the record has the standings of 1 of its 2 seats"},
         {head + "\n", "line 11: \"\" is no line"},
     };
     for (const Case& c : cases) {

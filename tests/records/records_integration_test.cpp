@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -100,7 +102,7 @@ TEST_F(WeaponFiles, RecordIntegrationHeadNamesSeedSettingsSeatsAndTheirWeapons)
                                  "--record", record, "--wep", otherPath});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     const std::string text = fileText(record);
-    EXPECT_EQ(text.rfind("skyburns record 2\nseed 5\nrandom ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("skyburns record 3\nseed 5\nrandom ", 0), 0u) << text;
     EXPECT_NE(text.find("\nrounds "), std::string::npos) << text;
     EXPECT_NE(text.find("\nseat 1 dumb " + hex(otherDigest) + " Dee\nseat 2 killer " + hex(otherDigest)
                         + " Kim\n"),
@@ -244,6 +246,73 @@ TEST(RecordsIntegration, BotMatchRepeatsByteForByteAndReplaysToTheSameStandings)
     EXPECT_NE(caught.errors.find("differs from its record: shot " + std::to_string(shotsBefore + 1) + ":"),
               std::string::npos)
         << caught.errors;
+}
+
+// A match that nobody asked to record records itself into the settings folder's records, which
+// keeps the newest 50; its replay, steered at every speed, paused and skipped through turns and
+// rounds, still ends with the results the match recorded.
+TEST(RecordsIntegration, EveryMatchRecordsItselfAndASteeredReplayEndsWithItsResults)
+{
+    if (!matchesPlay())
+        GTEST_SKIP() << "sb does not play whole headless matches yet";
+    ScratchDir config;
+    const std::string records = config.file("records");
+    std::filesystem::create_directory(records);
+    for (int second = 1; second <= 60; ++second) {
+        char name[40];
+        std::snprintf(name, sizeof name, "2020-01-01_00%02d%02d_Old.rec", second / 60, second % 60);
+        writeWholeFile(records + "/" + name, "old");
+    }
+    writeWholeFile(records + "/notes.txt", "mine");
+    ProgramRun played = sb(config, {"--headless", "--players", "killer:Ann/../x,smart:Bob Lee,dumb:Cid",
+                                    "--seed", "5", "--rounds", "2"});
+    ASSERT_EQ(played.exitCode, 0) << played.errors;
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(records))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names.size(), 51u) << "the newest 50 records and the file that is no record";
+    const std::string suffix = "_Ann-x_Bob-Lee_Cid.rec";
+    const auto made = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+        return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    });
+    ASSERT_NE(made, names.end());
+    const std::string record = records + "/" + *made;
+    EXPECT_NE(fileText(record).find("\nplayed 2\nstanding 1 "), std::string::npos) << fileText(record);
+    EXPECT_TRUE(std::filesystem::exists(records + "/notes.txt"));
+
+    ScratchDir folder;
+    writeWholeFile(folder.file("steer.txt"),
+                   "wait frames 100\nkey space\nwait frames 25\nkey space\nkey f\nwait frames 3000\n"
+                   "key n\nwait frames 10\nkey 2\nkey n\nwait frames 400\nkey 4\nkey r\nwait frames 10\n"
+                   "key 8\nwait frames 600\nkey 1\nwait frames 100\nkey r\nkey f\n");
+    ProgramRun replay = sb(config, {"--headless", "--replay", record, "--input", folder.file("steer.txt")});
+    EXPECT_EQ(replay.exitCode, 0) << replay.errors;
+    EXPECT_FALSE(linesStartingWith(replay.output, standingLines).empty()) << replay.output;
+    EXPECT_EQ(linesStartingWith(replay.output, standingLines), linesStartingWith(played.output, standingLines));
+    // The pause held the match: more frames were shown for the same turns and shots.
+    const auto tally = [](const std::string& output, unsigned* frames) {
+        const std::string line = linesStartingWith(output, {"match: "});
+        int rounds = 0;
+        int turns = 0;
+        int shots = 0;
+        std::sscanf(line.c_str(), "match: %d rounds, %d turns, %d shots, %u frames", &rounds, &turns,
+                    &shots, frames);
+        return std::to_string(rounds) + " " + std::to_string(turns) + " " + std::to_string(shots);
+    };
+    unsigned playedFrames = 0;
+    unsigned replayFrames = 0;
+    EXPECT_EQ(tally(replay.output, &replayFrames), tally(played.output, &playedFrames));
+    EXPECT_GE(replayFrames, playedFrames + 25);
+
+    // A replay that ends with other results than its record's says where.
+    std::string altered = fileText(record);
+    const size_t standing = altered.find("\nstanding 1 ");
+    altered.insert(altered.find(' ', standing + 12) + 1, "1");
+    writeWholeFile(folder.file("altered.rec"), altered);
+    ProgramRun caught = sb(config, {"--headless", "--replay", folder.file("altered.rec")});
+    EXPECT_EQ(caught.exitCode, replayDifferenceStatus) << caught.errors;
+    EXPECT_NE(caught.errors.find(": seat 1 ends with money "), std::string::npos) << caught.errors;
 }
 
 // A one-round match whose people play from a script, recorded, then replayed from the record.

@@ -1,6 +1,10 @@
 #include "settingsfixture.h"
 
+#include "game/shell/replaydialog.h"
+
 #include <QAction>
+#include <QFile>
+#include <QPushButton>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +14,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSlider>
+#include <QTest>
+#include <QTreeWidget>
+#include <sys/stat.h>
 #include <cstring>
 
 namespace {
@@ -52,7 +59,8 @@ struct MenuEntry {
 };
 
 const MenuEntry everyItem[] = {
-    {"&File", "E&xit", 100},          {"&Play", "&Play a Game", 200},
+    {"&File", "E&xit", 100},          {"&File", "&Watch a Replay...", 110},
+    {"&Play", "&Play a Game", 200},
     {"&Money", "$1,000", 40015},      {"&Money", "$5,000", 40016},
     {"&Money", "$10,000", 40017},     {"&Money", "$20,000", 40018},
     {"&Money", "$100,000", 40019},    {"&Rounds", "1", 400},
@@ -107,10 +115,85 @@ TEST_F(MainWindow, TheSlidersSetTheVolumesAndSensitivityThatExitKeeps)
     EXPECT_EQ(dialSensitivity, 400) << "held to its range";
     click("&File", "E&xit");
     const Bytes settings = readWholeFile(settingsPath());
-    ASSERT_EQ(settings.size(), 168u);
+    ASSERT_EQ(settings.size(), 172u);
     EXPECT_EQ(intAt(settings, 156), 30);
     EXPECT_EQ(intAt(settings, 160), 60);
     EXPECT_EQ(intAt(settings, 164), 400);
+}
+
+// Records of the records folder as matches leave them: finished with a winner, finished in a
+// tie, cut short by a crash; and files that are no records of the folder.
+TEST_F(MainWindow, WatchAReplayListsTheRecordsAndPlaysTheChosenOneByItsOwnPath)
+{
+    const std::string records = config.file("records");
+    ASSERT_EQ(mkdir(records.c_str(), 0755), 0);
+    const std::string head = "skyburns record 3\nseed 1\nrandom 2\nrounds 3\nstartingMoney 5000\n"
+                             "interestPercent 20\nstartingHealth 100\nturnMilliseconds 60000\n"
+                             "seat 1 killer 0123456789abcdef Ann\nseat 2 human 0123456789abcdef B\\x07ob\n"
+                             "shot 1 00000000000000ff\n";
+    writeWholeFile(records + "/2026-01-02_030405_Ann_B-ob.rec",
+                   head + "played 3\nstanding 1 100 10\nstanding 2 200 20\nend 1\n");
+    writeWholeFile(records + "/2026-01-03_000000_Ann_B-ob.rec",
+                   head + "played 2\nstanding 1 100 10\nstanding 2 200 10\nend 1\n");
+    writeWholeFile(records + "/2026-01-04_120000_Ann_B-ob.rec", head);
+    writeWholeFile(records + "/notes.txt", head + "end 1\n");
+    writeWholeFile(config.file("2026-01-05_000000_Out.rec"), head + "end 1\n");
+
+    ASSERT_TRUE(createMainWindow());
+    click("&File", "&Watch a Replay...");
+    QDialog* dialog = window()->findChild<QDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("records"));
+    ASSERT_NE(list, nullptr);
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        rows << QStringList{item->text(0), item->text(1), item->text(2), item->text(3),
+                            (item->flags() & Qt::ItemIsEnabled) ? "watch" : "-"}
+                    .join(" | ");
+    }
+    EXPECT_EQ(rows, (QStringList{
+                        "2026-01-04 12:00:00 | Ann, B?ob | 3 | (cut short) | -",
+                        "2026-01-03 00:00:00 | Ann, B?ob | 2 of 3 | a tie | watch",
+                        "2026-01-02 03:04:05 | Ann, B?ob | 3 | B?ob | watch",
+                    }));
+
+    // Only a name of the folder's own listing makes a command line.
+    EXPECT_EQ(replayArguments(QStringLiteral("2026-01-02_030405_Ann_B-ob.rec")),
+              (QStringList{"--replay", QString::fromStdString(records + "/2026-01-02_030405_Ann_B-ob.rec")}));
+    for (const char* name : {"notes.txt", "../2026-01-05_000000_Out.rec", "2026-01-09_000000_Gone.rec", ""})
+        EXPECT_TRUE(replayArguments(QString::fromLatin1(name)).isEmpty()) << name;
+
+    // The game started for the chosen record writes the words it was given.
+    const std::string arguments = config.file("arguments");
+    const std::string game = config.file("game.sh");
+    writeWholeFile(game, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments + ".part' && mv '" + arguments
+                             + ".part' '" + arguments + "'\n");
+    ASSERT_EQ(chmod(game.c_str(), 0755), 0);
+    setenv("SKYBURNS_REPLAY_GAME", game.c_str(), 1);
+    auto* watch = dialog->findChild<QPushButton*>(QStringLiteral("watch"));
+    ASSERT_NE(watch, nullptr);
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_FALSE(watch->isEnabled()) << "a record cut short cannot be played";
+    list->setCurrentItem(list->topLevelItem(2));
+    ASSERT_TRUE(watch->isEnabled());
+    watch->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(arguments)); }, 10000));
+    const std::vector<unsigned char> words = readWholeFile(arguments);
+    EXPECT_EQ(std::string(words.begin(), words.end()),
+              "--replay\n" + records + "/2026-01-02_030405_Ann_B-ob.rec\n");
+
+    // A replay that stops with an error says why in a box.
+    writeWholeFile(game, "#!/bin/sh\necho 'sb: the replay differs from its record: shot 1: recorded 1, "
+                         "replayed 2' >&2\nexit 4\n");
+    click("&File", "&Watch a Replay...");
+    dialog = window()->findChild<QDialog*>();
+    list = dialog->findChild<QTreeWidget*>(QStringLiteral("records"));
+    list->setCurrentItem(list->topLevelItem(1));
+    dialog->findChild<QPushButton*>(QStringLiteral("watch"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !lastMessageBox().empty(); }, 10000));
+    EXPECT_NE(lastMessageBox().find("differs from its record: shot 1"), std::string::npos) << lastMessageBox();
+    unsetenv("SKYBURNS_REPLAY_GAME");
 }
 
 TEST_F(MainWindow, HowToPlayShowsTheHelpPage)
@@ -227,7 +310,7 @@ TEST_F(MainWindow, ExitWritesTheSettingsAndRotatesTheServers)
 
     EXPECT_EQ(mainWindowWidget(), nullptr);
     const Bytes settings = readWholeFile(settingsPath());
-    ASSERT_EQ(settings.size(), 168u);
+    ASSERT_EQ(settings.size(), 172u);
     EXPECT_EQ(intAt(settings, 0), 10);
     EXPECT_EQ(intAt(settings, 152), 100000) << "the Money menu's choice is kept";
     EXPECT_EQ(textAt(settings, 16, 64), "10.0.0.9");
@@ -242,7 +325,7 @@ TEST_F(MainWindow, ThePostedCloseEndsItOnceTheEventLoopRuns)
     EXPECT_NE(mainWindowWidget(), nullptr) << "the close waits for the event loop";
     QCoreApplication::processEvents();
     EXPECT_EQ(mainWindowWidget(), nullptr);
-    EXPECT_EQ(readWholeFile(settingsPath()).size(), 168u);
+    EXPECT_EQ(readWholeFile(settingsPath()).size(), 172u);
 }
 
 TEST_F(MainWindow, DestroyingBeforeCreationKeepsTheUsersFiles)

@@ -18,10 +18,11 @@ TEST_F(SettingsFiles, WritesBothFilesInTheirBinaryLayouts)
     musicVolume = 40;
     effectsVolume = 0;
     dialSensitivity = 250;
+    keptRecords = 0;
     writeSettingsFiles();
 
     const Bytes settings = readWholeFile(settingsPath());
-    SettingsRecord expected{10, 0, 0, 2, "10.1.2.3", 7, "Ann", 0, 20000, 40, 0, 250};
+    SettingsRecord expected{10, 0, 0, 2, "10.1.2.3", 7, "Ann", 0, 20000, 40, 0, 250, 0};
     EXPECT_EQ(settings, settingsFileBytes(expected));
     EXPECT_EQ(serverListAddresses(readWholeFile(serverListPath())),
               (std::vector<std::string>{"10.1.2.3", "127.0.0.1", "127.0.0.1", "127.0.0.1"}));
@@ -57,15 +58,16 @@ TEST_F(SettingsFiles, ReadsWhatItWrote)
     EXPECT_EQ(standardView, 0);
 }
 
-TEST_F(SettingsFiles, TheMoneyChoiceVolumesAndSensitivityOutliveARestart)
+TEST_F(SettingsFiles, TheMoneyChoiceVolumesSensitivityAndRecordsKeptOutliveARestart)
 {
     writeWholeFile(settingsPath(),
-                   settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 100000, 30, 70, 50}));
+                   settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 100000, 30, 70, 50, 7}));
     readSettingsFiles();
     EXPECT_EQ(startingMoney, 100000);
     EXPECT_EQ(musicVolume, 30);
     EXPECT_EQ(effectsVolume, 70);
     EXPECT_EQ(dialSensitivity, 50);
+    EXPECT_EQ(keptRecords, 7);
 
     // The 152 bytes of a file without them: the defaults.
     Bytes bytes = settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 100000, 30, 70, 50});
@@ -76,15 +78,19 @@ TEST_F(SettingsFiles, TheMoneyChoiceVolumesAndSensitivityOutliveARestart)
     EXPECT_EQ(startingMoney, 5000);
     EXPECT_EQ(musicVolume, 100);
     EXPECT_EQ(dialSensitivity, 100);
+    EXPECT_EQ(keptRecords, 50);
 
     // Values no menu or slider gives.
-    writeWholeFile(settingsPath(),
-                   settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 7, 101, -1, 401}));
-    readSettingsFiles();
-    EXPECT_EQ(startingMoney, 5000);
-    EXPECT_EQ(musicVolume, 100);
-    EXPECT_EQ(effectsVolume, 100);
-    EXPECT_EQ(dialSensitivity, 100);
+    for (const int32_t kept : {-1, 100001}) {
+        writeWholeFile(settingsPath(),
+                       settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 7, 101, -1, 401, kept}));
+        readSettingsFiles();
+        EXPECT_EQ(startingMoney, 5000);
+        EXPECT_EQ(musicVolume, 100);
+        EXPECT_EQ(effectsVolume, 100);
+        EXPECT_EQ(dialSensitivity, 100);
+        EXPECT_EQ(keptRecords, 50) << kept;
+    }
 }
 
 TEST_F(SettingsFiles, AShortFileKeepsTheDefaultsForWhatItLacks)

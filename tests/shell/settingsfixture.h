@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/testenv.h"
+#include "game/match/match.h"
 #include "game/match/records.h"
 #include "game/shell/mainwindow.h"
 #include "game/shell/settingsfiles.h"
@@ -64,6 +65,7 @@ struct SettingsRecord {
     int32_t musicVolume = 100;
     int32_t effectsVolume = 100;
     int32_t dialSensitivity = 100;
+    int32_t keptRecords = 50;
 };
 
 inline Bytes settingsFileBytes(const SettingsRecord& record)
@@ -81,6 +83,7 @@ inline Bytes settingsFileBytes(const SettingsRecord& record)
     appendInt(&bytes, record.musicVolume);
     appendInt(&bytes, record.effectsVolume);
     appendInt(&bytes, record.dialSensitivity);
+    appendInt(&bytes, record.keptRecords);
     return bytes;
 }
 

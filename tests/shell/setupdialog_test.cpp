@@ -249,7 +249,7 @@ TEST_F(SetupDialogTest, SeatBySeatIntoTheMatch)
     EXPECT_EQ(matchStart.currentPlayer, -1);
     EXPECT_EQ(matchStart.playerCount, 2);
     EXPECT_FALSE(matchStart.mainWindowShown);
-    EXPECT_EQ(matchStart.settingsFileSize, 168u);
+    EXPECT_EQ(matchStart.settingsFileSize, 172u);
     EXPECT_EQ(players[0].type, playerSmart);
     EXPECT_TRUE(isComputerName(QString::fromLatin1(players[0].name)));
     EXPECT_EQ(players[1].type, playerHuman);

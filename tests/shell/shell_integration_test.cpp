@@ -20,7 +20,7 @@ TEST(ShellIntegration, HeadlessLocalMatchRunsAndSavesTheSettings)
                                 {"SKYBURNS_CONFIG=" + config.path(), "SKYBURNS_DATA=" SB_DATA_DIR});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(readWholeFile(config.file("Skyburns.ini")).size(), 168u);
+    EXPECT_EQ(readWholeFile(config.file("Skyburns.ini")).size(), 172u);
     EXPECT_TRUE(std::filesystem::exists(config.file("SBServers.ini")));
     EXPECT_EQ(run.errors.find("7\n"), std::string::npos) << "progress texts only when asked";
 
