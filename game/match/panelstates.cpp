@@ -344,6 +344,8 @@ InputWait currentInputWait()
 {
     if (questionOpen)
         return waitQuestion;
+    if (openInputLoop == waitEnd)
+        return waitEnd;
     const bool localHuman = roundState == roundTurn && currentPlayer >= 0 &&
                             currentPlayer < maxPlayers &&
                             players[currentPlayer].type == playerHuman && turnDeadline != 0;

@@ -20,6 +20,10 @@ enum TextId : int {
 // are shown while a text of the table is, and the table's buffer holds one at a time.
 inline constexpr char clickToSkipText[] = "CLICK TO SKIP";
 inline constexpr char clickToGoOnText[] = "CLICK OR PRESS A KEY TO GO ON";
+inline constexpr char clickToStartText[] = "CLICK OR PRESS A KEY TO START";
+// The choice at the end of a local match.
+inline constexpr char playAgainText[] = "PLAY AGAIN";
+inline constexpr char backToMainWindowText[] = "BACK TO THE MAIN WINDOW";
 
 // Text id into one shared 512-character buffer, overwritten by the next call; an id with no
 // text gives an empty string.
