@@ -50,9 +50,6 @@ constexpr EndButton endButtons[] = {
     {backToMainWindowText, displayWidth / 2 + 10, false},
 };
 
-constexpr char localHint[] = "P OR RETURN: PLAY AGAIN   ESC: MAIN WINDOW";
-constexpr char networkHint[] = "CLICK OR PRESS A KEY TO GO BACK TO THE LOBBY";
-
 Shape* buttonShapes[2] = {};   // plain, under the pointer
 
 Shape* makeButtonShape(uint8_t fill)
@@ -222,7 +219,7 @@ bool showMatchEnd(bool networkMatch)
         int32_t y = 0;
         readMouse(&x, &y);
         drawEndScreen(winner, points, choosing);
-        frameTick(choosing ? localHint : networkHint);
+        frameTick(choosing ? playAgainKeysText : backToLobbyText);
         while (answer == Answer::none && pumpMessage())
             answer = answerOf(choosing);
     }

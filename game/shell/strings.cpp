@@ -99,7 +99,7 @@ constexpr TextEntry textTable[] = {
     // The lists' answer to a click on what the player cannot pay for.
     {98, "^3NOT ENOUGH MONEY ^8for that one.", 20},
     {101, "^1Loaded: ^8", 0},
-    {102, "EXPLORING: MOVE THE MOUSE TO LOOK, TAB: WHOLE FIELD, CLICK: BACK TO THE PANEL", 0},
+    {102, "EXPLORING: MOVE THE MOUSE TO LOOK, TAB: WHOLE FIELD, CLICK: PANEL", 0},
 };
 
 constexpr size_t textBufferSize = 512;
