@@ -28,7 +28,7 @@ namespace {
 enum : int32_t {
     winnerY = 150,           // the winner's line, drawn twice the font's size
     pointsY = 190,
-    buttonWidth = 200,
+    buttonWidth = 220,       // "BACK TO THE MAIN WINDOW" and a margin
     buttonHeight = 28,
     buttonsY = 280,
     buttonColour = panelBackground,
