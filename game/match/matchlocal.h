@@ -151,6 +151,8 @@ constexpr int32_t maxShipPower = 359;
 // ship's own angle turns clockwise, y pointing down), and per cent of the full 359.
 int32_t shownAngle(int32_t angle);
 int32_t shownPower(int32_t power);
+// The least power that shows percent (0..100).
+int32_t powerShowing(int32_t percent);
 // The point distance pixels from the ship's centre in direction angle (degrees, 0..359).
 void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y);
 // Scrolls the view to the ship's muzzle, a frame tick per step, with the planet check.
