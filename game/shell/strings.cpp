@@ -164,7 +164,8 @@ std::span<const char* const> helpPage()
         "Alt+Enter window or full screen",
         "",
         "Damage earns money and points; money buys weapons and defenses.",
-        "The last ship standing takes the round.",
+        "The last ship standing takes the round. After the last round the",
+        "winner is named: play again with the same players, or go back.",
         "",
         "Click or press a key to close this page.",
     };
