@@ -13,7 +13,8 @@
 namespace {
 
 enum : int32_t {
-    pageX = 24,
+    // The page's longest line, 68 characters of 9 pixels, needs nearly the view's whole width.
+    pageX = 8,
     pageY = 24,
     pageMargin = 8,
     lineSpacing = 2,

@@ -112,6 +112,11 @@ void startRandomInput(uint32_t seed)
     generator.seed(seed);
 }
 
+bool randomInputRunning()
+{
+    return active;
+}
+
 void feedRandomInput()
 {
     if (!active)

@@ -61,7 +61,7 @@ struct WaitName {
 constexpr WaitName waitNames[] = {
     {"any", waitNothing},       {"idle", waitIdle},   {"weapons", waitWeapons},
     {"defenses", waitDefenses}, {"angle", waitAngle}, {"power", waitPower},
-    {"explore", waitExplore},   {"quit", waitQuestion},
+    {"explore", waitExplore},   {"quit", waitQuestion}, {"end", waitEnd},
 };
 
 struct KeyName {
@@ -158,7 +158,7 @@ bool parseLine(const std::string& line, Step* step, std::string* error)
         in >> wait;
         if (!readWait(wait, &step->condition) || step->condition == waitNothing) {
             *error = "\"if\" needs what the match waits for (idle, weapons, defenses, angle, "
-                     "power, explore, quit)";
+                     "power, explore, quit, end)";
             return false;
         }
         in >> verb;
@@ -388,6 +388,20 @@ bool loadInputScript(const char* path, std::string* error)
         script.push_back(step);
     }
     return true;
+}
+
+bool inputScriptLoaded()
+{
+    return !script.empty();
+}
+
+bool inputScriptAnswersEnd()
+{
+    for (const Step& step : script) {
+        if (step.condition == waitEnd || (step.kind == StepKind::waitFor && step.value == waitEnd))
+            return true;
+    }
+    return false;
 }
 
 void feedInputScript()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/gfx/text.h"
 #include "game/match/records.h"
@@ -172,6 +173,8 @@ void viewFollowsMouse();
 // ship's own angle turns clockwise, y pointing down), and per cent of the full 359.
 int32_t shownAngle(int32_t angle);
 int32_t shownPower(int32_t power);
+// The least power that shows percent (0..100).
+int32_t powerShowing(int32_t percent);
 // The point distance pixels from the ship's centre in direction angle (degrees, 0..359).
 void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y);
 // Scrolls the view to the ship's muzzle, a frame tick per step, with the planet check.
@@ -208,6 +211,8 @@ void hoverLabelPlace(const PanelButton* hot, int32_t* x, int32_t* y);
 void drawLinesOffStrip(const char* const* lines, int32_t count);
 // Draws the strip and what the panel overlay asks for into overlayLayer.
 void drawPanelOverlay();
+// The panel's mouse pointer at the mouse, into overlayLayer for one frame.
+void drawMousePointer();
 void resetPanel();
 
 // A text shown beside a ship by every drawn frame until cleared (null: none).
@@ -239,12 +244,18 @@ enum InputWait : int32_t {
     waitPower,
     waitExplore,
     waitQuestion,
+    waitEnd,        // the end of the match: play again or leave
 };
 InputWait currentInputWait();
 // Feeds the input script's lines that are due this frame into the input queue.
 void feedInputScript();
 void resetInputScript();
+// Whether an input script plays the humans' seats, and whether it waits for the end of the
+// match ("wait end" or "if end"), so that it answers the choice there.
+bool inputScriptLoaded();
+bool inputScriptAnswersEnd();
 // The same for the random person of startRandomInput.
+bool randomInputRunning();
 void feedRandomInput();
 void resetRandomInput();
 // The input loop that is running (set once it is ready for input, waitNothing between loops);
@@ -286,6 +297,17 @@ void playAutoplayTurn();
 void resetAutoplay();
 // Returns the match folder's own globals to their start-up values, for tests.
 void resetMatchState();
+// The end of the match (matchend.cpp). The winner's line: the seat with the most points, or
+// the seats that share them.
+int32_t topPoints();
+std::string matchWinnerText();
+// Whether somebody answers at the end of the match: a person at this machine's window, unless
+// a replay, --autoplay, --input or --input-random plays the run; or an input script that waits
+// for the end itself ("wait end").
+bool personAnswersMatchEnd();
+// After a match played to its end, when somebody answers: the winner, and in a local match the
+// choice; true when the person chose to play again. A network match's screen only leaves.
+bool showMatchEnd(bool networkMatch);
 
 // ---- Implemented by the list, results, quote and command files ----
 

@@ -15,6 +15,7 @@
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
 #include "net/net.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -132,11 +133,18 @@ void endMatch()
 {
     tally.frames = frameCount - firstFrame;
     reportMatchEnd(tally);
+    const bool networkMatch = networkActive != 0;
     endNetworkMatch();
+    playAgainChosen = showMatchEnd(networkMatch);
     cleanUpRound();
-    closeDisplay();
-    postMainWindowClose();
     gameState = gameLeaving;
+    if (playAgainChosen)
+        return;
+    closeDisplay();
+    // A person at a local match's window goes back to the main window; a network match goes
+    // back to the lobby, and a run without a person ends, as the program always did.
+    if (networkMatch || !personAnswersMatchEnd() || headlessMode())
+        postMainWindowClose();
 }
 
 }
@@ -181,6 +189,7 @@ void runMatchLoop()
 
 void resetMatchState()
 {
+    playAgainChosen = false;
     tally = MatchTally{};
     firstFrame = 0;
     resetView();

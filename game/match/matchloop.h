@@ -1,6 +1,10 @@
 // The match and its rounds (gameState 3).
 #pragma once
 
-// Plays the match to its end, sets gameState to 0, closes the display and asks the main
-// window to close, which ends the program.
+// Plays the match to its end and sets gameState to 0. A person at a local match's window then
+// chooses between another match and the main window; every other run closes the display and
+// asks the main window to close, which ends the program.
 void runMatchLoop();
+// Set at the end of a match when the person chose to play again with the same players: the
+// game window stays open for that match, which goes on without the title.
+extern bool playAgainChosen;

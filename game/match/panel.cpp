@@ -213,10 +213,7 @@ void drawCursor()
 {
     if (!panelOverlay.cursorShown || cursorPicture == nullptr)
         return;
-    // Where the pointer is over the playfield, however wide the view.
-    const int32_t x = scrollX + mouseX * viewWidth / displayWidth;
-    const int32_t y = scrollY + mouseY * viewWidth / displayWidth;
-    drawShapeBlendSaved(overlayLayer, cursorPicture, x, y, 0);
+    drawMousePointer();
     const PanelButton* hot = panelOverlay.hotButton;
     if (hot == nullptr)
         return;
@@ -229,6 +226,16 @@ void drawCursor()
     drawTextSaved(overlayLayer, font, hot->label, labelX + sway, labelY, 1, textColour);
 }
 
+}
+
+void drawMousePointer()
+{
+    if (cursorPicture == nullptr)
+        return;
+    // Where the pointer is over the playfield, however wide the view.
+    const int32_t x = scrollX + mouseX * viewWidth / displayWidth;
+    const int32_t y = scrollY + mouseY * viewWidth / displayWidth;
+    drawShapeBlendSaved(overlayLayer, cursorPicture, x, y, 0);
 }
 
 void buildControlPanel()

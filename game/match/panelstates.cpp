@@ -146,7 +146,8 @@ bool shipInView(const ShipNode* ship)
 }
 
 // The arrow keys nudge a dial: Left and Right as the mouse moves it, one step; Up and Down
-// raise and lower the number the dial shows, ten steps.
+// raise and lower the number the dial shows, ten steps. The power dial shows per cent, and its
+// steps are those of the number shown.
 int32_t keyNudge(bool angle)
 {
     switch (keyPressed) {
@@ -199,8 +200,10 @@ void runDial(int32_t state)
             std::snprintf(command, sizeof command, "%s%d", angle ? "ANG" : "POW", working);
             issueCommand(command, 1);
         } else {
-            working += sensitiveMove(&leftOver) + keyNudge(angle);
+            const int32_t nudge = keyNudge(angle);
+            working += sensitiveMove(&leftOver);
             if (angle) {
+                working += nudge;
                 // No wrap by the excess: past either end the dial jumps to the other end.
                 if (working >= 360)
                     working = 0;
@@ -208,6 +211,8 @@ void runDial(int32_t state)
                     working = 359;
             } else {
                 working = std::clamp(working, 0, maxShipPower);
+                if (nudge != 0)
+                    working = powerShowing(std::clamp(shownPower(working) + nudge, 0, 100));
             }
         }
         const int32_t applied = stored;
@@ -344,6 +349,8 @@ InputWait currentInputWait()
 {
     if (questionOpen)
         return waitQuestion;
+    if (openInputLoop == waitEnd)
+        return waitEnd;
     const bool localHuman = roundState == roundTurn && currentPlayer >= 0 &&
                             currentPlayer < maxPlayers &&
                             players[currentPlayer].type == playerHuman && turnDeadline != 0;

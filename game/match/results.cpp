@@ -9,6 +9,7 @@
 
 #include "game/gfx/display.h"
 #include "game/gfx/draw.h"
+#include "game/gfx/shape.h"
 #include "game/gfx/text.h"
 #include "game/shell/pump.h"
 #include "game/shell/strings.h"
@@ -227,8 +228,10 @@ void drawResultsScreen(int32_t s, uint8_t colour)
         drawTextSaved(overlayLayer, entryFont, entries[i].text, x + 1, y + 1, 1, shadowColour);
         drawTextSaved(overlayLayer, entryFont, entries[i].text, x, y, 1, colour);
     }
+    // Above the information panel, which says what ends the wait.
+    const int32_t panelHeight = infoPanel != nullptr ? infoPanel->height : 0;
     stepScroller(&standings, overlayLayer, scrollX,
-                 scrollY + displayHeight - 2 * glyphHeight(standingsFont));
+                 scrollY + displayHeight - panelHeight - 2 * glyphHeight(standingsFont));
     setDrawTarget(previousTarget);
     targetClip = previousClip;
 }

@@ -79,6 +79,11 @@ int32_t shownPower(int32_t power)
     return power * 100 / maxShipPower;
 }
 
+int32_t powerShowing(int32_t percent)
+{
+    return (percent * maxShipPower + 99) / 100;
+}
+
 void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y)
 {
     angle = std::clamp(angle, 0, 359);

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <string>
@@ -28,21 +29,20 @@
 namespace {
 
 const char windowCaption[] = "Skyburns SE 1.02a";
-const int windowWidth = 326;
-const int windowHeight = 284;
 const int pictureWidth = 320;
 const int pictureHeight = 240;
 
 const int32_t roundChoices[] = {1, 2, 3, 5, 10, 20};
 
 // The picture the window shows before and between matches. It carries its own 256-colour
-// table, which QImage keeps, so it looks right whatever the game palette is.
+// table, which QImage keeps, so it looks right whatever the game palette is. A window wider
+// than the picture, to show its whole menu bar, has it in the middle of space.
 class PictureView : public QWidget {
 public:
-    PictureView()
+    explicit PictureView(int width)
         : picture(QString::fromStdString(dataFilePath("mainwin.bmp")))
     {
-        setFixedSize(pictureWidth, pictureHeight);
+        setFixedSize(width, pictureHeight);
         setCursor(Qt::ArrowCursor);
     }
 
@@ -51,10 +51,9 @@ protected:
     {
         QPainter painter(this);
         // A missing picture is no reason to stop the game: the window is plain instead.
-        if (picture.isNull())
-            painter.fillRect(rect(), QColor(16, 16, 24));
-        else
-            painter.drawImage(0, 0, picture);
+        painter.fillRect(rect(), picture.isNull() ? QColor(16, 16, 24) : QColor(Qt::black));
+        if (!picture.isNull())
+            painter.drawImage((width() - pictureWidth) / 2, 0, picture);
     }
 
 private:
@@ -155,8 +154,8 @@ void centreOnScreen(QWidget* window)
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    window->move(area.x() + area.width() / 2 - windowWidth / 2,
-                 area.y() + area.height() / 2 - windowHeight / 2);
+    window->move(area.x() + area.width() / 2 - window->width() / 2,
+                 area.y() + area.height() / 2 - window->height() / 2);
 }
 
 } // namespace
@@ -176,9 +175,12 @@ bool createMainWindow()
     mainWindow->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                Qt::MSWindowsFixedSizeDialogHint);
-    mainWindow->setCentralWidget(new PictureView);
     buildMenu(mainWindow->menuBar());
+    // Every menu in sight, Help included, rather than some behind the bar's overflow button.
+    mainWindow->setCentralWidget(
+        new PictureView(std::max(pictureWidth, mainWindow->menuBar()->sizeHint().width())));
     mainWindow->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    mainWindow->adjustSize();
     showSettingsInMenu();
 
     // The program ends when this window is destroyed, not when the last window closes: the

@@ -1,6 +1,7 @@
 #include "game/shell/setupdialog.h"
 
 #include "game/match/match.h"
+#include "game/match/matchloop.h"
 #include "game/match/records.h"
 #include "game/shell/debugoutput.h"
 #include "game/shell/fatal.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,6 +70,25 @@ bool readWord(FILE* file, std::string* word)
     return true;
 }
 
+// The weapon file each stored seat was given, as its field showed it.
+std::string seatWeaponNames[maxPlayers];
+
+const char* const typeNames[] = {"Human", "Dumb CPU", "Average CPU", "Smart CPU", "Killer CPU"};
+
+// The seats filled so far, then the one the set-up would fill next.
+QString seatRowText(int seat)
+{
+    if (seat >= playerCount)
+        return QStringLiteral("%1. (new player)").arg(seat + 1);
+    const PlayerRecord& player = players[seat];
+    const char* type = player.type >= playerHuman && player.type <= playerKiller
+                           ? typeNames[player.type]
+                           : "?";
+    return QStringLiteral("%1. %2 (%3)")
+        .arg(seat + 1)
+        .arg(QString::fromLatin1(player.name), QString::fromLatin1(type));
+}
+
 class SetupDialog : public QDialog {
 public:
     explicit SetupDialog(QWidget* owner);
@@ -81,9 +102,14 @@ private:
     void nextPlayer();
     void startGame();
     void cancel();
+    void goToSeat(int seat);
     void loadWeapons();
     std::string enteredName() const;
+    // A seat stored earlier that the player came back to change.
+    bool changingStoredSeat() const { return currentPlayer < playerCount; }
+    void keepChanges();
 
+    int seatType = playerHuman;
     QButtonGroup* typeButtons;
     QLineEdit* nameField;
     QLineEdit* weaponFileField;
@@ -138,17 +164,46 @@ SetupDialog::SetupDialog(QWidget* owner)
     weaponLayout->addWidget(weaponFileField, 1);
     weaponLayout->addWidget(loadButton);
 
+    // Every seat so far, to see the match taking shape and to go back to one and change it.
+    auto* seatList = new QListWidget;
+    seatList->setObjectName(QStringLiteral("seatList"));
+    for (int seat = 0; seat <= playerCount && seat < maxPlayers; ++seat)
+        seatList->addItem(seatRowText(seat));
+    seatList->setCurrentRow(currentPlayer);
+    seatList->setFixedWidth(seatList->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18);
+    auto* seatLabel = new QLabel(QStringLiteral("S&eats:"));
+    seatLabel->setBuddy(seatList);
+    auto* seatLayout = new QVBoxLayout;
+    seatLayout->addWidget(seatLabel);
+    seatLayout->addWidget(seatList, 1);
+    // A click, or Return on the row the arrow keys reached.
+    for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated})
+        connect(seatList, signal, this,
+                [this, seatList](QListWidgetItem* item) { goToSeat(seatList->row(item)); });
+
     auto* layout = new QGridLayout(this);
-    layout->addWidget(typeBox, 0, 0);
-    layout->addLayout(buttonLayout, 0, 1);
-    layout->addLayout(nameLayout, 1, 0, 1, 2);
-    layout->addWidget(weaponBox, 2, 0, 1, 2);
+    layout->addLayout(seatLayout, 0, 0, 3, 1);
+    layout->addWidget(typeBox, 0, 1);
+    layout->addLayout(buttonLayout, 0, 2);
+    layout->addLayout(nameLayout, 1, 1, 1, 2);
+    layout->addWidget(weaponBox, 2, 1, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     if (lastType < playerHuman || lastType > playerKiller)
         lastType = playerHuman;
-    prepareSeat(currentPlayer);
     setWindowTitle(text(textPlayer) + QString::number(currentPlayer + 1));
+    if (changingStoredSeat()) {
+        // The seat as it was stored, its weapons included.
+        const PlayerRecord& player = players[currentPlayer];
+        seatType = player.type >= playerHuman && player.type <= playerKiller ? player.type
+                                                                             : playerHuman;
+        typeButtons->button(seatType)->setChecked(true);
+        weaponFileField->setText(QString::fromLatin1(seatWeaponNames[currentPlayer]));
+        nameField->setText(QString::fromLatin1(player.name));
+        return;
+    }
+    prepareSeat(currentPlayer);
+    seatType = lastType;
     typeButtons->button(lastType)->setChecked(true);
     weaponFileField->setText(seatWeaponFile.empty()
                                  ? QString::fromLatin1(standardWeaponFile)
@@ -159,6 +214,7 @@ SetupDialog::SetupDialog(QWidget* owner)
 void SetupDialog::chooseType(int type)
 {
     lastType = type;
+    seatType = type;
     typeButtons->button(type)->setChecked(true);
     showDefaultName();
 }
@@ -166,7 +222,7 @@ void SetupDialog::chooseType(int type)
 // A computer seat draws a fresh name every time, so clicking its type again rerolls it.
 void SetupDialog::showDefaultName()
 {
-    nameField->setText(QString::fromLatin1(defaultSeatName(lastType, currentPlayer)));
+    nameField->setText(QString::fromLatin1(defaultSeatName(seatType, currentPlayer)));
 }
 
 // Player names are bytes the game's own fonts draw, one per character.
@@ -175,27 +231,56 @@ std::string SetupDialog::enteredName() const
     return nameField->text().toLatin1().toStdString();
 }
 
+void SetupDialog::keepChanges()
+{
+    fillSeat(currentPlayer, seatType, enteredName());
+    seatWeaponNames[currentPlayer] = weaponFileField->text().toLatin1().toStdString();
+}
+
 void SetupDialog::nextPlayer()
 {
+    if (changingStoredSeat()) {
+        done(setupNextSeat);
+        keepChanges();
+        ++currentPlayer;
+        return;
+    }
     // The tenth seat can only be the last one.
     if (playerCount >= maxPlayers - 1) {
         showMessageBox(loadText(textMaximumTenPlayers), messageCaption, this);
         return;
     }
     done(setupNextSeat);
-    storeSeat(lastType, enteredName());
+    seatWeaponNames[currentPlayer] = weaponFileField->text().toLatin1().toStdString();
+    storeSeat(seatType, enteredName());
     ++currentPlayer;
 }
 
 void SetupDialog::startGame()
 {
-    if (playerCount == 0) {
+    // A seat being changed is one of the stored ones; a new seat would be one more.
+    const int seats = changingStoredSeat() ? playerCount : playerCount + 1;
+    if (seats < 2) {
         showMessageBox(loadText(textAtLeastTwoPlayers), messageCaption, this);
         return;
     }
     done(setupStarted);
-    storeSeat(lastType, enteredName());
+    if (changingStoredSeat())
+        keepChanges();
+    else
+        storeSeat(seatType, enteredName());
     playLocalMatch();
+}
+
+// A stored seat keeps what the form shows; a new one is not stored until Next or Start.
+void SetupDialog::goToSeat(int seat)
+{
+    if (seat < 0 || seat > playerCount || seat == currentPlayer)
+        return;
+    done(setupOtherSeat);
+    if (changingStoredSeat())
+        keepChanges();
+    currentPlayer = seat;
 }
 
 void SetupDialog::cancel()
@@ -230,13 +315,14 @@ void runSetupDialogs()
         currentPlayer = 0;
         playerCount = 0;
     }
+    int outcome = setupCancelled;
     do {
         // Held by a guarded pointer: the match run from inside the dialog ends by closing
         // the main window, the dialog's owner.
         QPointer<QDialog> dialog = createSetupDialog();
-        dialog->exec();
+        outcome = dialog->exec();
         delete dialog;
-    } while (currentPlayer > 0);
+    } while (outcome == setupNextSeat || outcome == setupOtherSeat);
 }
 
 QDialog* createSetupDialog()
@@ -258,16 +344,23 @@ void prepareSeat(int seat)
         fatalError(error.c_str(), "Could Not Open", fatalStatus);
 }
 
+void fillSeat(int seat, int type, const std::string& name)
+{
+    if (seat < 0 || seat >= maxPlayers)
+        return;
+    PlayerRecord& player = players[seat];
+    player.type = type;
+    player.totalScore = 0;
+    player.money = startingMoney;
+    player.inGame = 1;
+    std::snprintf(player.name, playerNameLength + 1, "%s", name.c_str());
+}
+
 void storeSeat(int type, const std::string& name)
 {
     if (currentPlayer < 0 || currentPlayer >= maxPlayers || playerCount >= maxPlayers)
         return;
-    PlayerRecord& seat = players[currentPlayer];
-    seat.type = type;
-    seat.totalScore = 0;
-    seat.money = startingMoney;
-    seat.inGame = 1;
-    std::snprintf(seat.name, playerNameLength + 1, "%s", name.c_str());
+    fillSeat(currentPlayer, type, name);
     ++playerCount;
 }
 
@@ -312,7 +405,15 @@ void playLocalMatch()
     currentPlayer = -1;
     hideMainWindowForMatch();
     debugOutput("Normal playAGame\n");
+    // The seats as they were filled, for each match played again with the same players.
+    const std::vector<PlayerRecord> seats(players, players + playerCount);
     localMatchRunner();
+    while (playAgainChosen) {
+        std::copy(seats.begin(), seats.end(), players);
+        playerCount = static_cast<int32_t>(seats.size());
+        currentPlayer = -1;
+        localMatchRunner();
+    }
     showMainWindowAfterMatch();
     currentPlayer = 0;
     playerCount = 0;
@@ -321,6 +422,8 @@ void playLocalMatch()
 void resetSetupDialog()
 {
     lastType = 0;
+    for (std::string& name : seatWeaponNames)
+        name.clear();
     localMatchRunner = runGame;
     seatWeaponFile.clear();
 }

@@ -20,8 +20,10 @@ void runSetupDialogs();
 extern std::string seatWeaponFile;
 // Loads the starting weapons into seat.
 void prepareSeat(int seat);
-// Fills seat currentPlayer with type and name (cut to playerNameLength characters), starting
-// money and a zero score; playerCount grows by one.
+// Gives seat its type and name (cut to playerNameLength characters), starting money and a zero
+// score.
+void fillSeat(int seat, int type, const std::string& name);
+// Fills seat currentPlayer as fillSeat does; playerCount grows by one.
 void storeSeat(int type, const std::string& name);
 // A random computer name from "Names.CFG"; ends the program when the file cannot be opened.
 std::string computerPlayerName();
@@ -31,9 +33,11 @@ std::string defaultSeatName(int type, int seat);
 // Writes the settings files, hides the main window, plays the match and empties the table.
 void playLocalMatch();
 
-// The dialog for the seat currentPlayer, for tests that press its buttons themselves. Its
-// result is one of the values below once it has closed.
+// The dialog for the seat currentPlayer, for tests that press its buttons themselves: a new
+// seat when currentPlayer is playerCount, otherwise a stored one to change. Its list shows
+// every stored seat and the new one; a click on another row goes there. Its result is one of
+// the values below once it has closed.
 QDialog* createSetupDialog();
-enum SetupOutcome { setupCancelled = 0, setupNextSeat = 1, setupStarted = 2 };
+enum SetupOutcome { setupCancelled = 0, setupNextSeat = 1, setupStarted = 2, setupOtherSeat = 3 };
 // Returns lastType, localMatchRunner and seatWeaponFile to their start-up values.
 void resetSetupDialog();

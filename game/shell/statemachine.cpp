@@ -17,7 +17,8 @@ void runGame()
     }
     // The record's head holds the settings the match is played with.
     beginMatchRecords();
-    gameState = gameTitle;
+    // A match played again goes on in the window the last one left open, without the title.
+    gameState = playAgainChosen ? gameMatch : gameTitle;
     roundState = roundSetUp;
     panelState = panelIdle;
     roundsPlayed = 0;

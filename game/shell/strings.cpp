@@ -99,7 +99,7 @@ constexpr TextEntry textTable[] = {
     // The lists' answer to a click on what the player cannot pay for.
     {98, "^3NOT ENOUGH MONEY ^8for that one.", 20},
     {101, "^1Loaded: ^8", 0},
-    {102, "EXPLORING: MOVE THE MOUSE TO LOOK, TAB: WHOLE FIELD, CLICK: BACK TO THE PANEL", 0},
+    {102, "EXPLORING: MOVE THE MOUSE TO LOOK, TAB: WHOLE FIELD, CLICK: PANEL", 0},
 };
 
 constexpr size_t textBufferSize = 512;
@@ -164,7 +164,8 @@ std::span<const char* const> helpPage()
         "Alt+Enter window or full screen",
         "",
         "Damage earns money and points; money buys weapons and defenses.",
-        "The last ship standing takes the round.",
+        "The last ship standing takes the round. After the last round the",
+        "winner is named: play again with the same players, or go back.",
         "",
         "Click or press a key to close this page.",
     };

@@ -20,6 +20,12 @@ enum TextId : int {
 // are shown while a text of the table is, and the table's buffer holds one at a time.
 inline constexpr char clickToSkipText[] = "CLICK TO SKIP";
 inline constexpr char clickToGoOnText[] = "CLICK OR PRESS A KEY TO GO ON";
+inline constexpr char clickToStartText[] = "CLICK OR PRESS A KEY TO START";
+// The end of a match: the local match's two buttons and their keys, the network match's leave.
+inline constexpr char playAgainText[] = "PLAY AGAIN";
+inline constexpr char backToMainWindowText[] = "BACK TO THE MAIN WINDOW";
+inline constexpr char playAgainKeysText[] = "P OR RETURN: PLAY AGAIN   ESC: MAIN WINDOW";
+inline constexpr char backToLobbyText[] = "CLICK OR PRESS A KEY TO GO BACK TO THE LOBBY";
 
 // Text id into one shared 512-character buffer, overwritten by the next call; an id with no
 // text gives an empty string.

@@ -9,6 +9,7 @@
 #include "game/match/records.h"
 #include "game/shell/fatal.h"
 #include "game/shell/pump.h"
+#include "game/shell/strings.h"
 #include "game/sound/sound.h"
 #include "net/net.h"
 #include "platform/clock.h"
@@ -67,12 +68,48 @@ void showZoomFrame(int32_t width)
     sendKeepAlive();
 }
 
+// The picture brings its own palette, so the text takes its brightest entry and the shadow its
+// darkest (entry 0 is left out: it is the picture's transparent black).
+void titleTextColours(const uint8_t* palette6, uint8_t* text, uint8_t* shadow)
+{
+    int32_t brightest = -1;
+    int32_t darkest = 3 * 63 + 1;
+    for (int32_t index = 1; index < 256; ++index) {
+        const uint8_t* entry = palette6 + 3 * index;
+        const int32_t level = entry[0] + entry[1] + entry[2];
+        if (level > brightest) {
+            brightest = level;
+            *text = static_cast<uint8_t>(index);
+        }
+        if (level < darkest) {
+            darkest = level;
+            *shadow = static_cast<uint8_t>(index);
+        }
+    }
+}
+
+// The whole picture, and under it what ends the wait.
+void showHoldFrame(uint8_t text, uint8_t shadow)
+{
+    composeView(world, 0, 0, displayWidth);
+    const Font* font = &textFonts[0];
+    const int32_t y = displayHeight - 3 * glyphHeight(font);
+    drawTextCentredDirect(font, clickToStartText, displayWidth / 2 + 1, y + 1, 1, shadow);
+    drawTextCentredDirect(font, clickToStartText, displayWidth / 2, y, 1, text);
+    presentFrame();
+    waitFrameIntro();
+    sendKeepAlive();
+}
+
 // Until a key or the left button goes down, the time runs out or the window is closed.
-void holdTitle()
+void holdTitle(const uint8_t* palette6)
 {
     // Nobody is there to end the hold in a run without a person.
     if (headlessMode())
         return;
+    uint8_t text = textColour;
+    uint8_t shadow = shadowColour;
+    titleTextColours(palette6, &text, &shadow);
     uint32_t limit = networkActive ? networkHoldMs : holdMs;
     uint32_t start = elapsedMs();
     while (elapsedMs() - start < limit && roundState != roundMatchEnd) {
@@ -80,7 +117,7 @@ void holdTitle()
             if (gameMessage.kind == messageKeyDown || gameMessage.kind == messageButtonDown)
                 return;
         }
-        showZoomFrame(displayWidth);
+        showHoldFrame(text, shadow);
     }
 }
 
@@ -106,7 +143,7 @@ void playIntro()
 
     for (int32_t step = 1; step <= zoomSteps; step++)
         showZoomFrame(step * zoomStepWidth);
-    holdTitle();
+    holdTitle(splashPalette);
     for (int32_t k = 0; k < zoomSteps; k++) {
         setMusicVolume((20480 - 512 * k) / 640);
         showZoomFrame(displayWidth - k * zoomStepWidth);

@@ -178,7 +178,10 @@ TEST_F(MatchPanelTurn, PowerFollowsTheSidewaysMovementItsHintNames)
     play("wait power\nmove 350 240\nwait frames 2\nkey up\nwait frames 2\nkey left\n"
          "wait frames 2\nclick\nwait idle\n",
          panelPower);
-    EXPECT_EQ(currentShip->power, 200 + 30 + 10 - 1) << "30 pixels right, Up 10, Left 1";
+    // 30 pixels right make 230, which shows 64 per cent; the keys move the number shown, as
+    // the hint says: Up to 74, Left to 73, the least power that shows it.
+    EXPECT_EQ(shownPower(currentShip->power), 73);
+    EXPECT_EQ(currentShip->power, 263);
 }
 
 TEST_F(MatchPanelTurn, TheAngleKeysTurnTheDialAsTheMouseAndTheNumberShownDo)

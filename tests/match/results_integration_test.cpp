@@ -71,4 +71,52 @@ TEST(ResultsIntegration, EveryRoundShowsItsPointsAndStandingsThatAddUp)
     EXPECT_EQ(totals.size(), names.size());
 }
 
+// At the end of a match somebody chooses: another match with the same players, or leaving. A
+// run whose script does not wait for that end ends with its one match, as every test above.
+TEST(ResultsIntegration, TheEndOfAMatchPlaysAgainWithTheSamePlayersOrLeaves)
+{
+    struct Case {
+        const char* script;
+        size_t matches;
+    };
+    // The buttons stand side by side under the winner: play again left, the main window right.
+    const Case cases[] = {
+        {"wait end\nkey escape\n", 1},
+        {"wait end\nclick 210 294\nwait end\nclick 430 294\n", 2},
+        {"wait end\nkey p\nwait end\nclick 320 294\nkey return\nwait end\nprint\nkey escape\n",
+         3},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        writeWholeFile(dir.file("input.txt"), c.script);
+        ProgramRun run = runProgram(
+            SB_EXE,
+            {"--headless", "--players", "dumb:Ann,dumb:Bob", "--seed", "7", "--rounds", "1",
+             "--input", dir.file("input.txt"), "--max-frames", "300000"},
+            {"SKYBURNS_CONFIG=" + dir.path(), "SKYBURNS_DATA=" SB_DATA_DIR}, dir.path(), 240000);
+        ASSERT_EQ(run.exitCode, 0) << c.script << run.errors;
+
+        // Each match starts from nothing: a seat's points at its end are that match's round.
+        const std::vector<std::string> lines = outputLines(run.output);
+        size_t matches = 0;
+        std::map<std::string, int> roundPoints;
+        bool inResults = false;
+        for (const std::string& line : lines) {
+            if (line == "ROUND 1 RESULTS") {
+                roundPoints.clear();
+                inResults = true;
+            } else if (inResults && (line.rfind("Ann ", 0) == 0 || line.rfind("Bob ", 0) == 0)) {
+                roundPoints[line.substr(0, 3)] = std::stoi(line.substr(17));
+            } else if (line.rfind("seat ", 0) == 0) {
+                inResults = false;
+                const std::string name = line.substr(7, 3);
+                EXPECT_EQ(std::stoi(line.substr(line.rfind(' ') + 1)), roundPoints[name]) << line;
+            } else if (line.rfind("match: 1 rounds", 0) == 0) {
+                ++matches;
+            }
+        }
+        EXPECT_EQ(matches, c.matches) << c.script << run.output;
+    }
+}
+
 } // namespace

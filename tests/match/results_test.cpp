@@ -123,4 +123,26 @@ TEST_F(Results, InterestIsTruncatedAndPaidToHumansOnly)
         EXPECT_EQ(players[index++].money, c.after) << "seat " << index - 1;
 }
 
+// The end of the match names the seat with the most points, or says who shares them.
+TEST_F(Results, TheWinnerIsTheSeatWithTheMostPointsOrADrawIsSaid)
+{
+    struct Case {
+        std::vector<int32_t> totals;
+        const char* winner;
+    };
+    const Case cases[] = {
+        {{10, 30, 20}, "Bob^8 WINS THE MATCH!"},
+        {{-5, -40}, "Ann^8 WINS THE MATCH!"},
+        {{30, 5, 30}, "A DRAW: Ann^8 AND Cid^8 SHARE THE WIN!"},
+        {{0, 0, 0, 0}, "A DRAW: 4 PLAYERS SHARE THE WIN!"},
+    };
+    const char* names[] = {"Ann", "Bob", "Cid", "Dee"};
+    for (const Case& c : cases) {
+        resetMatchRecords();
+        for (size_t i = 0; i < c.totals.size(); ++i)
+            seat(static_cast<int>(i), names[i], 0, c.totals[i]);
+        EXPECT_EQ(matchWinnerText(), c.winner);
+    }
+}
+
 } // namespace

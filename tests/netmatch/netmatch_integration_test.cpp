@@ -263,6 +263,23 @@ TEST_F(NetMatchIntegration, ADefenseChoiceThatRunsOutLeavesTheFirstTurnPlayable)
     EXPECT_TRUE(hasCommand(commands, "FIR0"));
 }
 
+// The end of a network match names the winner and only leaves, back to the lobby: the others
+// may be gone already, so there is no playing again. A person answers it; here, his script.
+TEST_F(NetMatchIntegration, TheEndOfANetworkMatchOnlyLeaves)
+{
+    announce(8, 1);
+    announced = true;
+    startScriptedAgainstComputer("loop\nwait any\nif idle click button 6\n"
+                                 "if end print\nand key p\nand key escape\nagain\n");
+    for (const auto& game : games)
+        EXPECT_EQ(game->waitForExit(matchTimeoutMs), 0) << game->errors();
+    const std::string& output = games[0]->output();
+    EXPECT_NE(output.find("FINAL STANDINGS:"), std::string::npos) << output;
+    // Printed at the end, where the script's keys then left.
+    EXPECT_NE(output.find("input: Ann"), std::string::npos) << output;
+    EXPECT_EQ(output.find("match:"), output.rfind("match:")) << "one match only\n" << output;
+}
+
 // A player who speaks for another seat (as a modified game could): every word of it is ignored
 // alike on every instance, nothing of it is recorded, and the match plays on in step.
 TEST_F(NetMatchIntegration, AnotherSeatsCommandsChangeNothingAnywhere)

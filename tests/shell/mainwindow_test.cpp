@@ -79,10 +79,15 @@ TEST_F(MainWindow, IsTheSmallFixedCentredWindowWithItsMenu)
     ASSERT_TRUE(createMainWindow());
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Skyburns SE 1.02a"));
-    EXPECT_EQ(window()->centralWidget()->size(), QSize(320, 240));
+    // The picture's height, and at least its width: as wide as the whole menu bar, so that no
+    // menu hides behind the bar's overflow button.
+    EXPECT_EQ(window()->centralWidget()->height(), 240);
+    EXPECT_GE(window()->centralWidget()->width(), 320);
+    EXPECT_GE(window()->width(), window()->menuBar()->sizeHint().width());
     EXPECT_EQ(window()->minimumSize(), window()->maximumSize());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(window()->pos(), QPoint(screen.width() / 2 - 163, screen.height() / 2 - 142));
+    EXPECT_EQ(window()->pos(), QPoint(screen.width() / 2 - window()->width() / 2,
+                                      screen.height() / 2 - window()->height() / 2));
 
     QStringList menus;
     for (QAction* menu : window()->menuBar()->actions())
@@ -218,8 +223,8 @@ TEST_F(MainWindow, ShowsItsPictureOrAPlainBackground)
     picture.fill(1);
     ASSERT_TRUE(picture.save(QString::fromStdString(data.file("mainwin.bmp")), "BMP"));
     ASSERT_TRUE(createMainWindow());
-    EXPECT_EQ(window()->centralWidget()->grab().toImage().pixelColor(10, 10),
-              QColor(250, 200, 10));
+    QWidget* view = window()->centralWidget();
+    EXPECT_EQ(view->grab().toImage().pixelColor(view->width() / 2, 120), QColor(250, 200, 10));
 }
 
 TEST_F(MainWindow, MoneyAndRoundsAreRadioGroups)

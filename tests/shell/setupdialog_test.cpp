@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -310,6 +311,87 @@ TEST_F(SetupDialogTest, CancelForgetsTheSeatsAndStartsOver)
     EXPECT_EQ(playerCount, 0);
     EXPECT_EQ(matchStart.runs, 0);
     EXPECT_NE(mainWindowWidget(), nullptr);
+}
+
+QListWidget* seatList(QWidget* dialog)
+{
+    return dialog->findChild<QListWidget*>(QStringLiteral("seatList"));
+}
+
+QStringList seatRows(QWidget* dialog)
+{
+    QStringList rows;
+    for (int row = 0; row < seatList(dialog)->count(); ++row)
+        rows << seatList(dialog)->item(row)->text();
+    return rows;
+}
+
+void clickSeatRow(QWidget* dialog, int row)
+{
+    QListWidget* list = seatList(dialog);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+}
+
+// The list beside the form shows every seat so far; a click on one opens it to be changed,
+// and the seats after it stay as they were.
+TEST_F(SetupDialogTest, TheSeatsSoFarAreListedAndOneCanBeChangedAgain)
+{
+    SetupScript script({
+        [](QDialog* dialog) {
+            EXPECT_EQ(seatRows(dialog), QStringList{"1. (new player)"});
+            press(dialog, "&Killer CPU");
+            nameField(dialog)->setText("Kim");
+            // As weapons loaded for this seat would be: going back must not load them again.
+            std::memcpy(players[0].weaponImage + weaponHeadSize, "kept", 5);
+            press(dialog, "&Next Player");
+        },
+        [](QDialog* dialog) {
+            EXPECT_EQ(seatRows(dialog), (QStringList{"1. Kim (Killer CPU)", "2. (new player)"}));
+            EXPECT_EQ(seatList(dialog)->currentRow(), 1);
+            nameField(dialog)->setText("dropped: a new seat is stored by Next or Start");
+            clickSeatRow(dialog, 0);
+        },
+        [](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Player 1"));
+            EXPECT_EQ(checkedType(dialog), QStringLiteral("&Killer CPU"));
+            EXPECT_EQ(nameField(dialog)->text(), QStringLiteral("Kim"));
+            EXPECT_EQ(weaponFileName(dialog), QStringLiteral("default.wep"));
+            EXPECT_STREQ(weaponEntry(0, 0)->name, "kept");
+            press(dialog, "&Start Game");  // still one seat
+            EXPECT_EQ(lastMessageBox().rfind("Skyburns: You must have at least 2 players", 0),
+                      0u);
+            press(dialog, "&Human Player");
+            EXPECT_EQ(nameField(dialog)->text(), QStringLiteral("PLAYER1"));
+            nameField(dialog)->setText("Ann");
+            press(dialog, "&Next Player");
+        },
+        [](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Player 2"));
+            EXPECT_EQ(seatRows(dialog), (QStringList{"1. Ann (Human)", "2. (new player)"}));
+            EXPECT_EQ(nameField(dialog)->text(), QStringLiteral("PLAYER2"));
+            nameField(dialog)->setText("Bob");
+            press(dialog, "&Next Player");
+        },
+        [](QDialog* dialog) {
+            EXPECT_EQ(playerCount, 2);
+            clickSeatRow(dialog, 1);
+        },
+        [](QDialog* dialog) {
+            EXPECT_EQ(nameField(dialog)->text(), QStringLiteral("Bob"));
+            press(dialog, "&Dumb CPU");
+            press(dialog, "&Start Game");
+        },
+    });
+    runSetupDialogs();
+    EXPECT_EQ(script.stepsRun(), 6u);
+    EXPECT_EQ(matchStart.runs, 1);
+    EXPECT_EQ(matchStart.playerCount, 2);
+    EXPECT_EQ(players[0].type, playerHuman);
+    EXPECT_EQ(std::string(players[0].name), "Ann");
+    EXPECT_STREQ(weaponEntry(0, 0)->name, "kept");
+    EXPECT_EQ(players[1].type, playerDumb);
+    EXPECT_TRUE(isComputerName(QString::fromLatin1(players[1].name))) << players[1].name;
 }
 
 struct WeaponFileCase {

@@ -35,6 +35,16 @@ TEST(TextTable, GivesTheGamesTextsExactly)
         EXPECT_EQ(loadText(c.id), c.text) << "text " << c.id;
 }
 
+// The information panel shows its text centred and still: a glyph past the view's edge is
+// left out, so a text wider than the view loses its ends. The font is 8 pixels and 1 apart.
+TEST(TextTable, StillTextsOfTheInformationPanelFitTheView)
+{
+    const std::string texts[] = {clickToSkipText,   clickToGoOnText,   clickToStartText,
+                                 playAgainKeysText, backToLobbyText,   loadText(textExploreHint)};
+    for (const std::string& text : texts)
+        EXPECT_LE(text.size() * 9, 640u) << text;
+}
+
 TEST(TextTable, LongScrollerTextsKeepTheirTrailingBlanks)
 {
     std::string text = loadText(47);
