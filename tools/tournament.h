@@ -52,17 +52,24 @@ void readMatchOutcome(const ProcessEnd& end, int32_t timeLimitSeconds, const std
                       const std::string& errors, const std::string& statsText,
                       int32_t seatCount, MatchOutcome* outcome);
 
+// What shots did, summed.
+struct ShotTally {
+    int64_t fired = 0;
+    int64_t hits = 0;                // shots that hurt another ship
+    int64_t damageToOthers = 0;
+    int64_t damageToSelf = 0;
+    int64_t shipsDestroyed = 0;
+};
+
 struct SeatTally {
     int32_t wins = 0;
     int64_t points = 0;
     int64_t money = 0;
+    ShotTally shots;
 };
 
-struct WeaponTally {
-    int64_t fired = 0;
-    int64_t damageToOthers = 0;
-    int64_t damageToSelf = 0;
-    int64_t shipsDestroyed = 0;
+struct WeaponTally : ShotTally {
+    ShotTally byKiller;              // the shots of Killer seats alone
 };
 
 struct TournamentTally {
@@ -71,6 +78,7 @@ struct TournamentTally {
     std::vector<SeatTally> seats;
     std::vector<WeaponTally> weapons;  // weapon index 0..50
     std::vector<double> turnsPerRound;  // one per finished match: its turns over its rounds
+    std::vector<double> shotsToFirstDeath;  // one per round in which a ship was destroyed
     int64_t turns = 0;
     int64_t shots = 0;
     int64_t frames = 0;

@@ -19,10 +19,13 @@ const char* const tournamentUsage =
     "                         [--time-limit SECONDS]\n"
     "  Plays N headless matches of computer players (seeds 1 to N) as separate sb processes,\n"
     "  the sb beside sbtool, J at a time, and prints the turns per round (mean, median and\n"
-    "  longest) and two tables: per seat the wins, the mean total points and the mean money\n"
-    "  at the end; per weapon of the weapon file its price, the shots fired, the mean damage\n"
-    "  to others and to the shooter per shot, the damage to others per $100 of price, and\n"
-    "  the ships destroyed.\n"
+    "  longest) and the shots until a round's first death, and two tables: per seat the\n"
+    "  wins, the mean total points and the mean money at the end, its shots, the share\n"
+    "  of them that hurt another ship and the mean damage to others and to itself per\n"
+    "  shot; per weapon of the weapon file its price, the shots fired, the mean damage to\n"
+    "  others and to the shooter per shot, the damage to others per $100 of price, the\n"
+    "  ships destroyed, and the Killer's shots with its damage to others and to itself per\n"
+    "  shot.\n"
     "  --matches N       1 to 100000 matches\n"
     "  --players LIST    2 to 10 computer seats, comma-separated: dumb, average, smart or\n"
     "                    killer, each optionally TYPE:NAME; e.g. killer,killer,smart,average\n"
@@ -175,20 +178,61 @@ std::string number(int64_t value, int width)
     return text;
 }
 
-// "Turns per round: mean M, median D, longest L." over every finished match.
-std::string roundLengths(std::vector<double> turnsPerRound)
+// The mean, median and largest of values, sorted here; zeros when there are none.
+struct Spread {
+    double mean = 0;
+    double median = 0;
+    double largest = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
 {
-    if (turnsPerRound.empty())
-        return "";
-    std::sort(turnsPerRound.begin(), turnsPerRound.end());
-    const size_t count = turnsPerRound.size();
+    Spread spread;
+    if (values.empty())
+        return spread;
+    std::sort(values.begin(), values.end());
+    const size_t count = values.size();
     double sum = 0;
-    for (double turns : turnsPerRound)
-        sum += turns;
-    const double median = count % 2 ? turnsPerRound[count / 2]
-                                    : (turnsPerRound[count / 2 - 1] + turnsPerRound[count / 2]) / 2;
-    return "Turns per round (a match's turns over its rounds): mean " + fixed(sum / count, 0)
-           + ", median " + fixed(median, 0) + ", longest " + fixed(turnsPerRound.back(), 0) + ".\n";
+    for (double value : values)
+        sum += value;
+    spread.mean = sum / count;
+    spread.median = count % 2 ? values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2;
+    spread.largest = values.back();
+    return spread;
+}
+
+// "Turns per round: mean M, median D, longest L." over every finished match, and the same of
+// the shots until the first ship of a round was destroyed.
+std::string roundLengths(const TournamentTally& tally)
+{
+    std::string text;
+    if (!tally.turnsPerRound.empty()) {
+        const Spread turns = spreadOf(tally.turnsPerRound);
+        text += "Turns per round (a match's turns over its rounds): mean " + fixed(turns.mean, 0)
+                + ", median " + fixed(turns.median, 0) + ", longest " + fixed(turns.largest, 0)
+                + ".\n";
+    }
+    if (!tally.shotsToFirstDeath.empty()) {
+        const Spread shots = spreadOf(tally.shotsToFirstDeath);
+        text += "Shots until a round's first death: mean " + fixed(shots.mean, 0) + ", median "
+                + fixed(shots.median, 0) + ", longest " + fixed(shots.largest, 0) + ".\n";
+    }
+    return text;
+}
+
+void addShot(const StatsLine& shot, ShotTally* tally)
+{
+    ++tally->fired;
+    tally->hits += shot.damageToOthers > 0;
+    tally->damageToOthers += shot.damageToOthers;
+    tally->damageToSelf += shot.damageToSelf;
+    tally->shipsDestroyed += shot.shipsDestroyed;
+}
+
+// Per shot, or 0 without shots.
+double perShot(int64_t amount, const ShotTally& shots)
+{
+    return shots.fired ? static_cast<double>(amount) / static_cast<double>(shots.fired) : 0.0;
 }
 
 // What a shot of the weapon does to others for each $100 it costs; free weapons have no such
@@ -197,9 +241,7 @@ std::string valueForMoney(const WeaponTally& weapon, int32_t price, int width)
 {
     if (price <= 0 || weapon.fired == 0)
         return right("-", static_cast<size_t>(width));
-    return fixed(100.0 * static_cast<double>(weapon.damageToOthers) / static_cast<double>(weapon.fired)
-                     / price,
-                 width);
+    return fixed(100.0 * perShot(weapon.damageToOthers, weapon) / price, width);
 }
 
 } // namespace
@@ -310,12 +352,26 @@ void addMatchOutcome(const MatchOutcome& outcome, TournamentTally* tally)
     if (!outcome.seats.empty())
         ++tally->seats[winner].wins;
     tally->weapons.resize(remoteWeaponIndex + 1);
+    int32_t round = 0;
+    int64_t shotsInRound = 0;
+    bool deathSeen = false;
     for (const StatsLine& shot : outcome.shotLines) {
         WeaponTally& weapon = tally->weapons[static_cast<size_t>(shot.weapon)];
-        ++weapon.fired;
-        weapon.damageToOthers += shot.damageToOthers;
-        weapon.damageToSelf += shot.damageToSelf;
-        weapon.shipsDestroyed += shot.shipsDestroyed;
+        addShot(shot, &weapon);
+        if (shot.type == playerKiller)
+            addShot(shot, &weapon.byKiller);
+        if (static_cast<size_t>(shot.seat) < tally->seats.size())
+            addShot(shot, &tally->seats[static_cast<size_t>(shot.seat)].shots);
+        if (shot.round != round) {
+            round = shot.round;
+            shotsInRound = 0;
+            deathSeen = false;
+        }
+        ++shotsInRound;
+        if (shot.shipsDestroyed > 0 && !deathSeen) {
+            deathSeen = true;
+            tally->shotsToFirstDeath.push_back(static_cast<double>(shotsInRound));
+        }
     }
     if (outcome.rounds > 0)
         tally->turnsPerRound.push_back(static_cast<double>(outcome.turns) / outcome.rounds);
@@ -344,16 +400,20 @@ std::string formatTournament(const TournamentOptions& options, const TournamentT
             + fixed(tally.shots / finished, 0) + " shots, "
             + std::to_string(std::llround(tally.frames / finished)) + " frames and "
             + std::to_string(std::llround(tally.wallMs / finished)) + " ms.\n"
-            + roundLengths(tally.turnsPerRound) + "\n";
+            + roundLengths(tally) + "\n";
 
     text += right("seat", 4) + "  " + padded("type", 8) + right("wins", 6) + right("mean points", 13)
-            + right("mean money", 13) + "\n";
+            + right("mean money", 13) + right("shots", 7) + right("hit %", 7)
+            + right("others/shot", 13) + right("self/shot", 11) + "\n";
     for (size_t index = 0; index < tally.seats.size(); ++index) {
         const SeatTally& seat = tally.seats[index];
         const int32_t type = index < options.seats.size() ? options.seats[index].type : -1;
         text += number(static_cast<int64_t>(index) + 1, 4) + "  " + padded(playerTypeName(type), 8)
                 + number(seat.wins, 6) + fixed(seat.points / finished, 13)
-                + fixed(seat.money / finished, 13) + "\n";
+                + fixed(seat.money / finished, 13) + number(seat.shots.fired, 7)
+                + fixed(100.0 * perShot(seat.shots.hits, seat.shots), 7)
+                + fixed(perShot(seat.shots.damageToOthers, seat.shots), 13)
+                + fixed(perShot(seat.shots.damageToSelf, seat.shots), 11) + "\n";
     }
 
     int64_t shots = 0;
@@ -362,7 +422,8 @@ std::string formatTournament(const TournamentOptions& options, const TournamentT
     text += "\nWeapons of " + weaponFileName + ", " + std::to_string(shots) + " shots:\n";
     text += right("#", 4) + "  " + padded("weapon", 16) + right("price", 6) + right("fired", 7)
             + right("others/shot", 13) + right("self/shot", 11) + right("others/$100", 13)
-            + right("destroyed", 11) + "\n";
+            + right("destroyed", 11) + right("killer shots", 14)
+            + right("to others", 11) + right("to self", 9) + "\n";
     const size_t rows = std::max(weapons.size(), tally.weapons.size());
     for (size_t index = 0; index < rows; ++index) {
         const WeaponTally weapon = index < tally.weapons.size() ? tally.weapons[index] : WeaponTally{};
@@ -372,11 +433,14 @@ std::string formatTournament(const TournamentOptions& options, const TournamentT
                                      ? weapons[index].name
                                      : weaponListName(0, static_cast<int32_t>(index));
         const int32_t price = index < weapons.size() ? weapons[index].price : 0;
-        const double fired = weapon.fired ? static_cast<double>(weapon.fired) : 1.0;
+        const ShotTally& killer = weapon.byKiller;
         text += number(static_cast<int64_t>(index) + 1, 4) + "  " + padded(name, 16)
                 + number(price, 6) + number(weapon.fired, 7)
-                + fixed(weapon.damageToOthers / fired, 13) + fixed(weapon.damageToSelf / fired, 11)
-                + valueForMoney(weapon, price, 13) + number(weapon.shipsDestroyed, 11) + "\n";
+                + fixed(perShot(weapon.damageToOthers, weapon), 13)
+                + fixed(perShot(weapon.damageToSelf, weapon), 11) + valueForMoney(weapon, price, 13)
+                + number(weapon.shipsDestroyed, 11) + number(killer.fired, 14)
+                + fixed(perShot(killer.damageToOthers, killer), 11)
+                + fixed(perShot(killer.damageToSelf, killer), 9) + "\n";
     }
     return text;
 }

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -22,17 +23,23 @@ enum : int32_t {
     lowestTrialPower = 80,
     trialPowerRange = 280,       // fresh trials use powers 80 .. 359
     refinedTrials = 4,           // varied trials after every new best aim
+    trialsPerFrame = 3,
     directionSpread = 6,         // degrees either way of the best direction when refining
     thinkingMs = 1000,           // the least a computer turn lasts, so it can be followed
     favouredWeapons = 20,        // a draw below this ends the drawing
     // A trial landing nearer its own ship than this is no aim: even a massive explosion there
     // (96 across, reaching some 60 pixels to a ship's centre) would hit the shooter.
     ownShipClearance = 64,
+    passMargin = 24,             // a near pass counts as a landing this much further away
+    // A landing beside the shooter is worth its weapon only with another ship as near: the
+    // larger blasts reach some 60 pixels, a small explosion at this distance hurts nobody.
+    besideTargetReach = 48,
     defenseKinds = defenseShield + 1,
 };
 
 struct ComputerLevel {
     int32_t trials;
+    int32_t honingFrom;  // the trial from which every trial hones the best aim (trials: never)
     // A new defense when gameRandom(defenseOdds) gives defenseHit; odds 0: always, no draw.
     int32_t defenseOdds;
     int32_t defenseHit;
@@ -43,10 +50,10 @@ struct ComputerLevel {
 
 // Dumb, Average, Smart, Killer.
 constexpr ComputerLevel levels[] = {
-    {8, 5, 2, 4, false, false},
-    {32, 2, 1, 3, false, false},
-    {50, 0, 0, 2, false, false},
-    {70, 0, 0, 1, true, true},
+    {16, 16, 5, 2, 4, false, false},
+    {64, 32, 2, 1, 3, false, false},
+    {150, 60, 0, 0, 2, false, false},
+    {210, 80, 0, 0, 1, true, true},
 };
 
 const ComputerLevel* levelByType(int32_t type)
@@ -100,32 +107,41 @@ bool absorbedByDefenses(Skyburn* probe)
     return false;
 }
 
-float squaredDistance(const TrialShot& shot, const ShipNode* ship)
+float squaredDistance(float x, float y, const ShipNode* ship)
 {
-    const float dx = shot.x - ship->x;
-    const float dy = shot.y - ship->y;
+    const float dx = x - ship->x;
+    const float dy = y - ship->y;
     return dx * dx + dy * dy;
 }
 
-// Squared distance from the landing point to the nearest other ship it improves on, or best
-// itself when it comes no nearer to any.
-float nearestTarget(const TrialShot& shot, float best)
+// Squared distance from a point to the nearest other ship, or best when no ship is nearer.
+float nearestShip(float x, float y, float best)
 {
     for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
         if (ship == currentShip)
             continue;
-        const float distance = squaredDistance(shot, ship);
-        if (distance < best)
-            best = distance;
+        best = std::min(best, squaredDistance(x, y, ship));
     }
     return best;
+}
+
+// How far a trial falls short of a hit, in pixels: its landing point's distance to the nearest
+// other ship, or, when its path came nearer to one, that pass and a margin. A shot that lands
+// far away does nothing, but a path that passes close by tells the search where a hit lies: a
+// little more or less of the same aim flies through the ship, whose pixels stop it. Landings
+// draw the search by their distance alone, and those two clash only when both are near.
+float trialMiss(const TrialShot& shot)
+{
+    const float landing = std::sqrt(nearestShip(shot.x, shot.y, 1e18f));
+    const float pass = std::sqrt(shot.nearestPass) + static_cast<float>(passMargin);
+    return std::min(landing, pass);
 }
 
 // The shooter's own blast would hurt it as much as the target.
 bool landsBesideShooter(const TrialShot& shot)
 {
     const float clearance = static_cast<float>(ownShipClearance * ownShipClearance);
-    return currentShip && squaredDistance(shot, currentShip) < clearance;
+    return currentShip && squaredDistance(shot.x, shot.y, currentShip) < clearance;
 }
 
 // Whether any Skyburn of the weapon explodes, blasts, burns or walks into a ship; smoke, rock,
@@ -163,8 +179,10 @@ TrialShot simulateShot(int32_t direction, int32_t power, bool killer)
     probe->shape = carrierShape();
     launchState(ship, direction, power, &probe->x, &probe->y, &probe->vx, &probe->vy);
     int32_t steps = 0;
+    shot.nearestPass = 1e18f;
     for (;;) {
         integrateFlight(&probe->x, &probe->y, &probe->vx, &probe->vy, probe->shape, 1);
+        shot.nearestPass = nearestShip(probe->x, probe->y, shot.nearestPass);
         // A swallowed trial lands nowhere: counted as a landing at the Absorb's ring, it would
         // look like a near miss and draw the real shot straight into the Absorb.
         if (killer && absorbedByDefenses(probe)) {
@@ -175,8 +193,9 @@ TrialShot simulateShot(int32_t direction, int32_t power, bool killer)
             steps = 0;
             break;
         }
-        if (touchesTerrain(probe->shape, static_cast<int32_t>(probe->x),
-                           static_cast<int32_t>(probe->y)))
+        // It comes down where a real shot would: dirt in open space stopped the trials but not
+        // the shots, and a field strewn with it left the computers no aim for many turns.
+        if (landed(probe))
             break;
     }
     shot.x = probe->x;
@@ -206,17 +225,33 @@ int32_t varyDirection(int32_t best, RandomDraw draw)
 
 namespace {
 
+// Honing narrows from the refinement's spread down to a degree and a few units of power over
+// the trials left.
+int32_t honeDirection(int32_t best, int32_t left, int32_t span, RandomDraw draw)
+{
+    const int32_t spread = 1 + (directionSpread - 1) * left / std::max(span, 1);
+    return wrapDegrees(best - spread + draw(2 * spread + 1));
+}
+
+int32_t honePower(int32_t best, int32_t left, int32_t span, RandomDraw draw)
+{
+    const int32_t spread = 2 + (best / 8) * left / std::max(span, 1);
+    return std::max(lowestTrialPower / 4, best - spread + draw(2 * spread + 1));
+}
+
 struct BestTrial {
     int32_t angle = 0;
     int32_t power = 0;
-    float distance = 1e9f;   // squared, from the landing point to the nearest other ship
+    float distance = 1e9f;   // the trial's miss of the nearest other ship, in pixels
     bool found = false;
 };
 
 // The search starts from the ship's own aim, which stands when no trial improves on it. A
 // landing beside the shooter counts only when no trial lands clear of it: ships that stand
-// together must still be able to end a round.
-ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
+// together must still be able to end a round. Random trials seldom come down near a ship, and
+// four varied ones after each new best seldom bring it closer: from the level's honing trial
+// on, every trial varies the best aim so far, by less and less as the trials run out.
+ComputerAim searchAim(int32_t trials, int32_t honingFrom, bool killer, RandomDraw draw)
 {
     ComputerAim aim = {};
     const ShipNode* ship = currentShip;
@@ -238,15 +273,22 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
         if (shot.valid) {
             const bool besideShooter = landsBesideShooter(shot);
             BestTrial& best = besideShooter ? beside : clear;
-            const float nearest = nearestTarget(shot, best.distance);
+            const float nearest = trialMiss(shot);
             if (nearest < best.distance) {
                 best = BestTrial{direction, power, nearest, true};
                 if (!besideShooter)
                     refine = 1;
             }
         }
-        frameTick(nullptr);
-        if (refine != 0) {
+        // The screen stays live while it thinks, and a trial costs far less than a frame.
+        if (trial % trialsPerFrame == trialsPerFrame - 1)
+            frameTick(nullptr);
+        const int32_t honingLeft = trials - 1 - trial;
+        if (clear.found && trial + 1 >= honingFrom && honingLeft > 0) {
+            const int32_t span = trials - std::max(honingFrom, 1);
+            power = honePower(clear.power, honingLeft, span, draw);
+            direction = honeDirection(clear.angle, honingLeft, span, draw);
+        } else if (refine != 0) {
             power = varyAim(clear.power, draw);
             direction = varyDirection(clear.angle, draw);
             refine = refine < refinedTrials ? refine + 1 : 0;
@@ -255,13 +297,17 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
             direction = draw(360);
         }
     }
-    // Any trial that found a ship is worth firing, however few there were, even one beside the
-    // shooter: smoke changes nothing, and computers left with nothing else to fire smoked each
-    // other for hundreds of turns.
+    // Any trial that found a ship is worth firing, however few there were: smoke changes
+    // nothing, and computers left with nothing else to fire smoked each other for hundreds of
+    // turns. One beside the shooter with no other ship as near only hurts the shooter with its
+    // weapon: it fires the plain shot instead, whose small explosion clears the sprayed dirt
+    // or rock that hems it in.
     const BestTrial& chosen = clear.found ? clear : beside;
     const bool aimed = chosen.found;
     aim.angle = aimed ? chosen.angle : draw(360);
     aim.power = aimed ? chosen.power : 0;
+    aim.hemmedIn = !clear.found && beside.found
+                   && beside.distance > static_cast<float>(besideTargetReach);
     // A ship boxed in by sprayed dirt is dug out by a shot straight up from its planet, the way
     // the dirt fell. Only a ship whose every trial was blocked: one that stands on open ground
     // has half its directions blocked by its own planet, and a slow shot up would fall back on
@@ -276,15 +322,17 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
 
 } // namespace
 
-bool aimComputer(int32_t trials)
+ComputerAim aimComputer(int32_t trials)
 {
     ShipNode* ship = currentShip;
     if (!ship)
-        return false;
-    const ComputerAim aim = searchAim(trials, seesDefenses(), gameRandom);
+        return ComputerAim{};
+    const ComputerLevel* level = levelOf(currentPlayer);
+    const ComputerAim aim =
+        searchAim(trials, level ? level->honingFrom : trials, seesDefenses(), gameRandom);
     ship->angle = aim.angle;
     ship->power = aim.power;
-    return aim.boxedIn;
+    return aim;
 }
 
 int32_t planComputerDefense(int32_t type, RandomDraw draw)
@@ -302,7 +350,7 @@ ComputerAim planComputerAim(int32_t type, RandomDraw draw)
     const ComputerLevel* level = levelByType(type);
     if (!level)
         return ComputerAim{};
-    return searchAim(level->trials, level->seesDefenses, draw);
+    return searchAim(level->trials, level->honingFrom, level->seesDefenses, draw);
 }
 
 int32_t planComputerWeapon(int32_t type, RandomDraw draw, const ComputerAim& aim)
@@ -322,6 +370,8 @@ int32_t planComputerWeapon(int32_t type, RandomDraw draw, const ComputerAim& aim
     // its way out with the plain shot instead.
     if (aim.power == 0 && isSeatIndex(currentPlayer))
         weapon = aim.boxedIn ? 0 : players[currentPlayer].smokeWeapon;
+    if (aim.hemmedIn)
+        weapon = 0;
     return weapon;
 }
 
@@ -355,10 +405,7 @@ void computerTurn()
     // The defense comes from the defense round at the start of the round, as a person's does,
     // and wears out from there: a fresh one before every turn, free, made the stronger levels
     // all but untouchable and a round of four computers last well over a hundred turns.
-    ComputerAim aim = {};
-    aim.boxedIn = aimComputer(level->trials);
-    aim.angle = ship->angle;
-    aim.power = ship->power;
+    const ComputerAim aim = aimComputer(level->trials);
     selectedWeapon = planComputerWeapon(players[currentPlayer].type, gameRandom, aim);
     // The fire command comes between two frames, and a frame follows it before the turn moves
     // on, as with a panel's commands: a replay, which applies it from the record at the start

@@ -39,6 +39,8 @@ void throwWallSparks(const Skyburn* burn)
     }
 }
 
+} // namespace
+
 // True when the Skyburn sits on solid pixels of a planet or a ship it overlaps. The first
 // circle it overlaps decides: a dug-out planet lets it fly on.
 bool landed(const Skyburn* burn)
@@ -62,6 +64,8 @@ bool landed(const Skyburn* burn)
     }
     return false;
 }
+
+namespace {
 
 void playShipBounce(ShipNode* ship)
 {
@@ -307,7 +311,10 @@ int32_t predictFlightSteps(float x, float y, float vx, float vy)
         projectiles.current = probe;
         if (predictionMeetsDefense(probe))
             break;
-        if (touchesTerrain(probe->shape, static_cast<int32_t>(probe->x), static_cast<int32_t>(probe->y)))
+        // Where the flight lands, not wherever it crosses dirt that blasts sprayed into open
+        // space: the flight goes through that, and a carrier timed by dirt near the muzzle
+        // released its load over its own shooter.
+        if (landed(probe))
             break;
     }
     projectiles.current = probe;

@@ -224,6 +224,9 @@ void setTrailStyles(Skyburn* burn);
 // The first planet whose circle overlaps the ship's, or noPlanet.
 int32_t planetUnder(const ShipNode* ship);
 int32_t predictFlightSteps(float x, float y, float vx, float vy);
+// A flying Skyburn has come down: on solid pixels within a planet's circle or a ship's. Dirt
+// sprayed into open space does not stop it.
+bool landed(const Skyburn* burn);
 void widenActionBox(float x, float y);
 // One sub-step of a ship: flight, pushes, bounces and landing for a thrown ship, and its
 // drawing; true while it flies.
@@ -303,15 +306,15 @@ struct TrialShot {
     float x, y;
     bool valid;
     bool blocked;  // it met terrain before it counted: something solid hugs the muzzle
+    float nearestPass;  // squared, the nearest it came to another ship's centre on its way
 };
 // seesDefenses: other ships' Bounce, Repel and Absorb act on it (the Killer's trials); without
 // it, as the current player's level has it.
 TrialShot simulateShot(int32_t direction, int32_t power, bool seesDefenses);
 TrialShot simulateShot(int32_t direction, int32_t power);
 // The random search for the current ship's angle and power, with trials trial shots, written to
-// the ship. True when every trial was blocked at the muzzle: the ship is boxed in by rock or
-// sprayed dirt.
-bool aimComputer(int32_t trials);
+// the ship and returned with what the trials found around it.
+ComputerAim aimComputer(int32_t trials);
 // A power, or a direction (0..359), near the best so far, for the trials that refine it.
 int32_t varyAim(int32_t best, RandomDraw draw = gameRandom);
 int32_t varyDirection(int32_t best, RandomDraw draw = gameRandom);

@@ -191,20 +191,26 @@ TEST(TournamentTables, SumsFinishedMatchesAndListsTheFailedWithTheirSeeds)
         "  seed 3: ended by signal 9 (Killed)\n"
         "Each match took on average 41.0 turns, 28.0 shots, 9120 frames and 640 ms.\n"
         "Turns per round (a match's turns over its rounds): mean 20.5, median 20.5, longest 25.5.\n"
+        "Shots until a round's first death: mean 1.7, median 2.0, longest 2.0.\n"
         "\n"
-        "seat  type      wins  mean points   mean money\n"
-        "   1  killer       1        130.0       7300.0\n"
-        "   2  smart        1        170.0       5120.0\n"
+        "seat  type      wins  mean points   mean money  shots  hit %  others/shot  self/shot\n"
+        "   1  killer       1        130.0       7300.0      2  100.0         40.0        0.0\n"
+        "   2  smart        1        170.0       5120.0      3   33.3         33.3        8.0\n"
         "\n"
         "Weapons of test.wep, 5 shots:\n"
-        "   #  weapon           price  fired  others/shot  self/shot  others/$100  destroyed\n"
-        "   1  Weapon 1             0      0          0.0        0.0            -          0\n"
-        "   2  Weapon 2             1      0          0.0        0.0            -          0\n";
+        "   #  weapon           price  fired  others/shot  self/shot  others/$100  destroyed"
+        "  killer shots  to others  to self\n"
+        "   1  Weapon 1             0      0          0.0        0.0            -          0"
+        "             0        0.0      0.0\n"
+        "   2  Weapon 2             1      0          0.0        0.0            -          0"
+        "             0        0.0      0.0\n";
     EXPECT_EQ(report.substr(0, expected.size()), expected) << report;
-    EXPECT_NE(report.find("\n   3  Missile             40      4         20.0        6.0         50.0          2\n"),
+    EXPECT_NE(report.find("\n   3  Missile             40      4         20.0        6.0         50.0          2"
+                          "             2       40.0      0.0\n"),
               std::string::npos)
-        << report;
-    EXPECT_NE(report.find("\n  50  Nuke                 0      1        100.0        0.0            -          1\n"),
+        << "the Killer's shots apart: " << report;
+    EXPECT_NE(report.find("\n  50  Nuke                 0      1        100.0        0.0            -          1"
+                          "             0        0.0      0.0\n"),
               std::string::npos)
         << "a free weapon has no value for money: " << report;
     EXPECT_EQ(report.find("remote shot"), std::string::npos) << "the spare slot only when fired";

@@ -12,6 +12,9 @@ uint8_t& worldPixel(int32_t x, int32_t y)
     return world->pixels[static_cast<size_t>(y) * worldWidth + x];
 }
 
+// Three trials run between two frames.
+constexpr int32_t trialsPerFrame = 3;
+
 // The four computer levels: trial shots per turn, the odds of a defense (a draw of defenseOdds
 // giving defenseHit; 0: always) and the most weapon draws.
 struct Level {
@@ -21,10 +24,10 @@ struct Level {
     int32_t weaponDraws;
 };
 const Level levels[] = {
-    {playerDumb, 8, 5, 2, 4},
-    {playerAverage, 32, 2, 1, 3},
-    {playerSmart, 50, 0, 0, 2},
-    {playerKiller, 70, 0, 0, 1},
+    {playerDumb, 16, 5, 2, 4},
+    {playerAverage, 64, 2, 1, 3},
+    {playerSmart, 150, 0, 0, 2},
+    {playerKiller, 210, 0, 0, 1},
 };
 
 // The game's generator, drawn by hand to predict what a computer turn draws.
@@ -135,13 +138,27 @@ uint64_t matchHash()
     return hash;
 }
 
+// A circle that lands Skyburns on its solid pixels but pulls nothing, so that flights through it
+// stay straight.
+void addStillPlanet(float x, float y, float radius)
+{
+    Planet& planet = planets[planetCount++];
+    planet = Planet();
+    planet.x = x;
+    planet.y = y;
+    planet.radius = radius;
+    planet.extent = 1;
+}
+
 // A trial counts when it flies more than 10 steps and lands before 1800. In empty space a shot
 // at power 256 moves exactly one pixel a step and one at power 80 five sixteenths, so a wall of
-// rock at column wall is met after a number of steps the test can count itself.
+// rock at column wall, inside a planet's circle, is met after a number of steps the test can
+// count itself.
 TEST_F(ComputerTest, TrialCountsOnlyWhenItFliesLongerThanTenStepsAndLandsWithin1800)
 {
     ShipNode* ship = addPlayer(0, playerSmart, 200, 480);
     makeCurrent(ship);
+    addStillPlanet(1000, 480, 800);
     const Shape* probe = carrierShape();
     ASSERT_NE(probe, nullptr);
     struct Sweep {
@@ -183,6 +200,33 @@ TEST_F(ComputerTest, TrialThatNeverLandsGivesUpAfter1800Steps)
     const TrialShot shot = simulateShot(0, 80);
     EXPECT_FALSE(shot.valid);
     EXPECT_FLOAT_EQ(shot.x, 220 + 1800 * 0.3125f);
+}
+
+// Dirt that blasts sprayed into open space, outside every planet's circle, does not stop a
+// real shot, so it stops neither a trial nor the flight that times a carrier's release: both
+// come down on the planet behind it, as the shot does.
+TEST_F(ComputerTest, TrialsAndPredictionsFlyThroughDirtInOpenSpaceAsShotsDo)
+{
+    ShipNode* ship = addPlayer(0, playerSmart, 200, 480);
+    makeCurrent(ship);
+    addStillPlanet(900, 480, 100);
+    fillCircle(900, 480, 100, planetColour);
+    for (int32_t y = 0; y < worldHeight; y += 2)
+        worldPixel(400, y) = planetColour;  // a streak of dirt across the whole field
+    const TrialShot shot = simulateShot(0, 256);
+    EXPECT_TRUE(shot.valid);
+    EXPECT_NEAR(shot.x, 800, 4) << "on the planet, not on the dirt at 400";
+    float x = 0, y = 0, vx = 0, vy = 0;
+    launchState(ship, 0, 256, &x, &y, &vx, &vy);
+    EXPECT_NEAR(static_cast<float>(predictFlightSteps(x, y, vx, vy)), 800 - 220, 4);
+
+    Skyburn* burn = projectiles.addTail();
+    burn->shape = carrierShape();
+    burn->x = 400;
+    burn->y = 480;
+    EXPECT_FALSE(landed(burn)) << "dirt in open space";
+    burn->x = 801;
+    EXPECT_TRUE(landed(burn)) << "rock within the planet's circle";
 }
 
 // Only the Killer sees the other ships' defenses, and of them only Bounce, Repel and Absorb.
@@ -359,6 +403,8 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             roundState = roundTurn;
             panelState = panelIdle;
             resetClock();
+            planetCount = 0;
+            addStillPlanet(640, 1480, 1300);  // rock everywhere, and all of it a planet's
             std::memset(world->pixels, planetColour, static_cast<size_t>(worldWidth) * worldHeight);
             ShipNode* ship = addPlayer(0, level.type, 640, 480);
             addPlayer(1, playerHuman, 200, 200);
@@ -389,11 +435,12 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             EXPECT_EQ(randomState, draw.state);
             ASSERT_NE(ship->defense, nullptr);
             EXPECT_EQ(ship->defense->strength, 37);
-            EXPECT_EQ(ship->angle, angle);
+            EXPECT_EQ(ship->angle, buried ? 270 : angle) << "a buried ship digs up from its planet";
             EXPECT_EQ(ship->power, 0);
             EXPECT_EQ(selectedWeapon, buried ? 0 : players[0].smokeWeapon);
             EXPECT_EQ(players[0].money, 5000);
-            EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(std::max(1000, 20 * level.trials) + 20));
+            EXPECT_EQ(elapsedMs(),
+                      static_cast<uint32_t>(std::max(1000, 20 * (level.trials / trialsPerFrame)) + 20));
 
             Draws defenseDraw{seed};
             const bool takesDefense =
@@ -484,14 +531,41 @@ TEST_F(ComputerTest, AimsClearOfItsOwnBlastUnlessOnlyItsNeighbourIsInReach)
     EXPECT_GE(aims, 9);
 }
 
-// Buried under a heap of dirt on top of its planet, with no ship in reach of the few trials
-// that get out: the computer digs itself out straight up with the plain shot, at every level.
+// Caged in a ring of rock with the other ship far outside: every trial comes down beside the
+// computer, and its weapon would only hurt itself, so it fires the plain shot, whose small
+// explosion chips at the cage. A neighbour in the cage is worth the drawn weapon.
+TEST_F(ComputerTest, HemmedInWithNobodyNearItFiresThePlainShot)
+{
+    addStillPlanet(640, 480, 120);
+    fillCircle(640, 480, 50, planetColour);
+    fillCircle(640, 480, 40, 0);
+    ShipNode* computer = addPlayer(0, playerKiller, 640, 480);
+    addPlayer(1, playerHuman, 1200, 100);
+    makeCurrent(computer);
+    for (const Level& level : levels) {
+        randomState = 7;
+        const ComputerAim aim = planComputerAim(level.type, gameRandom);
+        EXPECT_GT(aim.power, 0) << level.type;
+        EXPECT_TRUE(aim.hemmedIn) << level.type;
+        EXPECT_FALSE(aim.boxedIn) << level.type;
+        EXPECT_EQ(planComputerWeapon(level.type, gameRandom, aim), 0) << level.type;
+    }
+
+    addPlayer(2, playerHuman, 640, 436);  // inside the cage, by its wall
+    for (const Level& level : levels) {
+        randomState = 7;
+        EXPECT_FALSE(planComputerAim(level.type, gameRandom).hemmedIn) << level.type;
+    }
+}
+
+// Sunk into its planet, its pit filled in by dirt, with no ship in reach: every trial meets rock
+// at the muzzle, and the computer digs itself out straight up with the plain shot, at every
+// level.
 TEST_F(ComputerTest, ABuriedComputerDigsStraightUpFromItsPlanet)
 {
     addPlanet(640, 600, 100);
     addPlanet(100, 100, 40);
-    fillCircle(640, 490, 45, planetColour);
-    ShipNode* computer = addPlayer(0, playerKiller, 640, 495);
+    ShipNode* computer = addPlayer(0, playerKiller, 640, 530);
     addPlayer(1, playerHuman, 100, 55);
     makeCurrent(computer);
     players[0].smokeWeapon = 4;
@@ -505,8 +579,9 @@ TEST_F(ComputerTest, ABuriedComputerDigsStraightUpFromItsPlanet)
     }
 
     // On open ground its own planet blocks half its trials: that is no reason to dig.
-    fillCircle(640, 490, 45, 0);
-    addPlanet(640, 600, 100);
+    fillCircle(640, 530, 12, 0);
+    computer->y = 495;
+    drawShipInWorld(computer);
     for (const Level& level : levels) {
         randomState = 5;
         EXPECT_FALSE(planComputerAim(level.type, gameRandom).boxedIn) << level.type;
@@ -566,7 +641,7 @@ TEST_F(ComputerTest, TurnDoesNotFireWhenTheMatchIsEnding)
     panelState = panelDisconnected;
     computerTurn();
     EXPECT_EQ(panelState, panelDisconnected);
-    EXPECT_EQ(elapsedMs(), 8u * 20u);
+    EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(levels[0].trials / trialsPerFrame * 20));
 }
 
 } // namespace
