@@ -9,8 +9,8 @@
 #include "game/gfx/text.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/shell/pump.h"
-#include "game/shell/strings.h"
+#include "game/base/pump.h"
+#include "game/base/strings.h"
 #include "game/sound/sound.h"
 #include "platform/events.h"
 #include "platform/headless.h"
@@ -22,6 +22,7 @@
 #include <vector>
 
 bool playAgainChosen = false;
+bool matchEndsTheProgram = false;
 
 namespace {
 

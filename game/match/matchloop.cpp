@@ -8,13 +8,11 @@
 #include "game/gfx/shape.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/match/records.h"
-#include "game/shell/mainwindow.h"
-#include "game/shell/pump.h"
+#include "game/base/matchdata.h"
+#include "game/base/pump.h"
 #include "game/sound/effects.h"
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
-#include "net/net.h"
 #include "platform/headless.h"
 
 namespace {
@@ -107,7 +105,7 @@ uint32_t firstFrame = 0;
 void endOfShot()
 {
     ++tally.shots;
-    networkShotEnd(tally.shots);
+    networkLink.shotEnd(tally.shots);
     recordShotEnd(tally.shots);
     checkReplayShot(tally.shots);
 }
@@ -134,7 +132,7 @@ void endMatch()
     tally.frames = frameCount - firstFrame;
     reportMatchEnd(tally);
     const bool networkMatch = networkActive != 0;
-    endNetworkMatch();
+    networkLink.endMatch();
     playAgainChosen = showMatchEnd(networkMatch);
     cleanUpRound();
     gameState = gameLeaving;
@@ -143,8 +141,7 @@ void endMatch()
     closeDisplay();
     // A person at a local match's window goes back to the main window; a network match goes
     // back to the lobby, and a run without a person ends, as the program always did.
-    if (networkMatch || !personAnswersMatchEnd() || headlessMode())
-        postMainWindowClose();
+    matchEndsTheProgram = networkMatch || !personAnswersMatchEnd() || headlessMode();
 }
 
 }
@@ -190,6 +187,7 @@ void runMatchLoop()
 void resetMatchState()
 {
     playAgainChosen = false;
+    matchEndsTheProgram = false;
     tally = MatchTally{};
     firstFrame = 0;
     resetView();

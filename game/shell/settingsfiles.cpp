@@ -1,7 +1,7 @@
 #include "game/shell/settingsfiles.h"
 
+#include "game/base/matchdata.h"
 #include "game/match/match.h"
-#include "game/match/records.h"
 #include "platform/byteorder.h"
 #include "platform/paths.h"
 

@@ -6,9 +6,8 @@
 #include "game/weapons/weapontable.h"
 
 #include "game/gfx/playfield.h"
-#include "game/match/match.h"
-#include "game/match/records.h"
-#include "game/shell/fatal.h"
+#include "game/base/matchdata.h"
+#include "game/base/fatal.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -282,7 +281,7 @@ ComputerAim searchAim(int32_t trials, int32_t honingFrom, bool killer, RandomDra
         }
         // The screen stays live while it thinks, and a trial costs far less than a frame.
         if (trial % trialsPerFrame == trialsPerFrame - 1)
-            frameTick(nullptr);
+            shotHost.frameTick(nullptr);
         const int32_t honingLeft = trials - 1 - trial;
         if (clear.found && trial + 1 >= honingFrom && honingLeft > 0) {
             const int32_t span = trials - std::max(honingFrom, 1);
@@ -413,7 +412,7 @@ void computerTurn()
     // would start a shot in a match that is ending.
     while (roundState != roundMatchEnd && panelState == panelIdle) {
         if (elapsedMs() - start >= thinkingMs)
-            issueCommand("FIR0", 1);
-        frameTick(nullptr);
+            shotHost.issueCommand("FIR0", 1);
+        shotHost.frameTick(nullptr);
     }
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/testenv.h"
+#include "game/base/matchdata.h"
 #include "game/match/match.h"
-#include "game/match/records.h"
 #include "game/shell/mainwindow.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"
