@@ -20,6 +20,7 @@ struct Game {
     Participant* creator = nullptr; // the instance that may start or abort it
     bool started = false;
     std::vector<Participant*> instances;  // in joining order, which gives the seats
+    MatchLog log;                  // from the set-up on, until the match ends
     RelayTime createdAt;
 };
 
@@ -74,11 +75,12 @@ void tellPlayers(const Game& game, std::string_view message)
 // the sender's seat, which the game takes off again, so that each instance can tell who may
 // command what. The mark must not make a message longer than a game reads: one that would not
 // fit goes to nobody, so that every instance still sees the same commands.
-void passOn(const Game& game, const Participant& sender, std::string_view message)
+void passOn(Game& game, const Participant& sender, std::string_view message)
 {
     const std::string marked = "@" + std::to_string(sender.seat) + std::string(message);
     if (marked.size() > maxMessageLength)
         return;
+    game.log.add(marked);
     for (Participant* instance : game.instances)
         instance->deliver(instance->wantsSenderMarks ? std::string_view(marked) : message);
 }
@@ -123,6 +125,8 @@ void assemble(Game& game)
         for (const std::string& message : common)
             instance->deliver(message);
     }
+    for (const std::string& message : common)
+        game.log.add(message);
     logInfo("game %s assembled with %zu seats (%s), seed %u", game.name.c_str(), game.instances.size(),
             seatList(game).c_str(), seed);
     if (game.announced)
@@ -258,7 +262,9 @@ void gameLeave(Participant& instance)
                           game->instances.end());
     if (game->started) {
         logInfo("seat %d of game %s is gone", instance.seat, game->name.c_str());
-        tellPlayers(*game, tags::playerLeft + std::to_string(instance.seat));
+        const std::string left = tags::playerLeft + std::to_string(instance.seat);
+        game->log.add(left);
+        tellPlayers(*game, left);
         if (game->instances.empty()) {
             logInfo("game %s ended", game->name.c_str());
             removeGame(*game);
@@ -276,6 +282,14 @@ void gameLeave(Participant& instance)
     if (game->creator == &instance)
         game->creator = game->announced ? nullptr : game->instances.front();
     tellCount(*game);
+}
+
+std::optional<std::vector<std::string>> matchLogOf(std::string_view name)
+{
+    const auto found = gamesByName.find(name);
+    if (found == gamesByName.end() || !found->second->started || found->second->log.overflowed)
+        return std::nullopt;
+    return found->second->log.messages();
 }
 
 size_t gameCount()

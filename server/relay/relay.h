@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,13 @@ int relayPort();                 // the port really listened on (the option's be
 
 size_t lobbyUserCount();
 size_t gameCount();
+// Past this, a running match's log is dropped: a match of people's turns sends some tens of
+// kilobytes, and --max-games of these bound the logs' memory (1 GiB for the default 1000).
+inline constexpr size_t maxMatchLogBytes = 1024 * 1024;
+// The log of the running match called game as a client that asked for sender marks would
+// read it, the seat aside; nullopt when there is no such match or its log passed the bound.
+std::optional<std::vector<std::string>> matchLogOf(std::string_view game);
+
 // What the relay does once a second: drops the silent, expires games, forgets idle addresses.
 void sweepRelay();
 // No participants, lobby users, games, counted addresses or bans, as at start-up; the

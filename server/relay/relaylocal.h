@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr size_t maxMessageLength = 511;
 
@@ -187,6 +188,18 @@ bool lobbyUserPresent(int number);
 // Whether key is the secret the relay gave lobby user number.
 bool provesLobbyUser(int number, std::string_view key);
 void resetLobby();
+
+// matchlog.cpp: what a running match's players were sent since its set-up, in the one order,
+// each player's message with its sender's mark: what a spectator or a returning player would
+// catch up from. Zero-separated in one text, so a long match costs little more than its bytes.
+struct MatchLog {
+    void add(std::string_view message);
+    std::vector<std::string> messages() const;
+    bool overflowed = false;  // it passed maxMatchLogBytes and was dropped
+
+private:
+    std::string text;
+};
 
 // game.cpp
 struct GameSettings {

@@ -290,3 +290,37 @@ TEST_F(RelayRooms, RefusalsAndForgottenGamesDoNotLinger)
     EXPECT_EQ(gameCount(), 0u);
     EXPECT_THAT(startingWith(watcher->take(), "/ST"), ElementsAre("/ST unjoined"));
 }
+
+// A running match keeps what its players were sent from the set-up on, marked by sender as a
+// game that asks for marks reads it, until the match ends; a log past its bound is dropped
+// while the match goes on.
+TEST_F(RelayRooms, ARunningMatchKeepsItsLogUntilItEnds)
+{
+    auto gathering = player("Gus", "later");
+    EXPECT_EQ(matchLogOf("later"), std::nullopt);
+    auto [ann, bob] = match();
+    const std::vector<std::string> setUp = *matchLogOf("g");
+    ASSERT_EQ(setUp.size(), 9u);
+    EXPECT_EQ(setUp[0].rfind("RND", 0), 0u);
+    EXPECT_EQ(setUp.back(), "NUP2");
+    ann->say("CA");
+    bob->say("KIL0");                    // not passed on, so not kept
+    bob->say("C" + std::string(509, 'x'));  // too long to mark, so neither
+    bob->say("CB");
+    bob.reset();
+    std::vector<std::string> expected = setUp;
+    expected.insert(expected.end(), {"@0CA", "@1CB", "KIL1"});
+    EXPECT_EQ(matchLogOf("g"), expected);
+    ann.reset();
+    EXPECT_EQ(matchLogOf("g"), std::nullopt);
+
+    relayOptions.commandRate = 1000000;
+    auto [cy, di] = match();
+    const std::string command = "C" + std::string(400, 'c');
+    for (size_t sent = 0; sent < maxMatchLogBytes; sent += command.size())
+        cy->say(command);
+    EXPECT_EQ(matchLogOf("g"), std::nullopt);
+    di->take();
+    cy->say("Cstill");
+    EXPECT_THAT(di->take(), ElementsAre("Cstill"));
+}
