@@ -131,6 +131,9 @@ void paceReplayFrame();
 // The match loop's word that a turn or a round begins, which ends a skip to it.
 void replayTurnBegins();
 void replayRoundBegins();
+// The final standings wait for the viewer's click, not for frames: a skip ends there and the
+// speed goes back to 1x.
+void replayReachesItsEnd();
 // The replay's state and the steering keys, at the view's top or above the panel at its bottom.
 void drawReplayBar(bool atBottom);
 void resetReplaySteering();

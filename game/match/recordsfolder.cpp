@@ -94,11 +94,14 @@ bool numberAfter(const std::string& line, const char* word, int64_t* value)
            && readSmallNumber(line.substr(length + 1), value);
 }
 
-void readSummaryHead(FILE* file, RecordSummary* summary)
+// The record's format version, or 0 when it is none.
+int32_t readSummaryHead(FILE* file, RecordSummary* summary)
 {
     std::string line;
-    if (!readSummaryLine(file, &line) || line.rfind(recordFormatName, 0) != 0)
-        return;
+    int64_t version = 0;
+    if (!readSummaryLine(file, &line) || line.rfind(recordFormatName, 0) != 0
+        || !readSmallNumber(line.substr(std::strlen(recordFormatName)), &version))
+        return 0;
     int64_t value = 0;
     while (readSummaryLine(file, &line)) {
         if (numberAfter(line, "rounds", &value)) {
@@ -121,9 +124,12 @@ void readSummaryHead(FILE* file, RecordSummary* summary)
             summary->players.push_back(name);
     }
     summary->readable = summary->players.size() >= 2;
+    return static_cast<int32_t>(version);
 }
 
-void readSummaryTail(FILE* file, RecordSummary* summary)
+// A record of version 3 that ends without its results was stopped (by --max-frames, say)
+// where its replay could not follow: it counts as cut short.
+void readSummaryTail(FILE* file, int32_t version, RecordSummary* summary)
 {
     if (std::fseek(file, 0, SEEK_END) != 0)
         return;
@@ -153,6 +159,8 @@ void readSummaryTail(FILE* file, RecordSummary* summary)
             standings = true;
         }
     }
+    if (version >= 3 && !standings)
+        summary->finished = false;
     if (!standings || !summary->finished)
         return;
     const auto best = std::max_element(points.begin(), points.end());
@@ -251,9 +259,9 @@ RecordSummary summariseRecord(const std::string& path)
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return summary;
-    readSummaryHead(file, &summary);
+    const int32_t version = readSummaryHead(file, &summary);
     if (summary.readable)
-        readSummaryTail(file, &summary);
+        readSummaryTail(file, version, &summary);
     std::fclose(file);
     return summary;
 }

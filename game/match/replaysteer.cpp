@@ -153,6 +153,12 @@ void replayRoundBegins()
         skip = Skip::none;
 }
 
+void replayReachesItsEnd()
+{
+    skip = Skip::none;
+    speed = 1;
+}
+
 void drawReplayBar(bool atBottom)
 {
     const int32_t y = atBottom ? int32_t{displayHeight} - bottomBarY : int32_t{barY};

@@ -192,6 +192,8 @@ void waitForPlayers()
     if (headlessMode())
         return;
     uint32_t limit = finalRound() ? lastRoundWaitMs : networkActive ? networkWaitMs : localWaitMs;
+    if (finalRound())
+        replayReachesItsEnd();
     uint32_t start = elapsedMs();
     while (elapsedMs() - start < limit && !matchEnding() && !takeRelease(true)) {
         drawResultsScreen(flyInEnd, textColour);

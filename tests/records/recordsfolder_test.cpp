@@ -138,6 +138,7 @@ TEST(RecordsFolder, SummariesNamePlayersRoundsAndTheWinner)
         {"finished", head + "played 2\nstanding 1 5000 10\nstanding 2 4000 30\nend 1\n", true, 2, true, 1},
         {"a tie", head + "played 3\nstanding 1 5000 30\nstanding 2 4000 30\nend 1\n", true, 3, true, -1},
         {"cut short", head, true, 0, false, -1},
+        {"stopped without its results", head + "end 1\n", true, 0, false, -1},
         {"results but no end", head + "played 2\nstanding 1 5000 10\nstanding 2 4000 30\n", true, 2, false, -1},
         {"version 2", "skyburns record 2" + head.substr(head.find('\n')) + "end 1\n", true, 0, true, -1},
         {"one seat", head.substr(0, head.find("seat 2")) + "end 0\n", false, 0, false, -1},

@@ -58,6 +58,12 @@ TEST_F(ReplaySteering, SkipsShowNothingUntilTheirTurnOrRoundBegins)
     EXPECT_EQ(shownOf(5), 0) << "a turn does not end a skip to the next round";
     replayRoundBegins();
     EXPECT_EQ(shownOf(5), 5);
+
+    // The last round has no next one: its final standings wait for the viewer at 1x.
+    steerReplay('8');
+    steerReplay('R');
+    replayReachesItsEnd();
+    EXPECT_EQ(shownOf(5), 5);
 }
 
 TEST_F(ReplaySteering, APauseHoldsUnlessASkipRunsAndEscapeLeavesWithoutAQuestion)
