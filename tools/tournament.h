@@ -78,6 +78,7 @@ struct TournamentTally {
     std::vector<SeatTally> seats;
     std::vector<WeaponTally> weapons;  // weapon index 0..50
     std::vector<double> turnsPerRound;  // one per finished match: its turns over its rounds
+    uint32_t longestSeed = 0;           // the match with the most turns a round
     std::vector<double> shotsToFirstDeath;  // one per round in which a ship was destroyed
     int64_t turns = 0;
     int64_t shots = 0;

@@ -19,11 +19,11 @@ const char* const tournamentUsage =
     "                         [--time-limit SECONDS]\n"
     "  Plays N headless matches of computer players (seeds 1 to N) as separate sb processes,\n"
     "  the sb beside sbtool, J at a time, and prints the turns per round (mean, median and\n"
-    "  longest) and the shots until a round's first death, and two tables: per seat the\n"
-    "  wins, the mean total points and the mean money at the end, its shots, the share\n"
-    "  of them that hurt another ship and the mean damage to others and to itself per\n"
-    "  shot; per weapon of the weapon file its price, the shots fired, the mean damage to\n"
-    "  others and to the shooter per shot, the damage to others per $100 of price, the\n"
+    "  longest, with its seed) and the shots until a round's first death, and two tables:\n"
+    "  per seat the wins, the mean total points and the mean money at the end, its shots,\n"
+    "  the share of them that hurt another ship and the mean damage to others and to itself\n"
+    "  per shot; per weapon of the weapon file its price, the shots fired, the mean damage\n"
+    "  to others and to the shooter per shot, the damage to others per $100 of price, the\n"
     "  ships destroyed, and the Killer's shots with its damage to others and to itself per\n"
     "  shot.\n"
     "  --matches N       1 to 100000 matches\n"
@@ -210,7 +210,7 @@ std::string roundLengths(const TournamentTally& tally)
         const Spread turns = spreadOf(tally.turnsPerRound);
         text += "Turns per round (a match's turns over its rounds): mean " + fixed(turns.mean, 0)
                 + ", median " + fixed(turns.median, 0) + ", longest " + fixed(turns.largest, 0)
-                + ".\n";
+                + " (seed " + std::to_string(tally.longestSeed) + ").\n";
     }
     if (!tally.shotsToFirstDeath.empty()) {
         const Spread shots = spreadOf(tally.shotsToFirstDeath);
@@ -373,8 +373,13 @@ void addMatchOutcome(const MatchOutcome& outcome, TournamentTally* tally)
             tally->shotsToFirstDeath.push_back(static_cast<double>(shotsInRound));
         }
     }
-    if (outcome.rounds > 0)
-        tally->turnsPerRound.push_back(static_cast<double>(outcome.turns) / outcome.rounds);
+    if (outcome.rounds > 0) {
+        const double turns = static_cast<double>(outcome.turns) / outcome.rounds;
+        if (tally->turnsPerRound.empty()
+            || turns > *std::max_element(tally->turnsPerRound.begin(), tally->turnsPerRound.end()))
+            tally->longestSeed = outcome.seed;
+        tally->turnsPerRound.push_back(turns);
+    }
     tally->turns += outcome.turns;
     tally->shots += outcome.shots;
     tally->frames += outcome.frames;

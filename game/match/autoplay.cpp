@@ -92,12 +92,9 @@ void playAutoplayTurn()
     const ComputerAim aim = planComputerAim(autoplayLevel, autoplayRandom);
     if (roundState != roundTurn)
         return;
-    // Unlike a computer seat it pays for what it fires, as the list charges the price when a
-    // weapon is chosen: a weapon it cannot pay for gives way to the nearest one below it that
-    // it can (the list runs from the cheap weapons to the dear ones).
-    int32_t weapon = planComputerWeapon(autoplayLevel, autoplayRandom, aim);
-    while (weapon > 0 && weaponEntry(currentPlayer, weapon)->price > players[currentPlayer].money)
-        --weapon;
+    // It pays through the list, which charges the price when a weapon is chosen.
+    const int32_t weapon =
+        affordableWeapon(currentPlayer, planComputerWeapon(autoplayLevel, autoplayRandom, aim));
     issueCommand("WSL0", 1);
     buyWeapon(weapon, selectedWeapon);
     issueCommand("ASL0", 1);

@@ -374,6 +374,15 @@ int32_t planComputerWeapon(int32_t type, RandomDraw draw, const ComputerAim& aim
     return weapon;
 }
 
+int32_t affordableWeapon(int32_t seat, int32_t weapon)
+{
+    if (!isSeatIndex(seat))
+        return 0;
+    while (weapon > 0 && weaponEntry(seat, weapon)->price > players[seat].money)
+        --weapon;
+    return weapon;
+}
+
 void computerDefense()
 {
     ShipNode* ship = currentShip;
@@ -405,7 +414,12 @@ void computerTurn()
     // and wears out from there: a fresh one before every turn, free, made the stronger levels
     // all but untouchable and a round of four computers last well over a hundred turns.
     const ComputerAim aim = aimComputer(level->trials);
-    selectedWeapon = planComputerWeapon(players[currentPlayer].type, gameRandom, aim);
+    // It pays for what it fires, as a person does: a free arsenal let computers fire the dearest
+    // weapons as often as the cheapest and end every round as rich as they began it.
+    PlayerRecord& player = players[currentPlayer];
+    selectedWeapon =
+        affordableWeapon(currentPlayer, planComputerWeapon(player.type, gameRandom, aim));
+    player.money -= weaponEntry(currentPlayer, selectedWeapon)->price;
     // The fire command comes between two frames, and a frame follows it before the turn moves
     // on, as with a panel's commands: a replay, which applies it from the record at the start
     // of the next frame, then spends the same frames. The wait gives way to a quit: firing then

@@ -67,6 +67,9 @@ int32_t planComputerDefense(int32_t level, RandomDraw draw);
 ComputerAim planComputerAim(int32_t level, RandomDraw draw);
 // The weapon (0..49) for that aim.
 int32_t planComputerWeapon(int32_t level, RandomDraw draw, const ComputerAim& aim);
+// The weapon itself when the seat can pay for it, else the nearest one below it in the list
+// that it can (the list runs from the cheap weapons to the dear ones; the first is free).
+int32_t affordableWeapon(int32_t seat, int32_t weapon);
 
 // The view over the 1280 x 960 world: its top-left corner, its width (640 .. 1280; the
 // height is three quarters of it) and the centre it scrolls toward. Only these functions

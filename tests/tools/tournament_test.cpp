@@ -190,7 +190,7 @@ TEST(TournamentTables, SumsFinishedMatchesAndListsTheFailedWithTheirSeeds)
         "3 matches of killer,smart, 2 rounds each: 2 finished, 1 failed\n"
         "  seed 3: ended by signal 9 (Killed)\n"
         "Each match took on average 41.0 turns, 28.0 shots, 9120 frames and 640 ms.\n"
-        "Turns per round (a match's turns over its rounds): mean 20.5, median 20.5, longest 25.5.\n"
+        "Turns per round (a match's turns over its rounds): mean 20.5, median 20.5, longest 25.5 (seed 2).\n"
         "Shots until a round's first death: mean 1.7, median 2.0, longest 2.0.\n"
         "\n"
         "seat  type      wins  mean points   mean money  shots  hit %  others/shot  self/shot\n"

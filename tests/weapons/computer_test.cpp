@@ -389,7 +389,7 @@ TEST(ComputerAim, RefinementSpreads)
 // frame that takes the fire command. In empty space, where no trial lands, that is its smoke
 // weapon (weapon 0 when the table has none); buried in rock, where every trial stops at the
 // muzzle, it is the plain shot that blasts a way out. The turn leaves the ship's worn defense
-// as it is; the defense round replaces it whatever the level, and the computer pays for nothing.
+// as it is; the defense round replaces it whatever the level, and the computer pays nothing for it.
 TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
 {
     int32_t turnsWithDefense = 0, turnsWithout = 0, dumbTurnsUsingAllDraws = 0;
@@ -630,6 +630,31 @@ TEST_F(ComputerTest, KillerDrawsAgainInPlaceOfAHarmlessWeapon)
     std::memcpy(tool->rows[2], blast, sizeof blast);
     aim.power = 200;
     EXPECT_EQ(weaponFrom(playerKiller, {33}, aim), 33);
+}
+
+// A computer pays for the weapon it fires; one it cannot pay for gives way to the nearest one
+// below it in the list that it can, down to the free plain shot.
+TEST_F(ComputerTest, PaysForWhatItFiresOrTakesTheNearestItCanAfford)
+{
+    ShipNode* computer = roundPlayfield(playerKiller);
+    for (int32_t i = 0; i < 50; i++)
+        weaponEntry(0, i)->price = 10 * i;
+    struct Case {
+        int32_t money, drawn, expected;
+    };
+    for (const Case& c : {Case{95, 30, 9}, Case{95, 5, 5}, Case{90, 9, 9}, Case{0, 49, 0}}) {
+        players[0].money = c.money;
+        EXPECT_EQ(affordableWeapon(0, c.drawn), c.expected) << c.money << " " << c.drawn;
+    }
+    for (uint32_t seed = 1; seed <= 6; seed++) {
+        players[0].money = 200;
+        randomState = seed;
+        resetClock();
+        computerTurn();
+        ASSERT_GT(computer->power, 0);
+        EXPECT_LE(10 * selectedWeapon, 200) << seed;
+        EXPECT_EQ(players[0].money, 200 - 10 * selectedWeapon) << seed;
+    }
 }
 
 // A quit while the computer thinks ends its turn without a shot and without the wait.
