@@ -19,7 +19,7 @@
 #include "game/gfx/shape.h"
 #include "game/gfx/sprites.h"
 #include "game/gfx/text.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/sound/archive.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weaponslocal.h"

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "net/net.h"
 #include "net/netconnection.h"
 

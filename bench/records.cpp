@@ -11,7 +11,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
 #include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 namespace {
 

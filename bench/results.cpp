@@ -6,7 +6,7 @@
 #include "game/gfx/text.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/sound/archive.h"
 #include "platform/headless.h"
 #include "platform/paths.h"

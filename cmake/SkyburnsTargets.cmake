@@ -8,7 +8,6 @@ endif()
 if(SB_WERROR)
   list(APPEND SB_WARNINGS -Werror)
 endif()
-set(SB_MODULES "")
 
 # Compile options and include path shared by every target built from our own code.
 function(sb_own_code target)
@@ -17,32 +16,19 @@ function(sb_own_code target)
   target_compile_definitions(${target} PUBLIC SB_VERSION="${PROJECT_VERSION}")
 endfunction()
 
-# sb_add_module(name folder [EXCLUDE file...]): a static library of every .cpp in folder.
-# A folder that has no sources yet adds nothing.
+# sb_add_module(name folder [EXCLUDE file...] [BELOW library...]): a static library of every
+# .cpp in folder, linked over the libraries of the floors below it.
 function(sb_add_module name folder)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;BELOW" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${folder}/${excluded})
   endforeach()
-  if(NOT sources)
-    return()
-  endif()
   add_library(${name} STATIC ${sources})
   sb_own_code(${name})
-  target_link_libraries(${name} PUBLIC
+  target_link_libraries(${name} PUBLIC ${ARG_BELOW}
     Qt6::Widgets Qt6::Network PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::TURBOJPEG
     Threads::Threads)
-  set(SB_MODULES ${SB_MODULES} ${name} PARENT_SCOPE)
-endfunction()
-
-function(sb_finish_modules)
-  set(SB_MODULES ${SB_MODULES} PARENT_SCOPE)
-  string(REPLACE ";" "," group "${SB_MODULES}")
-  add_library(sb_game INTERFACE)
-  if(SB_MODULES)
-    target_link_libraries(sb_game INTERFACE "$<LINK_GROUP:RESCAN,${group}>")
-  endif()
 endfunction()
 
 # A program or test built on the game's modules.

@@ -3,7 +3,7 @@
 // '@' line plays the same commands before the match starts, where the set-up words count.
 #include "fuzz/fuzzmatch.h"
 #include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <string>
 

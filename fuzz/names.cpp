@@ -1,6 +1,6 @@
 // "Names.CFG", the words computer players are named from.
 #include "fuzz/fuzzfiles.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/shell/setupdialog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -5,7 +5,7 @@
 #include "fuzz/fuzzloopback.h"
 #include "fuzz/fuzzmatch.h"
 #include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "net/net.h"
 #include "net/netlocal.h"
 #include "net/netconnection.h"

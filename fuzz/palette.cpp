@@ -1,7 +1,7 @@
 // A palette from the resource archive, in both of the game's scales.
 #include "fuzz/fuzzfiles.h"
 #include "game/gfx/shape.h"
-#include "game/shell/fatal.h"
+#include "game/base/fatal.h"
 #include "game/sound/archive.h"
 
 #include <sanitizer/lsan_interface.h>

@@ -1,7 +1,7 @@
 // A shape file from the resource archive, as every sprite and panel picture is loaded.
 #include "fuzz/fuzzfiles.h"
 #include "game/gfx/shape.h"
-#include "game/shell/fatal.h"
+#include "game/base/fatal.h"
 #include "game/sound/archive.h"
 
 #include <sanitizer/lsan_interface.h>

@@ -1,6 +1,6 @@
 // A weapon file as the setup dialog loads a player's own choice, and as sbtool prints it.
 #include "fuzz/fuzzfiles.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/weapons/weapontable.h"
 #include "tools/weptext.h"
 

@@ -8,9 +8,8 @@
 #include "game/gfx/shape.h"
 #include "game/gfx/draw.h"
 #include "game/match/match.h"
-#include "game/match/matchlocal.h"
-#include "game/match/records.h"
-#include "game/shell/strings.h"
+#include "game/base/matchdata.h"
+#include "game/base/strings.h"
 #include "platform/paths.h"
 
 #include <cctype>
@@ -114,7 +113,7 @@ std::string writeReport(const ShotHashes& slot)
 void reportDifference(const ShotHashes& slot, int32_t seat)
 {
     reported = true;
-    char line[sizeof ChatLine::text];
+    char line[chatLineSize];
     std::snprintf(line, sizeof line, "^1DESYNC ^8after shot %d: %s^8's world differs from this one.",
                   slot.shot, seatName(seat));
     addChatLine(line, desyncLineLifetime);

@@ -4,14 +4,10 @@
 #include "net/net.h"
 #include "net/netlocal.h"
 
+#include "game/base/debugoutput.h"
+#include "game/base/matchdata.h"
+#include "game/base/strings.h"
 #include "game/match/match.h"
-#include "game/match/records.h"
-#include "game/shell/commandline.h"
-#include "game/shell/debugoutput.h"
-#include "game/shell/mainwindow.h"
-#include "game/shell/settingsfiles.h"
-#include "game/shell/statemachine.h"
-#include "game/shell/strings.h"
 #include "net/netconnection.h"
 #include "platform/dialogs.h"
 #include "platform/headless.h"
@@ -33,16 +29,15 @@
 #include <vector>
 
 int32_t startWhenJoined = 0;
+char gameName[64];
+char lobbyPlayerNumber[64];
+char userKey[33];
+int32_t basePort = 8001;
+int32_t creatorFlag = 0;
 
 namespace {
 
 enum : int32_t {
-    textContactingServer = 91,
-    textContactingSkyburnsServer = 92,
-    textWaitingForPlayers = 93,
-    textRetrying = 94,
-    textHereWeGo = 96,
-    textYouWereDisconnected = 97,
     statusBufferSize = 64,
     // The dialog templates' 186 x 95 dialog units at the 8-point font.
     dialogWidth = 280,
@@ -56,6 +51,16 @@ enum : int32_t {
 
 const char startingGameText[] = "Starting Game";
 const char errorCaption[] = "Error";
+
+// What the program lent the Internet start, for the whole run.
+InternetStartHost host{};
+
+// The dialog without a started game (its tests) has nothing to close.
+void closeProgram()
+{
+    if (host.closeProgram)
+        host.closeProgram();
+}
 
 // The status text, rewritten by every update and emptied when the dialog has closed.
 char statusBuffer[statusBufferSize];
@@ -171,7 +176,7 @@ bool InternetStatusDialog::pause(int32_t ms)
 void InternetStatusDialog::runConnection()
 {
     NetConnection& connection = gameConnection();
-    while (connection.open(basePort, serverAddress) < 0) {
+    while (connection.open(basePort, host.serverAddress) < 0) {
         post(statusSocketFailed);
         if (!pause(retryPauseMs))
             return;
@@ -179,7 +184,7 @@ void InternetStatusDialog::runConnection()
     for (;;) {
         if (stopping.load())
             return;
-        const int result = connection.connect(serverAddress);
+        const int result = connection.connect(host.serverAddress);
         if (result == 1)
             break;
         if (result < 0) {
@@ -188,7 +193,7 @@ void InternetStatusDialog::runConnection()
             post(statusRefused);
             if (!pause(retryPauseMs))
                 return;
-            while (connection.reopen(basePort + gameRandom(portSpread)) < 0) {
+            while (connection.reopen(basePort + gameRandom(host.portSpread)) < 0) {
                 post(statusSocketFailed);
                 if (!pause(retryPauseMs))
                     return;
@@ -234,17 +239,17 @@ void InternetStatusDialog::showStatus(int32_t code, int32_t count)
             // Nobody could cancel: the run ends instead of waiting for ever.
             std::fprintf(stderr, "sb: the relay assembled a match of no players\n");
             done(QDialog::Rejected);
-            postMainWindowClose();
+            closeProgram();
         }
         return;
     case statusDisconnected:
         stopThread();
         gameConnection().close();
         done(QDialog::Rejected);
-        showMessageBox(loadText(textYouWereDisconnected), errorCaption, mainWindowWidget());
+        showMessageBox(loadText(textYouWereDisconnected), errorCaption, host.window);
         // Without a person the main window would wait for ever.
         if (headlessMode())
-            postMainWindowClose();
+            closeProgram();
         return;
     default:
         setStatus(internetStatusText(code, count));
@@ -268,7 +273,7 @@ void InternetStatusDialog::cancel()
     stopThread();
     gameConnection().close();
     done(QDialog::Rejected);
-    postMainWindowClose();
+    closeProgram();
 }
 
 void InternetStatusDialog::abort()
@@ -276,7 +281,7 @@ void InternetStatusDialog::abort()
     stopThread();
     gameConnection().send("ABORT");
     done(QDialog::Rejected);
-    postMainWindowClose();
+    closeProgram();
 }
 
 // Shown at once: the relay may take a moment, and the person should see the press was taken.
@@ -292,19 +297,17 @@ void InternetStatusDialog::playMatch()
     stopThread();
     done(QDialog::Accepted);
     gameConnection().send("VER200");
-    hideMainWindowForMatch();
     debugOutput("Inet playAGame\n");
     prepareNetworkRecord();
-    runGame();
+    host.playMatch();
     endNetworkMatch();
-    showMainWindowAfterMatch();
     currentPlayer = 0;
     playerCount = 0;
 }
 
 void runStatusDialog()
 {
-    InternetStatusDialog dialog(creatorFlag != 0, mainWindowWidget());
+    InternetStatusDialog dialog(creatorFlag != 0, host.window);
     std::snprintf(statusBuffer, sizeof statusBuffer, "%s", loadText(textContactingServer));
     dialog.startThread();
     dialog.exec();
@@ -365,11 +368,12 @@ QDialog* makeInternetStatusDialog(bool creator)
     return new InternetStatusDialog(creator, nullptr);
 }
 
-void startInternetGame()
+void startInternetGame(const InternetStartHost& startHost)
 {
+    host = startHost;
     // The match runs from inside the dialog, and the dialog inside the main window's event
     // loop, as a match from the setup dialog does: its end then closes the program.
-    QTimer::singleShot(0, mainWindowWidget(), [] { runStatusDialog(); });
+    QTimer::singleShot(0, host.window, [] { runStatusDialog(); });
 }
 
 void resetInternetStart()

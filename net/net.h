@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class NetConnection;
+class QWidget;
 
 enum : int32_t {
     // Received commands waiting to be applied. A match never comes near it (a turn is a dozen
@@ -40,10 +41,26 @@ void endNetworkMatch();
 // network match ends here, in the disconnected state. True when it did.
 bool endNetworkMatchWhenAlone();
 
+// The Internet start-up's inputs, from the lobby's options, kept for the network status dialog.
+extern char gameName[64];
+extern char lobbyPlayerNumber[64];
+extern int32_t basePort;             // 8001 unless "-po" names another
+extern int32_t creatorFlag;          // 0/1
+extern char userKey[33];             // the lobby connection's secret, from "-uk"; may be empty
+
+// What the program lends the Internet start: the window that owns its dialog, the relay's
+// address, and the match itself, which the program plays once the relay has assembled it.
+struct InternetStartHost {
+    QWidget* window;            // owns the status dialog and its message boxes
+    const char* serverAddress;  // the relay, for the whole run
+    int32_t portSpread;         // a refused connect is tried again from basePort + gameRandom(it)
+    void (*playMatch)();        // plays the assembled match to its end
+    void (*closeProgram)();     // asks the main window to close, which ends the run
+};
 // The Internet start (-pn): once the main window's event loop runs, the status dialog opens and
-// the connection thread joins the game on the relay; the dialog plays the match once the relay
-// has assembled it.
-void startInternetGame();
+// the connection thread joins the game on the relay; the dialog hands the match to the host
+// once the relay has assembled it.
+void startInternetGame(const InternetStartHost& host);
 // --start-when N: the creator's dialog presses Start once N players (itself included) have
 // joined; 0 leaves it to the person.
 extern int32_t startWhenJoined;

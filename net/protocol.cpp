@@ -5,8 +5,7 @@
 #include "net/netlocal.h"
 
 #include "game/match/match.h"
-#include "game/match/matchlocal.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "net/netconnection.h"
 #include "platform/clock.h"
 #include "platform/headless.h"

@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
+# The game's folders include only downward, so they link in one order.
+bash scripts/includegraph.sh
+
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON -DSB_BUILD_BENCHMARKS=OFF \
   -DSB_WERROR=ON
 cmake --build build-asan -j "$jobs"

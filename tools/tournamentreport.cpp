@@ -2,7 +2,7 @@
 // tables that sum them up.
 #include "tools/tournament.h"
 
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/weapons/weapontable.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/weapons/weapontable.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "game/gfx/display.h"
 
 #include "game/gfx/displaylocal.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <algorithm>
 #include <cstdlib>

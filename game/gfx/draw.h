@@ -11,6 +11,10 @@ enum : int32_t {
     worldWidth = 1280,
     worldHeight = 960,
     layerCount = 21,           // save-under layers 0..20
+    // Drawings that last one frame (coins, labels, the panel, texts next to a ship) are saved
+    // in this layer of the playfield; the frame tick restores it after presenting, so none of
+    // them is ever in the playfield while the simulation reads it.
+    overlayLayer = 19,
     // A drawing that its full layer or list could not undo would stay in the world for good
     // (and bright pixels there are terrain), so such drawings are left out altogether.
     layerCapacity = 2400,      // entries per layer

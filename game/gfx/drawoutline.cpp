@@ -1,7 +1,7 @@
 // Outlines: the edge points of a shape that the terrain and ship tests walk.
 #include "game/gfx/drawlocal.h"
 
-#include "game/shell/fatal.h"
+#include "game/base/fatal.h"
 
 #include <cstdlib>
 

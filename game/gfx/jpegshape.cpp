@@ -1,7 +1,7 @@
 // JPEG pictures as shapes: two pictures decoded, blended half and half, matched to a palette.
 #include "game/gfx/shape.h"
 
-#include "game/shell/fatal.h"
+#include "game/base/fatal.h"
 #include "platform/paths.h"
 
 #include <turbojpeg.h>

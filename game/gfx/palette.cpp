@@ -1,7 +1,7 @@
 // Text palette files: three header tokens, then 768 decimal components.
 #include "game/gfx/shape.h"
 
-#include "game/shell/fatal.h"
+#include "game/base/fatal.h"
 #include "game/sound/archive.h"
 
 #include <cctype>

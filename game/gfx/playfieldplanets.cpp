@@ -4,8 +4,8 @@
 #include "game/gfx/display.h"
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
-#include "game/match/records.h"
-#include "game/shell/fatal.h"
+#include "game/base/matchdata.h"
+#include "game/base/fatal.h"
 #include "platform/paths.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/playfieldlocal.h"
 #include "game/gfx/shape.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <cmath>
 #include <cstdlib>

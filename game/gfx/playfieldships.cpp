@@ -3,8 +3,8 @@
 
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
-#include "game/match/records.h"
-#include "game/shell/pump.h"
+#include "game/base/matchdata.h"
+#include "game/base/pump.h"
 
 #include <algorithm>
 #include <cmath>

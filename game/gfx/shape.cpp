@@ -1,7 +1,7 @@
 // Shape records: loading shape files from the archive, blank shapes, hot spots, release.
 #include "game/gfx/shape.h"
 
-#include "game/shell/fatal.h"
+#include "game/base/fatal.h"
 #include "game/sound/archive.h"
 #include "platform/byteorder.h"
 
@@ -98,13 +98,4 @@ Shape* setHotSpot(Shape* shape, int32_t x, int32_t y)
 void centreHotSpot(Shape* shape)
 {
     setHotSpot(shape, shape->width / 2, shape->height / 2);
-}
-
-void freeShape(Shape* shape)
-{
-    if (shape == nullptr)
-        return;
-    std::free(shape->pixels);
-    std::free(shape->outline);
-    delete shape;
 }

@@ -1,22 +1,9 @@
 // Shapes (8-bit palettised images with a hot spot), palettes and JPEG pictures.
 #pragma once
 
-#include <cstdint>
+#include "game/base/shaperecord.h"
 
-// One picture. Pixel 0 is transparent; every other value is a palette index.
-// Made by loadShape, newShape or loadJpegShape and released with freeShape.
-struct Shape {
-    int32_t width = 0;          // pixels per row; also the row stride of pixels (no padding)
-    int32_t height = 0;         // rows
-    uint8_t hotX = 0;           // drawing "at" (x, y) puts the top-left corner at (x - hotX, y - hotY)
-    uint8_t hotY = 0;
-    uint8_t* pixels = nullptr;  // width x height indices, top row first; owned (std::malloc)
-    // Outline points for collision tests, built on request by the drawing code: element 0 is the
-    // number of integers in the array (1 + 2 x points), then (x, y) pairs in shape coordinates.
-    // Owned (std::malloc), null until built; freeShape releases it with the shape.
-    int32_t* outline = nullptr;
-    int32_t outlineCount = 0;   // integers allocated in outline (0 when null)
-};
+#include <cstdint>
 
 // A shape file from the resource archive. Index 255 becomes 254 except in "logo.shp" and
 // "crest.shp" (exactly those names), which may use 255. A missing, short or malformed entry
@@ -30,9 +17,6 @@ Shape* newShape(int32_t width, int32_t height);
 // Keeps the low 8 bits of x and y. Returns shape.
 Shape* setHotSpot(Shape* shape, int32_t x, int32_t y);
 void centreHotSpot(Shape* shape);
-
-// Releases the pixels, the outline and the record. Null is allowed.
-void freeShape(Shape* shape);
 
 // Palettes are 768-byte arrays of red, green, blue for 256 entries, allocated with std::malloc:
 // the caller releases them with std::free. Values the file lacks stay 0. A palette missing from

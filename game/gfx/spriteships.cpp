@@ -5,7 +5,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/playfield.h"
 #include "game/gfx/shape.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <cstdio>
 #include <iterator>

@@ -10,16 +10,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/match/records.h"
-#include "game/shell/debugoutput.h"
-#include "game/shell/strings.h"
+#include "game/base/matchdata.h"
+#include "game/base/debugoutput.h"
+#include "game/base/strings.h"
 #include "game/sound/effects.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
-#include "net/net.h"
 #include "platform/clock.h"
 
 constinit ObjectList<ChatLine> chatLines;
+
+NetworkLink networkLink{};
 
 namespace {
 
@@ -461,7 +462,7 @@ int issueCommand(const char* text, int fromLocal, int32_t sender)
     // In a network match a command made here is applied only when the relay sends it back,
     // where every instance applies it.
     if (fromLocal && networkActive) {
-        sendCommand(text);
+        networkLink.sendCommand(text);
         return 1;
     }
     // During a replay the record is the one source of the people's commands: what the panels

@@ -6,12 +6,11 @@
 #include "game/gfx/text.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/shell/fatal.h"
-#include "game/shell/pump.h"
-#include "game/shell/strings.h"
+#include "game/base/fatal.h"
+#include "game/base/pump.h"
+#include "game/base/strings.h"
 #include "game/sound/effects.h"
 #include "game/weapons/weapons.h"
-#include "net/net.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/headless.h"
@@ -20,11 +19,8 @@
 #include <cstdio>
 #include <cstring>
 
-int32_t clickState = 0;
-uint32_t turnDeadline = 0;
 int32_t inputEnabled = 1;
 char chatInput[256];
-int32_t localPlayer = 0;
 int32_t questionOpen = 0;
 int32_t keyPressed = 0;
 uint32_t frameCount = 0;
@@ -297,7 +293,7 @@ void frameTick(const char* statusText)
     feedRandomInput();
     inputStep();
     if (networkActive)
-        pollNetwork();
+        networkLink.poll();
     updateCoins();
     expireChatLines();
     if (skipCounter < 0) {
@@ -307,7 +303,7 @@ void frameTick(const char* statusText)
     if (skipCounter <= 0)
         drawFrame(statusText);
     --skipCounter;
-    sendKeepAlive();
+    networkLink.keepAlive();
     if (snapshotRequested)
         saveSnapshot();
     restoreLayer(overlayLayer);

@@ -3,8 +3,7 @@
 // his pointer starts away from the buttons the last person pressed.
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/shell/pump.h"
-#include "net/net.h"
+#include "game/base/pump.h"
 #include "platform/events.h"
 #include "platform/headless.h"
 

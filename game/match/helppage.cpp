@@ -5,8 +5,8 @@
 #include "game/gfx/text.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/shell/pump.h"
-#include "game/shell/strings.h"
+#include "game/base/pump.h"
+#include "game/base/strings.h"
 
 #include <cstring>
 

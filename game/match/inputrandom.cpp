@@ -6,7 +6,7 @@
 // differently on the instance that runs it.
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/shell/pump.h"
+#include "game/base/pump.h"
 #include "platform/events.h"
 
 #include <random>

@@ -3,7 +3,7 @@
 // waiting for rather than for frame numbers, since shots take as long as they take.
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/shell/pump.h"
+#include "game/base/pump.h"
 #include "platform/events.h"
 
 #include <cctype>

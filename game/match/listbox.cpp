@@ -11,7 +11,7 @@
 #include "game/gfx/shape.h"
 #include "game/gfx/text.h"
 #include "game/match/match.h"
-#include "game/shell/strings.h"
+#include "game/base/strings.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
 

@@ -5,29 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 struct ShipNode;
 
-enum : int32_t {
-    // Drawings that last one frame (coins, labels, the panel, texts next to a ship) are saved
-    // in this layer of the playfield; the frame tick restores it after presenting, so none of
-    // them is ever in the playfield while the simulation reads it.
-    overlayLayer = 19,
-};
-
-// The view over the 1280 x 960 world: its top-left corner, its width (640 .. 1280; the
-// height is three quarters of it) and the centre it scrolls toward.
-extern int32_t scrollX;
-extern int32_t scrollY;
-extern int32_t viewWidth;
-extern int32_t scrollTargetX;
-extern int32_t scrollTargetY;
-
-// Input of the last frame tick: 0 nothing, 1 the left button went down, 2 it came up.
-extern int32_t clickState;
-// Non-zero while a local human may act (milliseconds of elapsedMs).
-extern uint32_t turnDeadline;
 
 // One frame: input, coins, the view with its overlays and status text (may be null),
 // presentation and frame pacing.
@@ -53,6 +34,26 @@ enum : int32_t {
 // it is, a name or chat line under the sender's own seat, the match's set-up and KIL from the
 // relay alone. Anything else is dropped unrecorded, alike on every instance.
 int issueCommand(const char* text, int fromLocal, int32_t sender = senderUnknown);
+
+// What the match needs of the network above it, handed in once by the program (see net.h for
+// what each does): a command made here goes to the relay, the connection is polled and kept
+// alive once a frame, queued commands are applied by the panel, the match's end closes the
+// network match, and every shot's end compares the worlds.
+struct NetworkLink {
+    void (*sendCommand)(const char* text);
+    void (*poll)();
+    bool (*applyNextCommand)(char appliedTag[4]);
+    void (*keepAlive)();
+    void (*endMatch)();
+    bool (*endMatchWhenAlone)();
+    void (*shotEnd)(int32_t shotNumber);
+};
+extern NetworkLink networkLink;
+
+// A line of the chat list over the view, shown for lifetime ms of elapsedMs; longer texts are
+// cut to chatLineSize - 1 characters.
+inline constexpr int32_t chatLineSize = 256;
+void addChatLine(const char* text, uint32_t lifetime);
 
 // The first match of a run reads the quote and death-message files and builds the control
 // panel (buttons, their pictures, the defense menu); the panel is freed when the program ends.

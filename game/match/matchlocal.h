@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
+#include "game/base/matchdata.h"
+#include "game/base/objectlist.h"
+#include "game/base/strings.h"
 #include "game/gfx/text.h"
-#include "game/match/records.h"
-#include "game/shell/objectlist.h"
+#include "game/match/match.h"
+#include "game/weapons/weapons.h"
 
 struct Shape;
 
@@ -41,7 +44,6 @@ extern int32_t listMode;
 extern int32_t turnSkipped;    // 0/1: the turn timer ran out, button clicks are ignored
 extern int32_t inputEnabled;   // 0/1: off only while the quit question is open
 extern char chatInput[256];    // the chat line being typed
-extern int32_t localPlayer;    // this machine's own seat in a network game
 // Set when a turn goes straight to resolution without a shot of its own (after a death).
 extern int32_t autoResolve;
 // 1 from round set-up until the defense round has run.
@@ -109,40 +111,11 @@ const char* shipLabel(int32_t owner);
 // A picture the panel build loads once per run (not owned by callers).
 extern Shape* angleHubPicture;     // "ANGHIDE.SHP", the angle dial's hub
 
-// ---- The match's own files: view, frame tick, panel states, turns and rounds ----
-
-// Texts of the game's text table (loadText) that the match shows.
-enum MatchText : int {
-    textRoundBanner = 22,
-    textQuitQuestion = 28,
-    textStatusMoney = 37,
-    textStatusDefense = 38,
-    textStatusHealth = 39,
-    textStatusPower = 40,
-    textStatusAngle = 41,
-    textPanelHint = 42,
-    textAngleHint = 45,
-    textPowerHint = 47,
-    textExploreLabel = 62,
-    textDefenseButton = 64,
-    textWeaponButton = 65,
-    textAngleButton = 66,
-    textPowerButton = 68,
-    textJumpButton = 69,
-    textFireButton = 70,
-    textListButton = 71,
-    textHandleLabel = 72,
-    textDisconnected = 74,
-    textSelectWeapon = 77,
-    textSelectDefense = 78,
-};
+// ---- The view, the frame tick, the panel states, turns and rounds ----
 
 // A current ship this far down the playfield has the panel and the texts at the view's top.
 constexpr float lowShipY = 768.0f;
 
-// The view: one step of the view toward its scroll target (and back to the screen's size);
-// false when it did not move.
-bool stepView();
 // Explore: the view's target follows the mouse over the whole playfield, one scroll step.
 void viewFollowsMouse();
 constexpr int32_t maxShipPower = 359;
@@ -154,7 +127,6 @@ int32_t shownPower(int32_t power);
 void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_t* x, int32_t* y);
 // Scrolls the view to the ship's muzzle, a frame tick per step, with the planet check.
 void scrollToShip(const ShipNode* ship);
-void resetView();
 
 // What the frame tick draws over the view for the panel: the hot or pressed picture of a
 // button and the mouse pointer with its label (while the idle panel runs), and the turn
@@ -265,7 +237,7 @@ void resetAutoplay();
 // Returns the match folder's own globals to their start-up values, for tests.
 void resetMatchState();
 
-// ---- Implemented by the list, results, quote and command files ----
+// ---- The list box, the results, the message files and quotes, the chat lines ----
 
 // A row of the defense menu, a node of defenseMenu (6 rows, built once with the panel).
 struct DefenseRow {
@@ -319,40 +291,13 @@ void resetDeathLine();
 struct ChatLine {
     ChatLine* next;
     ChatLine* prev;
-    char text[256];
+    char text[chatLineSize];
     uint32_t created;   // elapsedMs
     uint32_t lifetime;
 };
 
 extern constinit ObjectList<ChatLine> chatLines;
-void addChatLine(const char* text, uint32_t lifetime);
 void expireChatLines();
-
-// ---- Added by the list, results, quote and command files ----
-
-#include <cstdio>
-
-// The texts these files load by id.
-enum MatchTextId : int {
-    textRemote = 1,                // a remote seat's name until it sends its own
-    textSelectingWeapon = 2,       // the status lines of another player's panel actions
-    textSelectingDefense = 3,
-    textChangingPower = 4,
-    textChangingAngle = 5,
-    textZooming = 6,
-    textExploring = 7,
-    textTypingQuote = 8,
-    textNewReleaseNotice = 9,      // the relay's two announcements, kept out of start-up chat
-    textUpdateNotice = 10,
-    textRoundResults = 24,         // "ROUND " of the results header
-    textResults = 25,              // " RESULTS"
-    textCurrentStandings = 26,
-    textFinalStandings = 27,
-    textHasLeftTheGame = 36,
-    textRepelRow = 49,             // the defense menu: name line, then description, by kind
-    textCancelRow = 59,
-    textNotEnoughMoney = 98,
-};
 
 // The lists scroll by pixels, one row every listRowHeight: the weapon list from the first to
 // the fiftieth weapon, the defense menu from Repel down to Cancel. The menu first opens just

@@ -8,13 +8,11 @@
 #include "game/gfx/shape.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/match/records.h"
-#include "game/shell/mainwindow.h"
-#include "game/shell/pump.h"
+#include "game/base/matchdata.h"
+#include "game/base/pump.h"
 #include "game/sound/effects.h"
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
-#include "net/net.h"
 
 namespace {
 
@@ -106,7 +104,7 @@ uint32_t firstFrame = 0;
 void endOfShot()
 {
     ++tally.shots;
-    networkShotEnd(tally.shots);
+    networkLink.shotEnd(tally.shots);
     recordShotEnd(tally.shots);
     checkReplayShot(tally.shots);
 }
@@ -132,10 +130,9 @@ void endMatch()
 {
     tally.frames = frameCount - firstFrame;
     reportMatchEnd(tally);
-    endNetworkMatch();
+    networkLink.endMatch();
     cleanUpRound();
     closeDisplay();
-    postMainWindowClose();
     gameState = gameLeaving;
 }
 

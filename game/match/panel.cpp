@@ -8,10 +8,9 @@
 #include "game/gfx/text.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/shell/pump.h"
-#include "game/shell/strings.h"
+#include "game/base/pump.h"
+#include "game/base/strings.h"
 #include "game/sound/effects.h"
-#include "net/net.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -506,7 +505,7 @@ void panelFrame(int takeCommand, const char* statusTextShown)
     // One command a panel frame: a burst is spread over frames, and each command is applied
     // at the same point of the match on every instance.
     if (takeCommand == 1)
-        applyNextCommand();
+        networkLink.applyNextCommand(nullptr);
     frameTick(statusTextShown);
 }
 

@@ -4,8 +4,8 @@
 #include "game/gfx/draw.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/shell/pump.h"
-#include "game/shell/strings.h"
+#include "game/base/pump.h"
+#include "game/base/strings.h"
 #include "game/sound/effects.h"
 #include "game/weapons/weapons.h"
 #include "platform/events.h"
@@ -239,9 +239,7 @@ void showWholeField()
     int32_t x = mouseX;
     int32_t y = mouseY;
     readMouse(&x, &y);
-    viewWidth = worldWidth;
-    scrollX = 0;
-    scrollY = 0;
+    showWholeWorld();
 }
 
 void zoomBackIn()

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/shell/strings.h"
+#include "game/base/strings.h"
 #include "platform/paths.h"
 
 constinit ObjectList<MessageLine> phrases;

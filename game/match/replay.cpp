@@ -4,7 +4,7 @@
 #include "game/match/match.h"
 
 #include "game/match/recordlocal.h"
-#include "game/shell/fatal.h"
+#include "game/base/fatal.h"
 
 #include <algorithm>
 #include <cerrno>

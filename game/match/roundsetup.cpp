@@ -8,11 +8,10 @@
 #include "game/gfx/text.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/shell/strings.h"
+#include "game/base/strings.h"
 #include "game/sound/effects.h"
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
-#include "net/net.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,8 +117,7 @@ void fadeIn()
     for (int32_t step = 0; step < fadeInSteps && roundState == roundSetUp; ++step) {
         setMusicVolume((fadeInMusicTop + 24 * step) / fullLevel);
         showPaletteLevel(gamePalette, 2 * step + 1);
-        scrollTargetX = worldWidth / 2;
-        scrollTargetY = worldHeight / 2;
+        setViewTarget(worldWidth / 2, worldHeight / 2);
         stepView();
         frameTick(nullptr);
     }
@@ -150,7 +148,7 @@ void setUpRound()
     pickPlayerBeforeFirst();
     resetView();
     firstTurnOfRound = 1;
-    sendKeepAlive();
+    networkLink.keepAlive();
 
     hideBanner(bannerPalette);
     playMusic(0);

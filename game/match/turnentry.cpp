@@ -3,11 +3,10 @@
 #include "game/gfx/display.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/shell/pump.h"
+#include "game/base/pump.h"
 #include "game/sound/effects.h"
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
-#include "net/net.h"
 #include "platform/clock.h"
 
 #include <cstdio>
@@ -166,7 +165,7 @@ void waitForRemoteMove()
                 currentShip->pendingDamage = 1;
             }
             panelState = panelPlayerTakenOut;
-            endNetworkMatchWhenAlone();
+            networkLink.endMatchWhenAlone();
             return;
         }
         viewFollowsMouse();

@@ -1,7 +1,8 @@
 #include "game/shell/commandline.h"
+#include "net/net.h"
 
 #include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"
 
@@ -11,11 +12,6 @@
 #include <cstring>
 #include <iterator>
 
-char gameName[64];
-char lobbyPlayerNumber[64];
-char userKey[33];
-int32_t basePort = 8001;
-int32_t creatorFlag = 0;
 int32_t internetStart = 0;
 int32_t roundsOption = 0;
 

@@ -32,13 +32,8 @@ struct LobbyOptions {
 // too long to keep whole.
 bool readLobbyOption(const std::string& word, LobbyOptions* options, std::string* error);
 
-// The Internet start-up's inputs, kept for the network status dialog.
-extern char gameName[64];
-extern char lobbyPlayerNumber[64];
-extern int32_t basePort;             // 8001 unless "-po" names another
-extern int32_t creatorFlag;          // 0/1
+// Set by "-pn": the run is an Internet game.
 extern int32_t internetStart;        // 0/1
-extern char userKey[33];             // the lobby connection's secret, from "-uk"; may be empty
 
 // Fills seat 0 with the local human and applies the rest of options to the settings; the
 // connection then uses the base port itself (port spread 1). Does nothing without "-pn".

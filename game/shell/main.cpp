@@ -1,14 +1,27 @@
 // The game's entry: start-up in its fixed order, then the main window's message loop.
 #include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/shell/commandline.h"
 #include "game/shell/mainwindow.h"
+#include "game/shell/settingsfiles.h"
+#include "game/shell/statemachine.h"
 #include "game/shell/startup.h"
 #include "net/net.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 
 #include <QApplication>
+
+namespace {
+
+void playInternetMatch()
+{
+    hideMainWindowForMatch();
+    runGame();
+    showMainWindowAfterMatch();
+}
+
+}
 
 int main(int argc, char** argv)
 {
@@ -44,7 +57,8 @@ int main(int argc, char** argv)
         autoplayLevel = options.autoplay;
         startWhenJoined = options.startWhen;
         desyncTestShot = options.desyncTestShot;
-        startInternetGame();
+        startInternetGame({mainWindowWidget(), serverAddress, portSpread, playInternetMatch,
+                           postMainWindowClose});
     } else if (!options.seats.empty() || replaying()) {
         queueRequestedMatch(options.seats);
     }

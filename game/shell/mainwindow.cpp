@@ -1,6 +1,6 @@
 #include "game/shell/mainwindow.h"
 
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/shell/optionsdialog.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"

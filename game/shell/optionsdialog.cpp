@@ -3,8 +3,8 @@
 // settings when the window closes.
 #include "game/shell/optionsdialog.h"
 
-#include "game/match/records.h"
-#include "game/shell/strings.h"
+#include "game/base/matchdata.h"
+#include "game/base/strings.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "game/shell/settingsfiles.h"
 
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "platform/byteorder.h"
 #include "platform/paths.h"
 

@@ -1,8 +1,8 @@
 #include "game/shell/startup.h"
 
 #include "game/match/match.h"
-#include "game/shell/debugoutput.h"
-#include "game/shell/fatal.h"
+#include "game/base/debugoutput.h"
+#include "game/base/fatal.h"
 #include "game/shell/mainwindow.h"
 #include "game/shell/setupdialog.h"
 #include "game/sound/archive.h"

@@ -2,8 +2,9 @@
 
 #include "game/match/match.h"
 #include "game/match/matchloop.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/shell/commandline.h"
+#include "game/shell/mainwindow.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/title.h"
 
@@ -28,6 +29,8 @@ void runGame()
             break;
         case gameMatch:
             runMatchLoop();
+            // The match's end is the program's.
+            postMainWindowClose();
             break;
         case gameLeaving:
             // The scan header shares the ship nodes; only `ships` may free them at exit.

@@ -11,8 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "game/match/records.h"
-#include "game/shell/debugoutput.h"
+#include "game/base/matchdata.h"
+#include "game/base/debugoutput.h"
 #include "game/sound/archive.h"
 #include "platform/headless.h"
 #include "platform/screen.h"

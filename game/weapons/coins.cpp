@@ -6,8 +6,7 @@
 #include "game/gfx/playfield.h"
 #include "game/gfx/shape.h"
 #include "game/gfx/sprites.h"
-#include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/sound/effects.h"
 
 namespace {

@@ -6,9 +6,8 @@
 #include "game/weapons/weapontable.h"
 
 #include "game/gfx/playfield.h"
-#include "game/match/match.h"
-#include "game/match/records.h"
-#include "game/shell/fatal.h"
+#include "game/base/matchdata.h"
+#include "game/base/fatal.h"
 #include "platform/clock.h"
 
 #include <new>
@@ -243,7 +242,7 @@ ComputerAim searchAim(int32_t trials, bool killer, RandomDraw draw)
                     refine = 1;
             }
         }
-        frameTick(nullptr);
+        shotHost.frameTick(nullptr);
         if (refine != 0) {
             power = varyAim(clear.power, draw);
             direction = varyDirection(clear.angle, draw);
@@ -364,7 +363,7 @@ void computerTurn()
     // would start a shot in a match that is ending.
     while (roundState != roundMatchEnd && panelState == panelIdle) {
         if (elapsedMs() - start >= thinkingMs)
-            issueCommand("FIR0", 1);
-        frameTick(nullptr);
+            shotHost.issueCommand("FIR0", 1);
+        shotHost.frameTick(nullptr);
     }
 }

@@ -3,8 +3,8 @@
 #include "game/weapons/weapons.h"
 
 #include "game/gfx/shape.h"
-#include "game/match/records.h"
-#include "game/shell/strings.h"
+#include "game/base/matchdata.h"
+#include "game/base/strings.h"
 #include "game/sound/effects.h"
 
 #include <cstdlib>
@@ -27,11 +27,11 @@ struct DefenseTraits {
 };
 
 const DefenseTraits traits[] = {
-    {11, 12, 80, sampleInvert},    // Bounce
-    {18, 19, 100, sampleRepel},    // Repel
-    {20, 21, 80, sampleBoing},     // Evade
-    {16, 17, 120, sampleAbsorb},   // Absorb
-    {14, 15, 40, sampleRicochet},  // Shield
+    {textBounceName, textBounceDescription, 80, sampleInvert},
+    {textRepelName, textRepelDescription, 100, sampleRepel},
+    {textEvadeName, textEvadeDescription, 80, sampleBoing},
+    {textAbsorbName, textAbsorbDescription, 120, sampleAbsorb},
+    {textShieldName, textShieldDescription, 40, sampleRicochet},
 };
 
 bool knownKind(int32_t kind)
@@ -99,11 +99,6 @@ void buyDefense(int32_t kind)
     initDefense(defense, kind);
     owner.money -= defense->price;
     ship->defense = defense;
-}
-
-void freeDefense(Defense* defense)
-{
-    delete defense;
 }
 
 void settleDefenses()

@@ -7,8 +7,7 @@
 #include "game/gfx/playfield.h"
 #include "game/gfx/shape.h"
 #include "game/gfx/sprites.h"
-#include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/sound/effects.h"
 
 #include <algorithm>
@@ -211,7 +210,7 @@ void applyDamage(ShipNode* ship, int32_t amount, int32_t shooter)
     if (shotWatch.damage)
         shotWatch.damage(ship, amount);
     addDamageNumber(ship->x, ship->y, amount);
-    statsDamage(ship->owner, amount);
+    shotHost.damageBooked(ship->owner, amount);
     if (ship->owner != currentPlayer && shooter >= 0 && shooter < maxPlayers) {
         PlayerRecord& player = players[shooter];
         player.money += amount;

@@ -4,7 +4,7 @@
 
 #include "game/gfx/draw.h"
 #include "game/gfx/playfield.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/sound/effects.h"
 #include "game/sound/sound.h"
 

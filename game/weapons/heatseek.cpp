@@ -2,7 +2,7 @@
 // planets' gravity.
 #include "game/weapons/weaponslocal.h"
 
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 #include "game/gfx/shape.h"
 #include "game/gfx/sprites.h"
 #include "game/gfx/text.h"
-#include "game/match/match.h"
-#include "game/match/records.h"
-#include "game/shell/strings.h"
+#include "game/base/matchdata.h"
+#include "game/base/pump.h"
+#include "game/base/strings.h"
 #include "game/sound/effects.h"
 #include "platform/clock.h"
 
@@ -37,7 +37,6 @@ enum : int32_t {
     closingStep = 6,
     showTextSpacing = 1,
     showTextColour = 255,
-    tooSlowText = 48,
     click = 2,                 // clickState of a released button
 };
 
@@ -304,7 +303,7 @@ void showAtShip(const char* text, uint32_t ms, ClickEnds clickEnds)
     for (int32_t frame = 0; frame < frameLimit && elapsedMs() - start < ms; frame++) {
         restoreLayer(shotLayer);
         drawTextAtShip(text);
-        frameTick(clickEnds() ? clickToSkipText : nullptr);
+        shotHost.frameTick(clickEnds() ? clickToSkipText : nullptr);
         if (clickState == click && clickEnds())
             break;
     }
@@ -322,7 +321,7 @@ void drawSidekicks(const char* text, int32_t distance, int32_t spread)
                        static_cast<int32_t>(ship->x) + cosTable[d] * distance / 256,
                        static_cast<int32_t>(ship->y) + sinTable[d] * distance / 256);
     }
-    frameTick(nullptr);
+    shotHost.frameTick(nullptr);
 }
 
 void refundWeapon()
@@ -336,7 +335,7 @@ void refundWeapon()
 
 void handOverToResolution()
 {
-    viewWidth = displayWidth;
+    fitViewToScreen();
     beginShot();
     roundState = roundResolve;
     panelState = panelIdle;
@@ -346,7 +345,7 @@ void playFiringShow()
 {
     if (!currentShip)
         return;
-    const char* text = shotQuote();
+    const char* text = shotHost.shotQuote();
     showAtShip(text, showMs, [] { return true; });
     playEffect(sampleVolts);
     for (int32_t j = 0; j < turnFrames; j++)
@@ -356,7 +355,7 @@ void playFiringShow()
     restoreLayer(shotLayer);
     playEffect(sampleShot);
     // The quote was this shot's; the next one chooses or receives its own.
-    clearQuote();
+    shotHost.clearQuote();
 }
 
 } // namespace
@@ -364,11 +363,11 @@ void playFiringShow()
 void launchWeapon(int32_t noShot)
 {
     restoreShotDrawing();
-    viewWidth = displayWidth;
+    fitViewToScreen();
     putShipsCursorOn(currentShip);
     beginShot();
     if (!noShot && currentShip) {
-        statsShotStart(currentPlayer, selectedWeapon);
+        shotHost.shotStarted(currentPlayer, selectedWeapon);
         buildShot(currentShip);
     }
     panelState = panelIdle;
@@ -385,9 +384,9 @@ void shipJump()
     ShipNode* ship = currentShip;
     refundWeapon();
     restoreShotDrawing();
-    if (ship && hasQuote())
-        showAtShip(shotQuote(), quoteMs, [] { return true; });
-    clearQuote();
+    if (ship && shotHost.hasQuote())
+        showAtShip(shotHost.shotQuote(), quoteMs, [] { return true; });
+    shotHost.clearQuote();
     handOverToResolution();
     if (!ship)
         return;
@@ -402,10 +401,10 @@ void shipJump()
 void loseTurn()
 {
     refundWeapon();
-    clearQuote();
+    shotHost.clearQuote();
     restoreShotDrawing();
     if (currentShip)
-        showAtShip(loadText(tooSlowText), quoteMs, [] { return turnDeadline != 0; });
+        showAtShip(loadText(textTooSlow), quoteMs, [] { return turnDeadline != 0; });
     handOverToResolution();
     if (currentShip) {
         currentShip->vx = 0;

@@ -7,7 +7,7 @@
 #include "game/gfx/shape.h"
 #include "game/gfx/sprites.h"
 #include "game/gfx/text.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <algorithm>
 #include <cstdio>

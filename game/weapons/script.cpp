@@ -3,7 +3,7 @@
 #include "game/weapons/weaponslocal.h"
 
 #include "game/gfx/playfield.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/sound/effects.h"
 
 #include <cmath>

@@ -8,9 +8,8 @@
 #include "game/gfx/playfield.h"
 #include "game/gfx/shape.h"
 #include "game/gfx/sprites.h"
-#include "game/match/match.h"
-#include "game/match/records.h"
-#include "game/shell/pump.h"
+#include "game/base/matchdata.h"
+#include "game/base/pump.h"
 #include "game/sound/sound.h"
 #include "platform/events.h"
 
@@ -30,6 +29,7 @@ int32_t actionMinY = 999;
 int32_t actionMaxY = 0;
 bool anythingAlive = false;
 ShotWatch shotWatch;
+ShotHost shotHost{};
 
 namespace {
 
@@ -174,7 +174,7 @@ void endShot()
     settleDefenses();
     restoreShotDrawing();
     for (int32_t i = 0; i < closingFrames; i++)
-        frameTick(nullptr);
+        shotHost.frameTick(nullptr);
 }
 
 } // namespace
@@ -285,12 +285,12 @@ void resolveShotFrame()
     runList(animations, updateAnimation);
     drawStamps();
     if (quitAsked)
-        askQuitQuestion();
+        shotHost.askQuitQuestion();
     if (anythingAlive && shotSubSteps < shotSubStepLimit) {
         if (actionBoxEmpty() && sparks.head)
             widenActionBox(sparks.head->x, sparks.head->y);
         trackAction(false);
-        frameTick(nullptr);
+        shotHost.frameTick(nullptr);
         clearActionBox();
         return;
     }

@@ -1,16 +1,36 @@
-// Keeping the action of a shot in view: the view pans toward the middle of the action box and
+// The view over the playfield, written here alone: its glide toward a target between shots, and
+// during a shot the tracking of its action, which pans toward the middle of the action box and
 // zooms out until the box fits, both easing in so the picture never jumps.
 #include "game/weapons/weaponslocal.h"
 #include "game/weapons/weapons.h"
 
 #include "game/gfx/display.h"
 #include "game/gfx/draw.h"
-#include "game/match/match.h"
 
 #include <algorithm>
 #include <cmath>
 
+int32_t scrollX = 0;
+int32_t scrollY = 0;
+int32_t viewWidth = displayWidth;
+int32_t scrollTargetX = worldWidth / 2;
+int32_t scrollTargetY = worldHeight / 2;
+
 namespace {
+
+enum : int32_t {
+    glideDivisor = 8,       // each step covers an eighth of the way ...
+    glideLimit = 24,        // ... at most this many pixels
+    zoomStep = 32,          // the view shrinks back to the screen's size this fast
+};
+
+int32_t glide(int32_t from, int32_t to)
+{
+    int32_t step = (to - from) / glideDivisor;
+    if (step == 0 && to != from)
+        step = to > from ? 1 : -1;
+    return std::clamp<int32_t>(step, -glideLimit, glideLimit);
+}
 
 constexpr float worldW = static_cast<float>(worldWidth);
 constexpr float worldH = static_cast<float>(worldHeight);
@@ -79,6 +99,41 @@ float zoom(float width, float height)
 
 } // namespace
 
+bool stepView()
+{
+    const int32_t oldX = scrollX;
+    const int32_t oldY = scrollY;
+    const int32_t oldWidth = viewWidth;
+    int32_t centreX = scrollX + viewWidth / 2;
+    int32_t centreY = scrollY + viewWidth * 3 / 8;
+    if (viewWidth > displayWidth)
+        viewWidth = std::max<int32_t>(displayWidth, viewWidth - zoomStep);
+    centreX += glide(centreX, scrollTargetX);
+    centreY += glide(centreY, scrollTargetY);
+    const int32_t viewHeight = viewWidth * 3 / 4;
+    scrollX = std::clamp<int32_t>(centreX - viewWidth / 2, 0, worldWidth - viewWidth);
+    scrollY = std::clamp<int32_t>(centreY - viewHeight / 2, 0, worldHeight - viewHeight);
+    return scrollX != oldX || scrollY != oldY || viewWidth != oldWidth;
+}
+
+void setViewTarget(int32_t x, int32_t y)
+{
+    scrollTargetX = x;
+    scrollTargetY = y;
+}
+
+void showWholeWorld()
+{
+    viewWidth = worldWidth;
+    scrollX = 0;
+    scrollY = 0;
+}
+
+void fitViewToScreen()
+{
+    viewWidth = displayWidth;
+}
+
 bool trackAction(bool reset)
 {
     if (reset) {
@@ -112,6 +167,15 @@ bool trackAction(bool reset)
     lastScrollY = scrollY;
     lastWidth = viewWidth;
     return scrollX != oldX || scrollY != oldY || viewWidth != oldWidth || viewWidth > displayWidth;
+}
+
+void resetView()
+{
+    scrollX = 0;
+    scrollY = 0;
+    viewWidth = displayWidth;
+    scrollTargetX = worldWidth / 2;
+    scrollTargetY = worldHeight / 2;
 }
 
 void resetViewTracking()

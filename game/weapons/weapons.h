@@ -2,6 +2,8 @@
 // defenses and the death blast. Everything else of the shot stays inside game/weapons/.
 #pragma once
 
+#include "game/base/matchdata.h"
+
 #include <cstdint>
 
 struct CoinNode;
@@ -18,28 +20,11 @@ enum DefenseKind : int32_t {
     defenseKeep = 5,  // the defense list's Cancel: keep what the ship has
 };
 
-// A ship's defense; owned by the ship through its `defense` field.
-struct Defense {
-    char name[16];
-    char description[256];
-    ShipNode* ship;
-    Sample* sound;
-    int32_t strength;     // 100 when bought
-    int32_t defenseKind;  // DefenseKind 0..4
-    int32_t price;
-    int32_t radius;       // reach around the ship's centre
-    int32_t activity;     // 24 after an action, counting down while its ring fades
-    int32_t toggle;
-    int32_t ringStep;
-    int32_t ringSize;
-};
-
 // Sets up defense for currentShip; kind -1 keeps the kind and strength already there.
 void initDefense(Defense* defense, int32_t kind);
 // The DEF command for the current ship: kind 0..4 replaces its defense with the money
 // settlement (an unused old one is refunded); anything else changes nothing.
 void buyDefense(int32_t kind);
-void freeDefense(Defense* defense);
 
 // The launcher: builds the Skyburns of the current player's selectedWeapon and starts the
 // shot resolution (roundState 2). noShot 1 only starts the resolution.
@@ -65,12 +50,6 @@ bool updateCoin(CoinNode* coin);
 // Empties every list a shot fills (projectiles, sparks, debris, animations, stamps, lights).
 void clearShotLists();
 
-// A computer player's turn (types 1 to 4): its aim and weapon, then the fire command through
-// issueCommand.
-void computerTurn();
-// A computer player's defense choice for the current ship (the defense round).
-void computerDefense();
-
 // A computer's thinking for the current ship at a level (playerDumb .. playerKiller), with every
 // draw from draw: the computer seats draw from gameRandom, the autoplay of a human seat from a
 // generator of its own, since its thinking happens on one instance only. None of them changes
@@ -88,8 +67,42 @@ ComputerAim planComputerAim(int32_t level, RandomDraw draw);
 // The weapon (0..49) for that aim.
 int32_t planComputerWeapon(int32_t level, RandomDraw draw, const ComputerAim& aim);
 
+// The view over the 1280 x 960 world: its top-left corner, its width (640 .. 1280; the
+// height is three quarters of it) and the centre it scrolls toward. Only these functions
+// change it.
+extern int32_t scrollX;
+extern int32_t scrollY;
+extern int32_t viewWidth;
+extern int32_t scrollTargetX;
+extern int32_t scrollTargetY;
+// One step of the view toward its scroll target (and back to the screen's size); true when it
+// moved.
+bool stepView();
+void setViewTarget(int32_t x, int32_t y);
+// The whole world in the view at once (exploring with Tab).
+void showWholeWorld();
+// The view back to the screen's size where it stands (a shot starts so).
+void fitViewToScreen();
 // Moves the view toward the action of the shot; reset zeroes the pan and zoom speeds first.
 bool trackAction(bool reset);
+// The view at the world's top-left corner, aimed at its centre.
+void resetView();
+
+// What the shot needs of the match above it, handed in once by the program: a frame of the
+// game (input, presentation, pacing; the status text may be null) and its quit question, the
+// one entry for commands (a computer player's FIR0), the quote of the coming shot, and the
+// statistics' share of every shot and every hit as it is booked.
+struct ShotHost {
+    void (*frameTick)(const char* statusText);
+    void (*askQuitQuestion)();
+    int (*issueCommand)(const char* text, int fromLocal);
+    const char* (*shotQuote)();
+    int (*hasQuote)();
+    void (*clearQuote)();
+    void (*shotStarted)(int32_t seat, int32_t weaponIndex);
+    void (*damageBooked)(int32_t targetSeat, int32_t amount);
+};
+extern ShotHost shotHost;
 
 // What the shot lab watches; each hook is null when nobody does.
 struct ShotWatch {

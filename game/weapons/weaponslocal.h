@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "game/match/records.h"
-#include "game/shell/objectlist.h"
+#include "game/base/matchdata.h"
+#include "game/base/objectlist.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/sound/archive.h"
 
 const EffectInfo effectTable[effectCodeCount] = {

@@ -2,7 +2,7 @@
 // command fails safely.
 #include "common/generateddata.h"
 #include "common/testenv.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/sound/archive.h"
 #include "game/weapons/weapontable.h"
 #include "platform/paths.h"

@@ -3,7 +3,7 @@
 
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "gfx/shapefixture.h"
 
 #include <turbojpeg.h>

@@ -6,9 +6,9 @@
 
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/match/records.h"
-#include "game/shell/debugoutput.h"
-#include "game/shell/strings.h"
+#include "game/base/matchdata.h"
+#include "game/base/debugoutput.h"
+#include "game/base/strings.h"
 #include "game/weapons/weapontable.h"
 #include "platform/clock.h"
 

@@ -8,7 +8,7 @@
 #include "game/gfx/shape.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/sound/archive.h"
 #include "game/weapons/weapontable.h"
 #include "platform/paths.h"

@@ -7,8 +7,8 @@
 #include "game/gfx/shape.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/match/records.h"
-#include "game/shell/pump.h"
+#include "game/base/matchdata.h"
+#include "game/base/pump.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 

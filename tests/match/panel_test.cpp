@@ -5,8 +5,8 @@
 
 #include "common/testenv.h"
 #include "game/gfx/text.h"
-#include "game/match/records.h"
-#include "game/shell/strings.h"
+#include "game/base/matchdata.h"
+#include "game/base/strings.h"
 #include "game/sound/archive.h"
 #include "game/weapons/weapontable.h"
 #include "platform/paths.h"

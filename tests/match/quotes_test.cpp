@@ -8,7 +8,7 @@
 #include "common/testenv.h"
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "platform/paths.h"
 
 namespace {

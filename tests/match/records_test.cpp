@@ -1,11 +1,11 @@
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "game/gfx/shape.h"
-#include "game/shell/debugoutput.h"
+#include "game/base/debugoutput.h"
 
 namespace {
 

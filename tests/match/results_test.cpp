@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/match/matchlocal.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 namespace {
 

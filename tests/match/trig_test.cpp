@@ -1,4 +1,4 @@
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <gtest/gtest.h>
 

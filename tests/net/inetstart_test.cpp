@@ -1,8 +1,9 @@
 // The Internet status dialog's controls and the texts of its status codes.
 #include "net/netlocal.h"
 
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/shell/commandline.h"
+#include "net/net.h"
 
 #include <QDialog>
 #include <QLabel>

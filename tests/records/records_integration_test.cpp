@@ -1,7 +1,7 @@
 // Records, replays and statistics through the real `sb`. The tests that need whole matches skip
 // themselves while the game cannot play one yet.
 #include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/weapons/weapontable.h"
 
 #include "common/generateddata.h"

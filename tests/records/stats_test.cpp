@@ -1,7 +1,7 @@
 // The per-shot statistics file and the lines a match prints at its end, written by the game and
 // read back as sbtool reads them.
 #include "game/match/match.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/weapons/weapontable.h"
 
 #include "common/testenv.h"

@@ -1,5 +1,6 @@
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/shell/commandline.h"
+#include "net/net.h"
 #include "game/shell/settingsfiles.h"
 #include "common/generateddata.h"
 

@@ -1,5 +1,5 @@
 #include "common/testenv.h"
-#include "game/shell/fatal.h"
+#include "game/base/fatal.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/objectlist.h"
+#include "game/base/objectlist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "game/match/records.h"
-#include "game/shell/pump.h"
+#include "game/base/matchdata.h"
+#include "game/base/pump.h"
 #include "platform/events.h"
 #include "platform/screen.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/testenv.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/shell/mainwindow.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"

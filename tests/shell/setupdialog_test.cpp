@@ -1,6 +1,6 @@
 #include "settingsfixture.h"
 
-#include "game/shell/debugoutput.h"
+#include "game/base/debugoutput.h"
 #include "game/weapons/weapontable.h"
 
 #include <QAbstractButton>

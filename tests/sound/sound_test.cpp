@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/testenv.h"
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "game/sound/archive.h"
 #include "platform/headless.h"
 #include "platform/paths.h"

@@ -2,7 +2,7 @@
 // the tables it prints; on fixture texts shaped as the game writes them.
 #include "tools/tournament.h"
 
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <gtest/gtest.h>
 

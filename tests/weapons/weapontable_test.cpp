@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 #include "common/scratcharchive.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/shell/strings.h"
+#include "game/base/strings.h"
 
 #include <algorithm>
 #include <cstring>

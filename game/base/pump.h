@@ -19,6 +19,8 @@ struct GameMessage {
 };
 
 extern GameMessage gameMessage;
+// Input of the last frame tick: 0 nothing, 1 the left button went down, 2 it came up.
+extern int32_t clickState;
 extern int32_t mouseX;
 extern int32_t mouseY;
 
@@ -36,6 +38,12 @@ void setMouse(int32_t x, int32_t y);
 // The game window's own messages, also used when the window is closed or (de)activated.
 void gameWindowClosed();
 void gameWindowActivated(bool active);
+
+// What those messages do to the floors above, handed in once by the program: the display's
+// (closing the window, showing the palette again on regaining activation) and the sound's
+// (pausing while another program is active). A hook not handed in does nothing.
+void setGameWindowHooks(void (*closed)(), void (*regained)());
+void setAudioHooks(void (*paused)(), void (*resumed)());
 
 // Start-up values of the pump's globals and of the input queue, for tests. The activation flag
 // is platform/screen.h's.

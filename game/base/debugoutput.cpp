@@ -1,4 +1,4 @@
-#include "game/shell/debugoutput.h"
+#include "game/base/debugoutput.h"
 
 #include <cstdarg>
 #include <cstdio>

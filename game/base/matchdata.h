@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-#include "game/shell/objectlist.h"
+#include "game/base/objectlist.h"
 
 struct Shape;
-struct Defense;
 
 enum : int32_t {
     maxPlayers = 10,
@@ -28,6 +27,24 @@ enum : int32_t {
 };
 
 struct ShipNode;
+struct Sample;
+
+// A ship's defense; owned by the ship through its `defense` field.
+struct Defense {
+    char name[16];
+    char description[256];
+    ShipNode* ship;
+    Sample* sound;
+    int32_t strength;     // 100 when bought
+    int32_t defenseKind;  // DefenseKind 0..4
+    int32_t price;
+    int32_t radius;       // reach around the ship's centre
+    int32_t activity;     // 24 after an action, counting down while its ring fades
+    int32_t toggle;
+    int32_t ringStep;
+    int32_t ringSize;
+};
+void freeDefense(Defense* defense);
 
 // One seat. Allocated once for the whole run; addressed by its index 0..9.
 struct PlayerRecord {
@@ -130,10 +147,13 @@ extern ShipNode* currentShip;
 extern int32_t roundsPlayed;
 extern int32_t shipsAlive;
 extern int32_t networkActive;
+extern int32_t localPlayer;      // this machine's own seat in a network game
 extern int32_t selectedWeapon;
 extern int32_t gameState;        // GameState
 extern int32_t roundState;       // RoundState
 extern int32_t panelState;       // PanelState
+// Non-zero while a local human may act (milliseconds of elapsedMs).
+extern uint32_t turnDeadline;
 
 // The top-level state machine.
 enum GameState : int32_t {

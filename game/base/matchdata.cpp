@@ -1,12 +1,11 @@
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "game/gfx/shape.h"
-#include "game/shell/debugoutput.h"
-#include "game/weapons/weapons.h"
+#include "game/base/debugoutput.h"
+#include "game/base/shaperecord.h"
 
 PlayerRecord players[maxPlayers];
 
@@ -33,13 +32,20 @@ ShipNode* currentShip = nullptr;
 int32_t roundsPlayed = 0;
 int32_t shipsAlive = 0;
 int32_t networkActive = 0;
+int32_t localPlayer = 0;
 int32_t selectedWeapon = 0;
 int32_t gameState = gameLeaving;
 int32_t roundState = roundSetUp;
 int32_t panelState = panelIdle;
+uint32_t turnDeadline = 0;
 
 uint32_t randomState = 0;
 uint32_t randomSeed = 0;
+
+void freeDefense(Defense* defense)
+{
+    delete defense;
+}
 
 ShipNode::~ShipNode()
 {
@@ -98,10 +104,12 @@ void resetMatchRecords()
     roundsPlayed = 0;
     shipsAlive = 0;
     networkActive = 0;
+    localPlayer = 0;
     selectedWeapon = 0;
     gameState = gameLeaving;
     roundState = roundSetUp;
     panelState = panelIdle;
+    turnDeadline = 0;
 
     randomState = 0;
     randomSeed = 0;

@@ -4,17 +4,7 @@
 #include <span>
 #include <string>
 
-// The ids code asks for, named after what their texts say.
-enum TextId : int {
-    textWeaponFiles = 79,         // "Weapon Files"
-    textOpenWeaponFile = 80,      // "Open Weapon File"
-    textPlayer = 85,              // "Player "
-    textAtLeastTwoPlayers = 86,   // "You must have at least 2 players to play, ..."
-    textPlayerUpperCase = 88,     // "PLAYER"
-    textMaximumTenPlayers = 90,   // "Sorry, Skyburns allows a maximum of 10 players."
-    textLoadedWeapon = 101,       // "^1Loaded: ^8"
-    textExploreHint = 102,        // "EXPLORING: MOVE THE MOUSE ..."
-};
+#include "game/base/textids.h"
 
 // What a wait that a click cuts short says on the information panel. Not in the table: they
 // are shown while a text of the table is, and the table's buffer holds one at a time.

@@ -7,9 +7,14 @@
 // started the game sees that it failed.
 enum : int { fatalStatus = 1 };
 
-// Shows text under caption in a message box, closes the game display when one is open,
-// destroys the main window and ends the program with exitCode.
+// Shows text under caption in a message box, runs the shutdown steps and ends the program with
+// exitCode.
 [[noreturn]] void fatalError(const char* text, const char* caption, int exitCode);
+
+// What the floors above must undo before the program ends (a full-screen mode must never outlive
+// it), handed in once by the program. The steps run last registered first; registering a step
+// twice keeps one.
+void addShutdownStep(void (*step)());
 
 // The same shutdown without a message, for failures that end the program silently.
 [[noreturn]] void fatalExit(int exitCode);

@@ -1,8 +1,6 @@
-#include "game/shell/pump.h"
+#include "game/base/pump.h"
 
-#include "game/gfx/display.h"
-#include "game/match/records.h"
-#include "game/sound/sound.h"
+#include "game/base/matchdata.h"
 #include "platform/events.h"
 #include "platform/screen.h"
 
@@ -10,10 +8,25 @@
 #include <algorithm>
 
 GameMessage gameMessage;
+int32_t clickState = 0;
 int32_t mouseX = 0;
 int32_t mouseY = 0;
 
 namespace {
+
+struct WindowHooks {
+    void (*closed)() = nullptr;
+    void (*regained)() = nullptr;
+    void (*audioPaused)() = nullptr;
+    void (*audioResumed)() = nullptr;
+};
+WindowHooks hooks;
+
+void runHook(void (*hook)())
+{
+    if (hook)
+        hook();
+}
 
 // Surfaces of zero size (a minimised window) leave the point as it came.
 int32_t rescale(int32_t value, int32_t gameSize, int32_t surfaceSize)
@@ -105,22 +118,34 @@ void gameWindowClosed()
 {
     roundState = roundMatchEnd;
     panelState = panelDisconnected;
-    closeGameWindow();
+    runHook(hooks.closed);
 }
 
 void gameWindowActivated(bool active)
 {
     if (!active && appActive == 1)
-        pauseAudio();
+        runHook(hooks.audioPaused);
     if (active && appActive == 0) {
-        showActivePalette();
-        resumeAudio();
+        runHook(hooks.regained);
+        runHook(hooks.audioResumed);
         // Whatever the mouse did while another program had it is not a move in the game.
         int32_t dx = 0;
         int32_t dy = 0;
         takeMouseMotion(&dx, &dy);
     }
     appActive = active ? 1 : 0;
+}
+
+void setGameWindowHooks(void (*closed)(), void (*regained)())
+{
+    hooks.closed = closed;
+    hooks.regained = regained;
+}
+
+void setAudioHooks(void (*paused)(), void (*resumed)())
+{
+    hooks.audioPaused = paused;
+    hooks.audioResumed = resumed;
 }
 
 void resetPump()

@@ -3,7 +3,7 @@
 // one bit next to a whole number changes a table entry or a whole degree, and with it a flight,
 // on one player's machine only. So the tables are fixed numbers and the direction is computed
 // from the basic operations and sqrt, which IEEE arithmetic rounds the same everywhere.
-#include "game/match/records.h"
+#include "game/base/matchdata.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,15 +1,28 @@
-#include "game/shell/fatal.h"
+#include "game/base/fatal.h"
 
-#include "game/gfx/display.h"
-#include "game/shell/mainwindow.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace {
 bool throwsOnShutdown = false;
+// The display and the main window are all there is to close.
+std::array<void (*)(), 4> shutdownSteps{};
+size_t shutdownStepCount = 0;
+}
+
+void addShutdownStep(void (*step)())
+{
+    const auto registered = shutdownSteps.begin() + static_cast<std::ptrdiff_t>(shutdownStepCount);
+    if (std::find(shutdownSteps.begin(), registered, step) != registered)
+        return;
+    if (shutdownStepCount == shutdownSteps.size())
+        std::abort();
+    shutdownSteps[shutdownStepCount++] = step;
 }
 
 void throwOnFatalShutdown()
@@ -27,9 +40,8 @@ void throwOnFatalShutdown()
 {
     if (throwsOnShutdown)
         throw FatalShutdown{exitCode};
-    // A full-screen mode must never outlive the program.
-    closeDisplay();
-    destroyMainWindow();
+    for (size_t step = shutdownStepCount; step > 0; --step)
+        shutdownSteps[step - 1]();
     std::exit(exitCode);
 }
 
