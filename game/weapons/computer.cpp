@@ -44,14 +44,17 @@ struct ComputerLevel {
     int32_t defenseHit;
     int32_t weaponDraws;
     bool seesDefenses;   // other ships' Bounce, Repel and Absorb act on the trial shots
-    bool firesToHarm;    // with an aim at a ship, a weapon that cannot hurt is drawn again
+    // With an aim at a ship, a weapon that cannot hurt is drawn again: rock, smoke and bare
+    // burrows fired at a ship at random walled two computers off from each other for hundreds
+    // of turns. Only the Dumb fires whatever it draws.
+    bool firesToHarm;
 };
 
 // Dumb, Average, Smart, Killer.
 constexpr ComputerLevel levels[] = {
     {16, 16, 5, 2, 4, false, false},
-    {64, 32, 2, 1, 3, false, false},
-    {150, 60, 0, 0, 2, false, false},
+    {64, 32, 2, 1, 3, false, true},
+    {150, 60, 0, 0, 2, false, true},
     {210, 80, 0, 0, 1, true, true},
 };
 

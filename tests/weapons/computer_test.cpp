@@ -607,8 +607,9 @@ int32_t weaponFrom(int32_t type, std::vector<int32_t> draws, const ComputerAim& 
     return weapon;
 }
 
-// Only a Killer with an aim draws again when its draw is a weapon that cannot hurt anyone.
-TEST_F(ComputerTest, KillerDrawsAgainInPlaceOfAHarmlessWeapon)
+// Every level but the Dumb, with an aim, draws again when its draw is a weapon that cannot hurt
+// anyone.
+TEST_F(ComputerTest, AllButTheDumbDrawAgainInPlaceOfAHarmlessWeapon)
 {
     currentPlayer = 0;
     const uint8_t smoke[] = {stepFly, stepSmokeBomb, stepTerminate};
@@ -619,7 +620,9 @@ TEST_F(ComputerTest, KillerDrawsAgainInPlaceOfAHarmlessWeapon)
     std::memcpy(tool->rows[1], rock, sizeof rock);
     ComputerAim aim = {40, 200, false};
     EXPECT_EQ(weaponFrom(playerKiller, {33, 2}, aim), 2);
-    EXPECT_EQ(weaponFrom(playerSmart, {40, 33}, aim), 33);
+    EXPECT_EQ(weaponFrom(playerSmart, {40, 33, 5}, aim), 5);
+    EXPECT_EQ(weaponFrom(playerAverage, {40, 41, 33, 6}, aim), 6);
+    EXPECT_EQ(weaponFrom(playerDumb, {40, 41, 42, 33}, aim), 33);
 
     aim.power = 0;  // nothing to aim at: the smoke weapon, drawn or not
     players[0].smokeWeapon = 33;
