@@ -10,8 +10,9 @@
 //   was the tail; so a walk that removes the node it visits skips that successor this time.
 #pragma once
 
+#include "game/base/fatal.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <type_traits>
 
@@ -151,7 +152,7 @@ private:
     {
         Node* node = new (std::nothrow) Node();
         if (!node)
-            std::exit(1);
+            fatalExit(fatalStatus);
         return node;
     }
 

@@ -3,11 +3,11 @@
 #include "game/weapons/weapons.h"
 
 #include "game/gfx/shape.h"
+#include "game/base/fatal.h"
 #include "game/base/matchdata.h"
 #include "game/base/strings.h"
 #include "game/sound/effects.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -95,7 +95,7 @@ void buyDefense(int32_t kind)
     }
     Defense* defense = new (std::nothrow) Defense();
     if (!defense)
-        std::exit(1);
+        fatalExit(fatalStatus);
     initDefense(defense, kind);
     owner.money -= defense->price;
     ship->defense = defense;

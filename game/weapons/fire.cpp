@@ -4,12 +4,12 @@
 
 #include "game/gfx/draw.h"
 #include "game/gfx/playfield.h"
+#include "game/base/fatal.h"
 #include "game/base/matchdata.h"
 #include "game/sound/effects.h"
 #include "game/sound/sound.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 
 namespace {
@@ -121,7 +121,7 @@ int32_t runFlame(Skyburn* burn, const FlameKind& kind, int32_t duration)
         burn->vy = 0;
         burn->flameSparks = new (std::nothrow) SparkList;
         if (!burn->flameSparks)
-            std::exit(1);
+            fatalExit(fatalStatus);
         burn->flameVoice = playEffectLooped(sampleFire);
     }
     if (++burn->stepTicks < duration) {
