@@ -81,7 +81,7 @@ play() {
   else
     local pids=() i
     for ((i = 0; i < count; i++)); do
-      local args=(--headless --seed "$seed")
+      local args=(--headless --seed "$seed" --record "$dir/$i.rec")
       if ((i % 2 == 0)); then
         args+=(--input-random $((seed * 100 + i)))
       else
@@ -113,7 +113,8 @@ play() {
     for ((i = 0; i < count; i++)); do
       local status=${statuses[$i]}
       if [ "$status" -eq 137 ]; then
-        problems+=("instance $i hung (killed after $time_limit s)")
+        # How far it got tells a hang from a match that was only slow.
+        problems+=("instance $i hung (killed after $time_limit s at shot $(grep -c '^shot ' "$dir/$i.rec" 2>/dev/null), last command: $(grep '^command ' "$dir/$i.rec" 2>/dev/null | tail -n 1 | cut -c 1-60))")
       elif [ "$status" -gt 128 ]; then
         problems+=("instance $i crashed (signal $((status - 128)))")
       elif [ "$status" -ne 0 ]; then
