@@ -10,7 +10,9 @@
 # K * 100 + I when I is even, otherwise the computer at a level in turn. ROUNDS (default 1) is
 # the rounds of each match. SOAK_BUILD names the build (default build-asan, the sanitizer
 # build, made when missing), SOAK_JOBS how many matches run at once (default 1: every match
-# already runs several programs), SOAK_TIME_LIMIT the seconds one match may take (default 900).
+# already runs several programs), SOAK_TIME_LIMIT the seconds one match may take (default 900),
+# SOAK_FIRST_SEED the seed of the first match (default 1), so that one failed match can be played
+# again alone. The programs' output of failed matches is kept, and the report says where.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,7 +37,7 @@ fi
 cmake --build "$build" -j "$(nproc)" --target sb skyrelay data || exit 1
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/sb-soaknet-XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+trap '[ -f "$scratch/keep" ] || rm -rf "$scratch"' EXIT
 
 # Reads one NUL-ended lobby line from file descriptor 3 into line; false after seconds.
 read_lobby_line() {
@@ -79,7 +81,7 @@ play() {
   else
     local pids=() i
     for ((i = 0; i < count; i++)); do
-      local args=(--headless --seed "$seed")
+      local args=(--headless --seed "$seed" --record "$dir/$i.rec")
       if ((i % 2 == 0)); then
         args+=(--input-random $((seed * 100 + i)))
       else
@@ -111,7 +113,8 @@ play() {
     for ((i = 0; i < count; i++)); do
       local status=${statuses[$i]}
       if [ "$status" -eq 137 ]; then
-        problems+=("instance $i hung (killed after $time_limit s)")
+        # How far it got tells a hang from a match that was only slow.
+        problems+=("instance $i hung (killed after $time_limit s at shot $(grep -c '^shot ' "$dir/$i.rec" 2>/dev/null), last command: $(grep '^command ' "$dir/$i.rec" 2>/dev/null | tail -n 1 | cut -c 1-60))")
       elif [ "$status" -gt 128 ]; then
         problems+=("instance $i crashed (signal $((status - 128)))")
       elif [ "$status" -ne 0 ]; then
@@ -139,8 +142,11 @@ play() {
   printf '%s\n' "${result:-OK}" >"$scratch/$seed.result"
 }
 
+first=${SOAK_FIRST_SEED:-1}
+[[ "$first" =~ ^[1-9][0-9]{0,5}$ ]] || { echo "soak: SOAK_FIRST_SEED must be a number from 1" >&2; exit 2; }
+last=$((first + matches - 1))
 started=$(date +%s)
-for ((seed = 1; seed <= matches; seed++)); do
+for ((seed = first; seed <= last; seed++)); do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
     wait -n
   done
@@ -150,13 +156,15 @@ wait
 
 failed=0
 desynced=0
-for ((seed = 1; seed <= matches; seed++)); do
+for ((seed = first; seed <= last; seed++)); do
   result=$(cat "$scratch/$seed.result" 2>/dev/null || echo "no result")
   [ "$result" = OK ] && continue
   failed=$((failed + 1))
   [[ "$result" != *"reported a desync"* ]] || desynced=$((desynced + 1))
   echo "FAILED match $seed ($((seed % 4 + 3)) instances):"
   printf '%s\n' "$result" | sed 's/^/    /'
+  echo "  its programs' output: $scratch/$seed/"
+  touch "$scratch/keep"
   echo "  repeated with:"
   for args in "$scratch/$seed"/*.args; do
     [ -f "$args" ] && echo "    instance $(basename "$args" .args): sb $(cat "$args")"
