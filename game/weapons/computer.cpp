@@ -238,7 +238,7 @@ int32_t honeDirection(int32_t best, int32_t left, int32_t span, RandomDraw draw)
 int32_t honePower(int32_t best, int32_t left, int32_t span, RandomDraw draw)
 {
     const int32_t spread = 2 + (best / 8) * left / std::max(span, 1);
-    return std::max(lowestTrialPower / 4, best - spread + draw(2 * spread + 1));
+    return std::clamp(best - spread + draw(2 * spread + 1), lowestTrialPower / 4, maxShipPower);
 }
 
 struct BestTrial {

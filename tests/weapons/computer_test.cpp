@@ -326,6 +326,7 @@ TEST_F(ComputerTest, KillerAimLandsNearAnotherShip)
     for (uint32_t seed = 90; seed < 110; seed++) {
         randomState = seed;
         aimComputer(70);
+        EXPECT_LE(computer->power, maxShipPower) << "no dial goes further; seed " << seed;
         const TrialShot shot = simulateShot(computer->angle, computer->power);
         ASSERT_TRUE(shot.valid) << seed;
         float nearest = 1e9f;
