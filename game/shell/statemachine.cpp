@@ -19,8 +19,8 @@ void runGame()
     // The record's head holds the settings the match is played with.
     beginMatchRecords();
     gameState = gameTitle;
-    roundState = roundSetUp;
-    panelState = panelIdle;
+    setRoundState(roundSetUp);
+    setPanelState(panelIdle);
     roundsPlayed = 0;
     while (true) {
         switch (gameState) {
