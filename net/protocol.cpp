@@ -57,7 +57,7 @@ void loseConnection(const char* why)
         lostReason = why;
         std::fprintf(stderr, "sb: connection to the relay lost: %s\n", why);
     }
-    panelState = panelDisconnected;
+    setPanelState(panelDisconnected);
 }
 
 void queueCommand(const char* text, int32_t sender)
@@ -155,7 +155,7 @@ bool receiveOneMessage()
 void pollNetwork()
 {
     if (lostReason) {
-        panelState = panelDisconnected;
+        setPanelState(panelDisconnected);
         return;
     }
     receiveOneMessage();
@@ -216,7 +216,7 @@ bool endNetworkMatchWhenAlone()
         return false;
     std::fprintf(stderr, "sb: fewer than two players are left; the network match ends\n");
     endNetworkMatch();
-    panelState = panelDisconnected;
+    setPanelState(panelDisconnected);
     return true;
 }
 

@@ -194,6 +194,14 @@ enum PanelState : int32_t {
     panelMatchEnding = 18,
 };
 
+// Every change of the turn's state goes through these, so that one place sees them all: a
+// headless run with --verbose traces each change on standard error.
+void setRoundState(int32_t state);
+void setPanelState(int32_t state);
+// The match ends now: roundMatchEnd, with the panel in the state that says why
+// (panelDisconnected, panelMatchEnding).
+void endMatchNow(int32_t panel);
+
 // The one generator every instance of a network match keeps in step.
 extern uint32_t randomState;
 // The seed seedRandom was last given: the match's seed, which its record keeps.

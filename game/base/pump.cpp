@@ -116,8 +116,7 @@ void setMouse(int32_t x, int32_t y)
 
 void gameWindowClosed()
 {
-    roundState = roundMatchEnd;
-    panelState = panelDisconnected;
+    endMatchNow(panelDisconnected);
     runHook(hooks.closed);
 }
 

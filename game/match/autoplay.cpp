@@ -76,7 +76,7 @@ void chooseAutoplayDefense()
     const DefenseRow* row = menuRow(kind >= 0 ? kind : defenseKeep);
     const DefenseRow* keep = menuRow(defenseKeep);
     listMode = listDefenses;
-    panelState = panelList;
+    setPanelState(panelList);
     issueCommand("DSL0", 1);
     if (!row || !chooseDefense(row, defenseScroll[currentPlayer]))
         chooseDefense(keep, defenseScroll[currentPlayer]);
@@ -106,7 +106,7 @@ void playAutoplayTurn()
     issueCommand(quote, 1);
     issueCommand("FIR0", 1);
     turnDeadline = 0;
-    panelState = panelIdle;
+    setPanelState(panelIdle);
     while (waitingForMove())
         panelFrame(1, nullptr);
 }

@@ -174,7 +174,7 @@ bool buyWeapon(int32_t weapon, int32_t earlierChoice)
         player.money = player.money - price + refund;
     }
     sendWeaponData(weapon);
-    panelState = panelIdle;
+    setPanelState(panelIdle);
     return true;
 }
 
@@ -186,7 +186,7 @@ bool chooseDefense(const DefenseRow* row, int32_t entryScroll)
     if (!cancel && players[currentPlayer].money <= row->price)
         return false;
     if (!networkActive)
-        panelState = panelIdle;
+        setPanelState(panelIdle);
     if (cancel) {
         defenseScroll[currentPlayer] = entryScroll;
         drawListBox(1);
@@ -200,7 +200,7 @@ bool chooseDefense(const DefenseRow* row, int32_t entryScroll)
 void runWeaponList()
 {
     if (!isSeat(currentPlayer)) {
-        panelState = panelIdle;
+        setPanelState(panelIdle);
         return;
     }
     listMode = listWeapons;
@@ -237,7 +237,7 @@ void runWeaponList()
 void runDefenseList(int defenseRound)
 {
     if (!isSeat(currentPlayer)) {
-        panelState = panelIdle;
+        setPanelState(panelIdle);
         return;
     }
     listMode = listDefenses;

@@ -5,8 +5,11 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 
+#include <atomic>
+#include <cassert>
 #include <cctype>
 #include <initializer_list>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 
@@ -57,7 +60,7 @@ void applyAngle(const char* argument)
     if (!currentShip || !readNumber(argument, 0, lastAngle, &angle))
         return;
     currentShip->angle = static_cast<int32_t>(angle);
-    panelState = panelIdle;
+    setPanelState(panelIdle);
 }
 
 void applyPower(const char* argument)
@@ -66,7 +69,7 @@ void applyPower(const char* argument)
     if (!currentShip || !readNumber(argument, 0, maxShipPower, &power))
         return;
     currentShip->power = static_cast<int32_t>(power);
-    panelState = panelIdle;
+    setPanelState(panelIdle);
 }
 
 void applyDefense(const char* argument)
@@ -79,23 +82,23 @@ void applyDefense(const char* argument)
             return;
         buyDefense(static_cast<int32_t>(kind));
     }
-    panelState = panelIdle;
+    setPanelState(panelIdle);
 }
 
 void applyJump(const char*)
 {
-    panelState = panelJump;
+    setPanelState(panelJump);
 }
 
 void applySkip(const char*)
 {
-    panelState = panelTooSlow;
+    setPanelState(panelTooSlow);
 }
 
 void applyFire(const char*)
 {
     bool takesPart = isSeat(currentPlayer) && players[currentPlayer].inGame == 1;
-    panelState = takesPart ? panelFire : panelTooSlow;
+    setPanelState(takesPart ? panelFire : panelTooSlow);
     // The turn's time is over once it fires, wherever the command came from: the fire button
     // clears it itself, a replayed or relayed fire must too.
     turnDeadline = 0;
@@ -447,8 +450,42 @@ void applyCommand(const char* text)
 
 } // namespace
 
+#ifndef NDEBUG
+namespace {
+
+// Commands change the whole match, so one thread at a time may apply them: the Internet start's
+// connection thread while the relay assembles the match, the game's own thread afterwards. A
+// command may issue another on the same thread.
+class OneCommandThread {
+public:
+    OneCommandThread()
+    {
+        std::thread::id free;
+        if (!owner.compare_exchange_strong(free, std::this_thread::get_id()))
+            assert(free == std::this_thread::get_id() && "two threads apply commands at once");
+        ++depth;
+    }
+    ~OneCommandThread()
+    {
+        if (--depth == 0)
+            owner.store(std::thread::id());
+    }
+    OneCommandThread(const OneCommandThread&) = delete;
+    OneCommandThread& operator=(const OneCommandThread&) = delete;
+
+private:
+    static inline std::atomic<std::thread::id> owner{};
+    static inline thread_local int depth = 0;
+};
+
+}
+#endif
+
 int issueCommand(const char* text, int fromLocal, int32_t sender)
 {
+#ifndef NDEBUG
+    const OneCommandThread oneThread;
+#endif
     if (!text)
         return 1;
     // In a network match a command made here is applied only when the relay sends it back,

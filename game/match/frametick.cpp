@@ -286,8 +286,7 @@ void askQuitQuestion()
     const int32_t answer = waitForCharacter(loadText(textQuitQuestion));
     questionOpen = 0;
     if (answer == 'Y' || answer == 'y') {
-        roundState = roundMatchEnd;
-        panelState = panelDisconnected;
+        endMatchNow(panelDisconnected);
     }
 }
 

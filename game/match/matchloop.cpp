@@ -120,11 +120,11 @@ void endRound()
     // Closing the window during the results ends the match all the same.
     if (roundState == roundMatchEnd)
         return;
-    roundState = roundSetUp;
+    setRoundState(roundSetUp);
     if (roundsPlayed < rounds)
         cleanUpRound();
     else
-        roundState = roundMatchEnd;
+        setRoundState(roundMatchEnd);
 }
 
 void endMatch()
@@ -178,7 +178,7 @@ void runMatchLoop()
             break;
         default:
             // No other state is ever set; ending the match beats spinning forever.
-            roundState = roundMatchEnd;
+            setRoundState(roundMatchEnd);
             break;
         }
     }

@@ -78,7 +78,7 @@ void pressButton(const PanelButton* button)
         turnDeadline = 0;
     }
     issueCommand(button->command, 1);
-    panelState = button->resultCode;
+    setPanelState(button->resultCode);
 }
 
 void runIdlePanel()
@@ -171,7 +171,7 @@ void runDial(int32_t state)
 {
     ShipNode* ship = currentShip;
     if (ship == nullptr) {
-        panelState = panelIdle;
+        setPanelState(panelIdle);
         return;
     }
     const bool angle = state == panelAngle;
@@ -195,7 +195,7 @@ void runDial(int32_t state)
             playEffect(sampleMouseClick);
             confirmed = true;
             if (!networkActive)
-                panelState = panelIdle;
+                setPanelState(panelIdle);
             char command[16];
             std::snprintf(command, sizeof command, "%s%d", angle ? "ANG" : "POW", working);
             issueCommand(command, 1);
@@ -269,7 +269,7 @@ void runExplore()
             toggleOverview(&overview);
         if (clickState == 2 && turnDeadline != 0) {
             playEffect(sampleMouseClick);
-            panelState = panelIdle;
+            setPanelState(panelIdle);
             if (overview)
                 toggleOverview(&overview);
         }
@@ -301,7 +301,7 @@ void runFire()
         scrollToShip(currentShip);
         if (roundState != roundTurn)
             return;
-        panelState = panelIdle;
+        setPanelState(panelIdle);
     }
     if (!settleBeforeShot())
         return;
@@ -317,8 +317,7 @@ void runDisconnected()
     // Nobody is there to press a key in a run without a person.
     if (!headlessMode())
         waitForCharacter(loadText(textDisconnected));
-    roundState = roundMatchEnd;
-    panelState = panelMatchEnding;
+    endMatchNow(panelMatchEnding);
     networkActive = 0;
 }
 
@@ -328,7 +327,7 @@ void selectList(const char* command, int textId, int32_t mode)
     listMode = mode;
     drawListBox(1);
     issueCommand(command, 1);
-    panelState = panelList;
+    setPanelState(panelList);
 }
 
 }
@@ -392,7 +391,7 @@ void runTurnPanel()
         case panelCentre:
             scrollToShip(currentShip);
             if (panelState == panelCentre)
-                panelState = panelIdle;
+                setPanelState(panelIdle);
             break;
         case panelDisconnected:
             runDisconnected();
@@ -418,13 +417,13 @@ void runTurnPanel()
         case panelFireRequested:
             // A network game waits for its fire command to come back from the server.
             if (!networkActive)
-                panelState = panelFire;
+                setPanelState(panelFire);
             else
                 panelFrame(1, nullptr);
             break;
         case panelJumpRequested:
             if (!networkActive)
-                panelState = panelJump;
+                setPanelState(panelJump);
             else
                 panelFrame(1, nullptr);
             break;
@@ -434,11 +433,11 @@ void runTurnPanel()
                 launchWeapon(0);
             break;
         case panelMatchEnding:
-            roundState = roundMatchEnd;
+            setRoundState(roundMatchEnd);
             break;
         default:
             // No other state is ever set; the idle panel is the safe place to be.
-            panelState = panelIdle;
+            setPanelState(panelIdle);
             break;
         }
     }

@@ -41,8 +41,7 @@ void leaveReplay()
 {
     paused = false;
     skip = Skip::none;
-    roundState = roundMatchEnd;
-    panelState = panelDisconnected;
+    endMatchNow(panelDisconnected);
 }
 
 std::string stateLine()

@@ -161,5 +161,5 @@ void setUpRound()
     fadeIn();
     // A quit during the fade-in ends the match rather than starting the round.
     if (roundState == roundSetUp)
-        roundState = roundResolve;
+        setRoundState(roundResolve);
 }

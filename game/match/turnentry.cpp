@@ -54,7 +54,7 @@ bool applyPendingDamage()
         scrollToShip(ship);
         if (roundState != roundTurn)
             return false;
-        panelState = panelIdle;
+        setPanelState(panelIdle);
         playEffectLooped(sampleClick);
         do {
             --ship->pendingDamage;
@@ -93,7 +93,7 @@ void chooseDefenseHere()
     setListBoxButton("DSL0", textSelectDefense);
     listMode = listDefenses;
     showPanel();
-    panelState = panelList;
+    setPanelState(panelList);
     runList(1);
     hidePanel();
 }
@@ -104,7 +104,7 @@ void chooseDefenseHere()
 // a stray command (a DSL, a chat-like status) cannot end one instance's wait but not another's.
 void waitForRemoteDefense(int32_t seat)
 {
-    panelState = panelList;
+    setPanelState(panelList);
     while (roundState == roundTurn && panelState == panelList && !players[seat].hasLeft) {
         char status[64];
         std::snprintf(status, sizeof status, "%s ^8is picking a ^2DEFENSE", players[seat].name);
@@ -164,7 +164,7 @@ void waitForRemoteMove()
                 currentShip->health = 0;
                 currentShip->pendingDamage = 1;
             }
-            panelState = panelPlayerTakenOut;
+            setPanelState(panelPlayerTakenOut);
             networkLink.endMatchWhenAlone();
             return;
         }
@@ -178,12 +178,12 @@ void startOtherPlayersTurn()
     scrollToShip(currentShip);
     if (roundState != roundTurn)
         return;
-    panelState = panelIdle;
+    setPanelState(panelIdle);
     if (players[currentPlayer].type == playerRemote) {
         waitForRemoteMove();
         if (panelState == panelPlayerTakenOut) {
             autoResolve = 1;
-            panelState = panelFire;
+            setPanelState(panelFire);
         }
     } else if (computerPlayer(currentPlayer)) {
         computerTurn();
@@ -208,15 +208,15 @@ void enterTurn()
         if (roundState != roundTurn)
             return;
         if (panelState != panelDisconnected)
-            panelState = panelCentre;
+            setPanelState(panelCentre);
         autoResolve = 0;
     } else if (autoResolve) {
         if (panelState != panelDisconnected)
-            panelState = panelFire;
+            setPanelState(panelFire);
         ownTurn = false;
     }
     if (ownTurn && panelState != panelDisconnected) {
-        panelState = panelCentre;
+        setPanelState(panelCentre);
         if (!localHuman(currentPlayer))
             startOtherPlayersTurn();
     }

@@ -29,8 +29,7 @@ bool planetCheckFails()
     if (planetCount <= tooManyPlanets)
         return false;
     showMessageBox("Too many planets", "OVER 600");
-    roundState = roundMatchEnd;
-    panelState = panelDisconnected;
+    endMatchNow(panelDisconnected);
     return true;
 }
 

@@ -20,8 +20,8 @@ void runGame()
     beginMatchRecords();
     // A match played again goes on in the window the last one left open, without the title.
     gameState = playAgainChosen ? gameMatch : gameTitle;
-    roundState = roundSetUp;
-    panelState = panelIdle;
+    setRoundState(roundSetUp);
+    setPanelState(panelIdle);
     roundsPlayed = 0;
     while (true) {
         switch (gameState) {

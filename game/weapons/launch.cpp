@@ -337,8 +337,8 @@ void handOverToResolution()
 {
     fitViewToScreen();
     beginShot();
-    roundState = roundResolve;
-    panelState = panelIdle;
+    setRoundState(roundResolve);
+    setPanelState(panelIdle);
 }
 
 void playFiringShow()
@@ -370,9 +370,9 @@ void launchWeapon(int32_t noShot)
         shotHost.shotStarted(currentPlayer, selectedWeapon);
         buildShot(currentShip);
     }
-    panelState = panelIdle;
+    setPanelState(panelIdle);
     shotSteps = 0;
-    roundState = roundResolve;
+    setRoundState(roundResolve);
     shipScan.copyFrom(ships);
     shipScan.moveFirst();
     if (!noShot)

@@ -165,7 +165,7 @@ void runSubStep()
 void endShot()
 {
     if (roundState != roundMatchEnd)
-        roundState = shipsAlive <= 1 ? roundEnd : roundTurn;
+        setRoundState(shipsAlive <= 1 ? roundEnd : roundTurn);
     clearProjectiles();
     sparks.clear();
     animations.clear();

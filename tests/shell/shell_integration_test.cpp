@@ -34,6 +34,30 @@ TEST(ShellIntegration, HeadlessLocalMatchRunsAndSavesTheSettings)
     EXPECT_NE(verbose.errors.find("Normal playAGame"), std::string::npos) << verbose.errors;
 }
 
+// Quitting at the first frame takes the round from its set-up straight to the match's end, the
+// panel to the disconnected state; with --verbose both changes are traced, without it none.
+TEST(ShellIntegration, VerboseHeadlessRunTracesTheTurnsStates)
+{
+    for (const bool verbose : {true, false}) {
+        ScratchDir config;
+        std::vector<std::string> arguments = {"--headless", "--players", "human:Ann,human:Bob",
+                                              "--seed", "7", "--input", quitScript(config)};
+        if (verbose)
+            arguments.push_back("--verbose");
+        ProgramRun run = runProgram(SB_EXE, arguments,
+                                    {"SKYBURNS_CONFIG=" + config.path(), "SKYBURNS_DATA=" SB_DATA_DIR});
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        const bool traced = run.errors.find("state") != std::string::npos;
+        EXPECT_EQ(traced, verbose) << run.errors;
+        if (verbose) {
+            EXPECT_NE(run.errors.find("round state 0 -> 4\npanel state 0 -> 7\n"),
+                      std::string::npos)
+                << run.errors;
+        }
+    }
+}
+
 TEST(ShellIntegration, OnlyUnnamedComputerSeatsNeedTheNamesFile)
 {
     // The data folder without "Names.CFG".
