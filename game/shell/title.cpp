@@ -166,7 +166,10 @@ void runTitleSequence()
         loadForRun();
     openGameDisplay();
     clearDisplay();
-    playIntro();
-    clearDisplay();
+    // Whoever chose a replay has come to watch it, not to be greeted again.
+    if (!replaying()) {
+        playIntro();
+        clearDisplay();
+    }
     gameState = gameMatch;
 }
