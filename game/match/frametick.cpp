@@ -319,6 +319,8 @@ void frameTick(const char* statusText)
     updateCoins();
     expireChatLines();
     if (replaying()) {
+        if (replayRanOutOfCutRecord() && roundState != roundMatchEnd)
+            endMatchNow(panelDisconnected);
         if (replayFrameShown())
             drawFrame(statusText);
         holdPausedReplay(statusText);

@@ -219,6 +219,10 @@ void applyReplayCharge(const ReplayEntry& entry);
 // difference it names the shot and both hashes on standard error and ends the program with
 // replayDifferenceStatus.
 void checkReplayShot(int32_t shotNumber);
+// A record of a match somebody quit (or whose connection was lost) holds nothing of what came
+// after its last entry and shot: true once a replay of one has played all of them, when the
+// match is to end as the recorded one did.
+bool replayRanOutOfCutRecord();
 
 // --stats FILE: one line per shot (format in stats.cpp). A shot's line is written when the
 // next shot starts, at statsShotEnd, or when the file is closed, so call statsShotEnd once the

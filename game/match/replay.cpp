@@ -531,11 +531,17 @@ void checkReplayShot(int32_t shotNumber)
     shotsChecked = std::max(shotsChecked, shotNumber);
 }
 
+bool replayRanOutOfCutRecord()
+{
+    return active && playedRounds >= 0 && playedRounds < header.rounds && nextEntry >= entries.size()
+           && static_cast<size_t>(shotsChecked) >= shotHashes.size();
+}
+
 void checkReplayEnd()
 {
     // A viewer who quits a replay before its last round has seen all they wanted: what was
-    // left of the record is no difference.
-    if (!active || roundsPlayed < rounds)
+    // left of the record is no difference. A match cut short is checked where it was cut.
+    if (!active || (roundsPlayed < rounds && !replayRanOutOfCutRecord()))
         return;
     if (nextEntry < entries.size())
         reportDifference("the match ended with " + std::to_string(entries.size() - nextEntry)

@@ -388,4 +388,23 @@ TEST(RecordsIntegration, APersonBeforeComputerPlayersReplaysInStep)
               linesStartingWith(runs.played.output, standingLines));
 }
 
+// The record of a match somebody quit ends where it was quit: its replay ends there too, with
+// the standings it had, instead of waiting at the person's turn for a command never made.
+TEST(RecordsIntegration, AMatchSomebodyQuitReplaysToWhereItWasQuit)
+{
+    if (!matchesPlay())
+        GTEST_SKIP() << "sb does not play whole headless matches yet";
+    const PlayedAndReplayed runs = playThenReplay(
+        "human:Ann,killer",
+        "wait defenses\nclick\n"
+        "wait idle\nclick button 6\nwait frames 10\nclick\n"
+        "wait idle\nkey escape\nwait quit\ntype y\n");
+    ASSERT_EQ(runs.played.exitCode, 0) << runs.played.errors;
+    EXPECT_NE(runs.record.find("\nplayed 0\n"), std::string::npos) << runs.record;
+    EXPECT_NE(runs.record.find("\nshot 2 "), std::string::npos) << runs.record;
+    EXPECT_EQ(runs.replay.exitCode, 0) << runs.replay.errors;
+    EXPECT_EQ(linesStartingWith(runs.replay.output, standingLines),
+              linesStartingWith(runs.played.output, standingLines));
+}
+
 } // namespace
