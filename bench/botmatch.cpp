@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,7 +37,6 @@ bool playMatch(uint32_t seed, long* frames, long* peakKb)
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     setenv("SKYBURNS_DATA", SB_DATA_DIR, 1);
-    setenv("SKYBURNS_CONFIG", "/tmp", 0);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, SB_EXE, &actions, nullptr, const_cast<char**>(args), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -63,6 +63,17 @@ bool playMatch(uint32_t seed, long* frames, long* peakKb)
 
 void headlessBotMatch(benchmark::State& state)
 {
+    // The matches keep their settings and records in a folder of their own, never a player's.
+    char settingsFolder[] = "/tmp/bench_botmatch_XXXXXX";
+    if (mkdtemp(settingsFolder) == nullptr) {
+        state.SkipWithError("no scratch folder for the matches' settings");
+        return;
+    }
+    setenv("SKYBURNS_CONFIG", settingsFolder, 1);
+    struct RemoveFolder {
+        const char* path;
+        ~RemoveFolder() { std::filesystem::remove_all(path); }
+    } removeFolder{settingsFolder};
     uint32_t seed = 1;
     long totalFrames = 0;
     long peakKb = 0;
