@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -121,6 +123,25 @@ void fillList(QTreeWidget* list)
     }
 }
 
+// How many records the folder keeps; the settings file takes the number when the main window
+// closes, and the next match's record prunes to it.
+QLayout* keptRecordsRow()
+{
+    auto* kept = new QSpinBox;
+    kept->setObjectName(QStringLiteral("keptRecords"));
+    kept->setRange(0, mostKeptRecords);
+    kept->setSpecialValueText(QStringLiteral("none: record nothing"));
+    kept->setValue(keptRecords);
+    QObject::connect(kept, &QSpinBox::valueChanged, [](int value) { keptRecords = value; });
+    auto* label = new QLabel(QStringLiteral("&Keep the newest records:"));
+    label->setBuddy(kept);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(kept);
+    row->addStretch();
+    return row;
+}
+
 } // namespace
 
 std::vector<ReplayListEntry> replayListEntries()
@@ -192,6 +213,7 @@ QDialog* openReplayDialog(QWidget* owner)
     layout->addWidget(new QLabel(QStringLiteral(
         "While it plays: Space pauses, 1 2 4 8 and F choose the speed,\n"
         "N and R skip to the next turn and round, Escape leaves.")));
+    layout->addLayout(keptRecordsRow());
     layout->addWidget(buttons);
     dialog->show();
     dialog->raise();

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <sys/stat.h>
@@ -199,6 +200,17 @@ TEST_F(MainWindow, WatchAReplayListsTheRecordsAndPlaysTheChosenOneByItsOwnPath)
     EXPECT_TRUE(QTest::qWaitFor([] { return !lastMessageBox().empty(); }, 10000));
     EXPECT_NE(lastMessageBox().find("differs from its record: shot 1"), std::string::npos) << lastMessageBox();
     unsetenv("SKYBURNS_REPLAY_GAME");
+
+    // The number of records kept is a setting that Exit keeps.
+    click("&File", "&Watch a Replay...");
+    dialog = window()->findChild<QDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    auto* kept = dialog->findChild<QSpinBox*>(QStringLiteral("keptRecords"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->value(), defaultKeptRecords);
+    kept->setValue(7);
+    click("&File", "E&xit");
+    EXPECT_EQ(intAt(readWholeFile(settingsPath()), 168), 7);
 }
 
 TEST_F(MainWindow, HowToPlayShowsTheHelpPage)
