@@ -234,7 +234,7 @@ void InternetStatusDialog::showStatus(int32_t code, int32_t count)
     switch (code) {
     case statusAssembled:
         setStatus(internetStatusText(code, count));
-        if (playerCount >= 1) {
+        if (matchState.playerCount >= 1) {
             playMatch();
         } else if (headlessMode()) {
             // Nobody could cancel: the run ends instead of waiting for ever.
@@ -302,8 +302,8 @@ void InternetStatusDialog::playMatch()
     prepareNetworkRecord();
     host.playMatch();
     endNetworkMatch();
-    currentPlayer = 0;
-    playerCount = 0;
+    matchState.currentPlayer = 0;
+    matchState.playerCount = 0;
 }
 
 void runStatusDialog()

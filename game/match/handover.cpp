@@ -21,10 +21,10 @@ bool personHere(int32_t seat)
 
 bool hotSeat()
 {
-    if (networkActive)
+    if (matchState.networkActive)
         return false;
     int32_t people = 0;
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat) {
         if (personHere(seat))
             ++people;
     }
@@ -37,13 +37,13 @@ void waitForClickOrKey(const char* statusText)
     const int32_t wasEnabled = inputEnabled;
     inputEnabled = 0;
     bool answered = false;
-    while (!answered && roundState != roundMatchEnd) {
+    while (!answered && matchState.roundState != roundMatchEnd) {
         frameTick(statusText);
         while (!answered && pumpMessage()) {
-            if (gameMessage.kind == messageCharacter && gameMessage.key == keyEscape)
+            if (gameInput.message.kind == messageCharacter && gameInput.message.key == keyEscape)
                 askQuitQuestion();
-            answered = gameMessage.kind == messageButtonUp ||
-                       (gameMessage.kind == messageKeyDown && gameMessage.key != keyEscape);
+            answered = gameInput.message.kind == messageButtonUp ||
+                       (gameInput.message.kind == messageKeyDown && gameInput.message.key != keyEscape);
         }
     }
     inputEnabled = wasEnabled;
@@ -64,7 +64,7 @@ void handOverTo(int32_t seat)
     char status[96];
     std::snprintf(status, sizeof status, "%s^8's turn: click when you have the mouse.",
                   players[seat].name);
-    scrollToShip(currentShip);
+    scrollToShip(matchState.currentShip);
     waitForClickOrKey(status);
     flushMessages();
 }

@@ -55,10 +55,10 @@ void showHelpPage()
     inputEnabled = 0;
     helpShown = 1;
     bool closed = false;
-    while (!closed && roundState != roundMatchEnd) {
+    while (!closed && matchState.roundState != roundMatchEnd) {
         frameTick(nullptr);
         while (!closed && pumpMessage())
-            closed = gameMessage.kind == messageButtonUp || gameMessage.kind == messageKeyDown;
+            closed = gameInput.message.kind == messageButtonUp || gameInput.message.kind == messageKeyDown;
     }
     helpShown = 0;
     inputEnabled = wasEnabled;

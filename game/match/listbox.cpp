@@ -184,10 +184,10 @@ const char* listBoxTitle()
 {
     static char title[32];
     title[0] = '\0';
-    if (currentShip != nullptr && listMode == listPower)
-        std::snprintf(title, sizeof title, "^2Power: ^8%d", shownPower(currentShip->power));
-    else if (currentShip != nullptr && listMode == listAngle)
-        std::snprintf(title, sizeof title, "^2Angle: ^8%d", shownAngle(currentShip->angle));
+    if (matchState.currentShip != nullptr && listMode == listPower)
+        std::snprintf(title, sizeof title, "^2Power: ^8%d", shownPower(matchState.currentShip->power));
+    else if (matchState.currentShip != nullptr && listMode == listAngle)
+        std::snprintf(title, sizeof title, "^2Angle: ^8%d", shownAngle(matchState.currentShip->angle));
     return title;
 }
 
@@ -195,8 +195,8 @@ DefenseRow* drawListBox(int copyToView)
 {
     // The strip must hold the whole box (a damaged picture may be smaller).
     if (!panelStrip || panelStrip->width < listBoxX + listBoxWidth ||
-        panelStrip->height < listBoxY + listBoxHeight || currentPlayer < 0 ||
-        currentPlayer >= maxPlayers)
+        panelStrip->height < listBoxY + listBoxHeight || matchState.currentPlayer < 0 ||
+        matchState.currentPlayer >= maxPlayers)
         return nullptr;
     Shape* previousTarget = drawTarget;
     ClipRect previousClip = targetClip;
@@ -205,13 +205,13 @@ DefenseRow* drawListBox(int copyToView)
     fillRect(listBoxX, listBoxY, listBoxWidth, listBoxHeight, boxColour);
     DefenseRow* chosen = nullptr;
     if (listMode == listWeapons)
-        drawWeaponRows(currentPlayer);
+        drawWeaponRows(matchState.currentPlayer);
     else if (listMode == listDefenses)
-        chosen = drawDefenseRows(currentPlayer);
-    else if (currentShip && listMode == listPower)
-        drawPowerBar(currentShip);
-    else if (currentShip && listMode == listAngle)
-        drawAngleDial(currentShip);
+        chosen = drawDefenseRows(matchState.currentPlayer);
+    else if (matchState.currentShip && listMode == listPower)
+        drawPowerBar(matchState.currentShip);
+    else if (matchState.currentShip && listMode == listAngle)
+        drawAngleDial(matchState.currentShip);
     setDrawTarget(previousTarget);
     targetClip = previousClip;
     if (copyToView == 1 && panelShown && world)

@@ -273,3 +273,6 @@ bool readSeatResultLine(const std::string& line, SeatResult* parsed);
 
 // Closes every file above without writing more and forgets the replay, as at start-up.
 void resetMatchRecording();
+// Everything of the match folder back to its start-up values: the loop, the frame tick, the
+// panel, the lists, the quotes, the commands, the records.
+void resetWholeMatch();

@@ -107,7 +107,7 @@ int32_t stripHeight()
 
 bool panelAtTop()
 {
-    return currentShip != nullptr && currentShip->y > lowShipY;
+    return matchState.currentShip != nullptr && matchState.currentShip->y > lowShipY;
 }
 
 bool overStrip(int32_t worldX, int32_t worldY)
@@ -129,11 +129,11 @@ bool hits(const PanelButton* button, float x, float y)
                               static_cast<float>(panelY + button->y),
                               static_cast<float>(button->width));
     case hitHandle: {
-        if (currentShip == nullptr)
+        if (matchState.currentShip == nullptr)
             return false;
         int32_t handleX = 0;
         int32_t handleY = 0;
-        pointFromShip(currentShip, currentShip->angle, handleDistance, &handleX, &handleY);
+        pointFromShip(matchState.currentShip, matchState.currentShip->angle, handleDistance, &handleX, &handleY);
         return circlesOverlap(x, y, 1, static_cast<float>(handleX), static_cast<float>(handleY),
                               handleRadius);
     }
@@ -173,13 +173,13 @@ void addButton(const ButtonRow& row)
 
 void drawTurnPointer()
 {
-    if (!panelOverlay.turnPointer || currentShip == nullptr)
+    if (!panelOverlay.turnPointer || matchState.currentShip == nullptr)
         return;
-    const int32_t halfWidth = currentShip->frames[0] != nullptr ? currentShip->frames[0]->width / 2
+    const int32_t halfWidth = matchState.currentShip->frames[0] != nullptr ? matchState.currentShip->frames[0]->width / 2
                                                                 : 0;
     const int32_t swing = sinTable[pointerPhase] * pointerSwing / 256;
-    const int32_t x = static_cast<int32_t>(currentShip->x);
-    const int32_t y = static_cast<int32_t>(currentShip->y);
+    const int32_t x = static_cast<int32_t>(matchState.currentShip->x);
+    const int32_t y = static_cast<int32_t>(matchState.currentShip->y);
     const Shape* fromLeft = arrowSprites[pointerFrame];
     const Shape* fromRight = secondArrowSprites[pointerFrame];
     const int32_t leftReach = halfWidth + pointerGap + swing + (fromLeft ? fromLeft->width / 2 : 0);
@@ -191,11 +191,11 @@ void drawTurnPointer()
 
 void drawAngleMarker()
 {
-    if (!panelOverlay.markerShown || currentShip == nullptr || anglePicture == nullptr)
+    if (!panelOverlay.markerShown || matchState.currentShip == nullptr || anglePicture == nullptr)
         return;
     int32_t x = 0;
     int32_t y = 0;
-    pointFromShip(currentShip, panelOverlay.markerAngle, markerDistance, &x, &y);
+    pointFromShip(matchState.currentShip, panelOverlay.markerAngle, markerDistance, &x, &y);
     const int32_t left = x - anglePicture->hotX;
     const int32_t top = y - anglePicture->hotY;
     if (panelShown && rectsOverlap(static_cast<float>(left), static_cast<float>(top),
@@ -232,8 +232,8 @@ void drawMousePointer()
     if (cursorPicture == nullptr)
         return;
     // Where the pointer is over the playfield, however wide the view.
-    const int32_t x = scrollX + mouseX * viewWidth / displayWidth;
-    const int32_t y = scrollY + mouseY * viewWidth / displayWidth;
+    const int32_t x = scrollX + gameInput.mouseX * viewWidth / displayWidth;
+    const int32_t y = scrollY + gameInput.mouseY * viewWidth / displayWidth;
     drawShapeBlendSaved(overlayLayer, cursorPicture, x, y, 0);
 }
 
@@ -303,10 +303,10 @@ void stepPanelScroller()
 
 void paintMoneyField()
 {
-    if (panelStrip == nullptr || currentPlayer < 0 || currentPlayer >= maxPlayers)
+    if (panelStrip == nullptr || matchState.currentPlayer < 0 || matchState.currentPlayer >= maxPlayers)
         return;
     char money[24];
-    std::snprintf(money, sizeof money, "$%d", players[currentPlayer].money);
+    std::snprintf(money, sizeof money, "$%d", players[matchState.currentPlayer].money);
     Shape* previous = drawTarget;
     setDrawTarget(panelStrip);
     fillRect(moneyFieldX, moneyFieldY, moneyFieldWidth, moneyFieldHeight, panelBackground);
@@ -389,8 +389,8 @@ void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y)
         return;
     }
     case hitHandle:
-        if (currentShip != nullptr) {
-            pointFromShip(currentShip, currentShip->angle, handleDistance, x, y);
+        if (matchState.currentShip != nullptr) {
+            pointFromShip(matchState.currentShip, matchState.currentShip->angle, handleDistance, x, y);
             *x -= scrollX;
             *y -= scrollY;
             return;
@@ -406,15 +406,15 @@ void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y)
 
 void hoverLabelPlace(const PanelButton* hot, int32_t* labelX, int32_t* labelY)
 {
-    const int32_t x = scrollX + mouseX;
-    const int32_t y = scrollY + mouseY;
+    const int32_t x = scrollX + gameInput.mouseX;
+    const int32_t y = scrollY + gameInput.mouseY;
     const Font* font = &textFonts[0];
     const int32_t width = textWidth(font, hot->label, 1);
     const bool onStrip = hot->hitKind != hitOutside && hot->hitKind != hitHandle;
     if (!onStrip) {
         // Beside the pointer, or to its left near the view's right edge.
         *labelX = x + labelOffsetX;
-        if (mouseX + labelOffsetX + width + labelSwing > static_cast<int32_t>(displayWidth))
+        if (gameInput.mouseX + labelOffsetX + width + labelSwing > static_cast<int32_t>(displayWidth))
             *labelX = x - labelOffsetX - width - labelSwing;
         *labelY = y;
         return;
@@ -471,8 +471,8 @@ void drawPanelOverlay()
 
 void panelFrame(int takeCommand, const char* statusTextShown)
 {
-    const bool localHuman = currentPlayer >= 0 && currentPlayer < maxPlayers &&
-                            players[currentPlayer].type == playerHuman && turnDeadline != 0;
+    const bool localHuman = matchState.currentPlayer >= 0 && matchState.currentPlayer < maxPlayers &&
+                            players[matchState.currentPlayer].type == playerHuman && matchState.turnDeadline != 0;
     if (localHuman) {
         ++inputFrames;
         // What the recorded person did after the last of these frames.
@@ -489,11 +489,11 @@ void panelFrame(int takeCommand, const char* statusTextShown)
     }
     panelOverlay.markerShown = localHuman ? 1 : 0;
     // Angle mode shows the angle being dialled.
-    if (panelState != panelAngle && currentShip != nullptr)
-        panelOverlay.markerAngle = currentShip->angle;
-    if (networkActive && localHuman && turnDeadline > 1 &&
-        static_cast<int32_t>(elapsedMs() - turnDeadline) >= 0) {
-        switch (panelState) {
+    if (matchState.panelState != panelAngle && matchState.currentShip != nullptr)
+        panelOverlay.markerAngle = matchState.currentShip->angle;
+    if (matchState.networkActive && localHuman && matchState.turnDeadline > 1 &&
+        static_cast<int32_t>(elapsedMs() - matchState.turnDeadline) >= 0) {
+        switch (matchState.panelState) {
         case panelIdle:
         case panelAngle:
         case panelPower:
@@ -502,7 +502,7 @@ void panelFrame(int takeCommand, const char* statusTextShown)
         case panelSelectDefenseList:
         case panelSelectWeaponList:
             issueCommand("SKI0", 1);
-            turnDeadline = 0;
+            matchState.turnDeadline = 0;
             turnSkipped = 1;
             break;
         default:

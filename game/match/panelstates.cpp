@@ -32,7 +32,7 @@ char idleStatus[idleStatusSize];
 
 bool inTurn(int32_t state)
 {
-    return panelState == state && roundState == roundTurn;
+    return matchState.panelState == state && matchState.roundState == roundTurn;
 }
 
 // Appends to the status line, cutting it at the end of the buffer.
@@ -52,12 +52,12 @@ void appendValue(int textId, int32_t value, int blanks)
 
 const char* idleStatusLine()
 {
-    const ShipNode* ship = currentShip;
-    std::snprintf(idleStatus, sizeof idleStatus, "%s^8:     ", players[currentPlayer].name);
+    const ShipNode* ship = matchState.currentShip;
+    std::snprintf(idleStatus, sizeof idleStatus, "%s^8:     ", players[matchState.currentPlayer].name);
     appendStatus(loadText(textLoadedWeapon));
-    appendStatus(weaponListName(currentPlayer, listedWeapon(currentPlayer, selectedWeapon)).c_str());
+    appendStatus(weaponListName(matchState.currentPlayer, listedWeapon(matchState.currentPlayer, matchState.selectedWeapon)).c_str());
     appendStatus("      ");
-    appendValue(textStatusMoney, players[currentPlayer].money, 6);
+    appendValue(textStatusMoney, players[matchState.currentPlayer].money, 6);
     if (ship != nullptr) {
         if (ship->defense != nullptr)
             appendValue(textStatusDefense, ship->defense->strength, 6);
@@ -75,7 +75,7 @@ void pressButton(const PanelButton* button)
         char quote[80];
         std::snprintf(quote, sizeof quote, "QUO%s", shotQuote());
         issueCommand(quote, 1);
-        turnDeadline = 0;
+        matchState.turnDeadline = 0;
     }
     issueCommand(button->command, 1);
     setPanelState(button->resultCode);
@@ -88,20 +88,20 @@ void runIdlePanel()
     setPanelStatus(idleStatusLine());
     showPanel();
     // A click that ended the mode before this one is not a click on a button.
-    clickState = 0;
+    gameInput.clickState = 0;
     bool held = false;
     openInputLoop = waitIdle;
     while (inTurn(panelIdle)) {
         stepPanelScroller();
-        int32_t x = mouseX;
-        int32_t y = mouseY;
+        int32_t x = gameInput.mouseX;
+        int32_t y = gameInput.mouseY;
         readMouse(&x, &y);
         const PanelButton* hit = buttonAt(x, y);
-        if (clickState == 1)
+        if (gameInput.clickState == 1)
             held = true;
         panelOverlay.hotButton = hit;
-        panelOverlay.pressed = held && clickState != 2 ? 1 : 0;
-        if (clickState == 2) {
+        panelOverlay.pressed = held && gameInput.clickState != 2 ? 1 : 0;
+        if (gameInput.clickState == 2) {
             held = false;
             if (hit != nullptr && turnSkipped == 0)
                 pressButton(hit);
@@ -114,8 +114,8 @@ void runIdlePanel()
     panelOverlay.hotButton = nullptr;
     panelOverlay.pressed = 0;
     panelOverlay.cursorShown = 0;
-    idleMouseX = mouseX;
-    idleMouseY = mouseY;
+    idleMouseX = gameInput.mouseX;
+    idleMouseY = gameInput.mouseY;
 }
 
 // Mouse movement since the last frame, with the mouse put back at the view's centre.
@@ -132,7 +132,7 @@ int32_t horizontalMove()
 // kept for the next, so slow movement still turns the dial.
 int32_t sensitiveMove(int32_t* leftOver)
 {
-    const int32_t scaled = horizontalMove() * dialSensitivity + *leftOver;
+    const int32_t scaled = horizontalMove() * matchSettings.dialSensitivity + *leftOver;
     *leftOver = scaled % fullVolumePercent;
     return scaled / fullVolumePercent;
 }
@@ -169,7 +169,7 @@ int32_t keyNudge(bool angle)
 // the relay, the same on every instance, so the dial stays still from the click until then.
 void runDial(int32_t state)
 {
-    ShipNode* ship = currentShip;
+    ShipNode* ship = matchState.currentShip;
     if (ship == nullptr) {
         setPanelState(panelIdle);
         return;
@@ -182,7 +182,7 @@ void runDial(int32_t state)
     setListBoxButton(angle ? "ASL0" : "PSL0", angle ? textAngleButton : textPowerButton);
     listMode = angle ? listAngle : listPower;
     setMouse(viewCentreX, viewCentreY);
-    clickState = 0;
+    gameInput.clickState = 0;
     int32_t& stored = angle ? ship->angle : ship->power;
     int32_t working = stored;
     bool confirmed = false;
@@ -191,10 +191,10 @@ void runDial(int32_t state)
     while (inTurn(state)) {
         if (confirmed) {
             horizontalMove();
-        } else if (clickState == 2 && turnDeadline != 0) {
+        } else if (gameInput.clickState == 2 && matchState.turnDeadline != 0) {
             playEffect(sampleMouseClick);
             confirmed = true;
-            if (!networkActive)
+            if (!matchState.networkActive)
                 setPanelState(panelIdle);
             char command[16];
             std::snprintf(command, sizeof command, "%s%d", angle ? "ANG" : "POW", working);
@@ -233,23 +233,23 @@ void toggleOverview(bool* overview)
     *overview = !*overview;
     if (*overview)
         return;
-    const int32_t x = mouseX * worldWidth / displayWidth - viewCentreX;
-    const int32_t y = mouseY * worldHeight / displayHeight - viewCentreY;
+    const int32_t x = gameInput.mouseX * worldWidth / displayWidth - viewCentreX;
+    const int32_t y = gameInput.mouseY * worldHeight / displayHeight - viewCentreY;
     setMouse(std::clamp(x, 0, static_cast<int32_t>(displayWidth)),
              std::clamp(y, 0, static_cast<int32_t>(displayHeight)));
 }
 
 void showWholeField()
 {
-    int32_t x = mouseX;
-    int32_t y = mouseY;
+    int32_t x = gameInput.mouseX;
+    int32_t y = gameInput.mouseY;
     readMouse(&x, &y);
     showWholeWorld();
 }
 
 void zoomBackIn()
 {
-    while (viewWidth > displayWidth && roundState != roundMatchEnd) {
+    while (viewWidth > displayWidth && matchState.roundState != roundMatchEnd) {
         stepView();
         frameTick(nullptr);
     }
@@ -259,7 +259,7 @@ void runExplore()
 {
     hidePanel();
     setMouse(scrollX, scrollY);
-    clickState = 0;
+    gameInput.clickState = 0;
     openInputLoop = waitExplore;
     char hint[idleStatusSize];
     std::snprintf(hint, sizeof hint, "%s", loadText(textExploreHint));
@@ -267,7 +267,7 @@ void runExplore()
     while (inTurn(panelExplore)) {
         if (keyPressed == keyTab)
             toggleOverview(&overview);
-        if (clickState == 2 && turnDeadline != 0) {
+        if (gameInput.clickState == 2 && matchState.turnDeadline != 0) {
             playEffect(sampleMouseClick);
             setPanelState(panelIdle);
             if (overview)
@@ -291,15 +291,15 @@ bool settleBeforeShot()
     for (int32_t i = 0; i < settleFrames; ++i)
         frameTick(nullptr);
     showPalette(gamePalette);
-    return roundState == roundTurn;
+    return matchState.roundState == roundTurn;
 }
 
 void runFire()
 {
     if (!autoResolve) {
         hidePanel();
-        scrollToShip(currentShip);
-        if (roundState != roundTurn)
+        scrollToShip(matchState.currentShip);
+        if (matchState.roundState != roundTurn)
             return;
         setPanelState(panelIdle);
     }
@@ -318,7 +318,7 @@ void runDisconnected()
     if (!headlessMode())
         waitForCharacter(loadText(textDisconnected));
     endMatchNow(panelMatchEnding);
-    networkActive = 0;
+    matchState.networkActive = 0;
 }
 
 void selectList(const char* command, int textId, int32_t mode)
@@ -348,24 +348,24 @@ InputWait currentInputWait()
         return waitQuestion;
     if (openInputLoop == waitEnd)
         return waitEnd;
-    const bool localHuman = roundState == roundTurn && currentPlayer >= 0 &&
-                            currentPlayer < maxPlayers &&
-                            players[currentPlayer].type == playerHuman && turnDeadline != 0;
+    const bool localHuman = matchState.roundState == roundTurn && matchState.currentPlayer >= 0 &&
+                            matchState.currentPlayer < maxPlayers &&
+                            players[matchState.currentPlayer].type == playerHuman && matchState.turnDeadline != 0;
     if (!localHuman)
         return waitNothing;
     // A loop that has taken its input already and is on its way out waits for nothing.
     switch (openInputLoop) {
     case waitIdle:
-        return panelState == panelIdle ? waitIdle : waitNothing;
+        return matchState.panelState == panelIdle ? waitIdle : waitNothing;
     case waitAngle:
-        return panelState == panelAngle ? waitAngle : waitNothing;
+        return matchState.panelState == panelAngle ? waitAngle : waitNothing;
     case waitPower:
-        return panelState == panelPower ? waitPower : waitNothing;
+        return matchState.panelState == panelPower ? waitPower : waitNothing;
     case waitExplore:
-        return panelState == panelExplore ? waitExplore : waitNothing;
+        return matchState.panelState == panelExplore ? waitExplore : waitNothing;
     case waitWeapons:
     case waitDefenses:
-        return panelState == panelList ? openInputLoop : waitNothing;
+        return matchState.panelState == panelList ? openInputLoop : waitNothing;
     default:
         return waitNothing;
     }
@@ -373,14 +373,14 @@ InputWait currentInputWait()
 
 void runTurnPanel()
 {
-    while (roundState == roundTurn && gameState == gameMatch) {
-        switch (panelState) {
+    while (matchState.roundState == roundTurn && matchState.gameState == gameMatch) {
+        switch (matchState.panelState) {
         case panelIdle:
             runIdlePanel();
             break;
         case panelAngle:
         case panelPower:
-            runDial(panelState);
+            runDial(matchState.panelState);
             break;
         case panelExplore:
             runExplore();
@@ -389,8 +389,8 @@ void runTurnPanel()
             runFire();
             break;
         case panelCentre:
-            scrollToShip(currentShip);
-            if (panelState == panelCentre)
+            scrollToShip(matchState.currentShip);
+            if (matchState.panelState == panelCentre)
                 setPanelState(panelIdle);
             break;
         case panelDisconnected:
@@ -416,13 +416,13 @@ void runTurnPanel()
             break;
         case panelFireRequested:
             // A network game waits for its fire command to come back from the server.
-            if (!networkActive)
+            if (!matchState.networkActive)
                 setPanelState(panelFire);
             else
                 panelFrame(1, nullptr);
             break;
         case panelJumpRequested:
-            if (!networkActive)
+            if (!matchState.networkActive)
                 setPanelState(panelJump);
             else
                 panelFrame(1, nullptr);

@@ -94,13 +94,13 @@ void fillHeaderEntry(ResultEntry* entry)
     entry->seat = -1;
     char roundWord[32];
     std::snprintf(roundWord, sizeof roundWord, "%s", loadText(textRoundResults));
-    std::snprintf(entry->text, sizeof entry->text, "%s%d%s", roundWord, roundsPlayed,
+    std::snprintf(entry->text, sizeof entry->text, "%s%d%s", roundWord, matchState.roundsPlayed,
                   loadText(textResults));
 }
 
 bool finalRound()
 {
-    return roundsPlayed >= rounds;
+    return matchState.roundsPlayed >= matchSettings.rounds;
 }
 
 const char* standingsTitle()
@@ -131,11 +131,11 @@ void buildStandings()
 // Humans, here or at another machine, earn interest; computer players do not.
 void payInterest()
 {
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat) {
         PlayerRecord& player = players[seat];
         if (player.type != playerHuman && player.type != playerRemote)
             continue;
-        int64_t money = player.money + int64_t(player.money) * interestPercent / 100;
+        int64_t money = player.money + int64_t(player.money) * matchSettings.interestPercent / 100;
         player.money = money > INT32_MAX ? INT32_MAX : money < INT32_MIN ? INT32_MIN
                                                                         : static_cast<int32_t>(money);
     }
@@ -174,8 +174,8 @@ bool takeRelease(bool keysCount)
 {
     bool released = false;
     while (pumpMessage()) {
-        if (gameMessage.kind == messageButtonUp ||
-            (keysCount && gameMessage.kind == messageKeyDown))
+        if (gameInput.message.kind == messageButtonUp ||
+            (keysCount && gameInput.message.kind == messageKeyDown))
             released = true;
     }
     return released;
@@ -183,7 +183,7 @@ bool takeRelease(bool keysCount)
 
 bool matchEnding()
 {
-    return roundState == roundMatchEnd;
+    return matchState.roundState == roundMatchEnd;
 }
 
 void waitForPlayers()
@@ -191,14 +191,14 @@ void waitForPlayers()
     // Headless runs have nobody to look: the screen goes on at once.
     if (headlessMode())
         return;
-    uint32_t limit = finalRound() ? lastRoundWaitMs : networkActive ? networkWaitMs : localWaitMs;
+    uint32_t limit = finalRound() ? lastRoundWaitMs : matchState.networkActive ? networkWaitMs : localWaitMs;
     if (finalRound())
         replayReachesItsEnd();
     uint32_t start = elapsedMs();
     while (elapsedMs() - start < limit && !matchEnding() && !takeRelease(true)) {
         drawResultsScreen(flyInEnd, textColour);
         frameTick(clickToGoOnText);
-        if (clickState == 2)  // a click the frame tick took (an input script's)
+        if (gameInput.clickState == 2)  // a click the frame tick took (an input script's)
             break;
     }
 }
@@ -211,7 +211,7 @@ void fadeOut()
             showPaletteLevel(gamePalette, 256 - 4 * k);
         drawResultsScreen(flyInEnd, textColour);
         frameTick(nullptr);
-        if (clickState == 2)
+        if (gameInput.clickState == 2)
             break;
     }
 }
@@ -240,9 +240,9 @@ void drawResultsScreen(int32_t s, uint8_t colour)
 
 void tallyResults()
 {
-    ++roundsPlayed;
+    ++matchState.roundsPlayed;
     entryCount = 0;
-    int32_t seats = playerCount < maxPlayers ? playerCount : maxPlayers;
+    int32_t seats = matchState.playerCount < maxPlayers ? matchState.playerCount : maxPlayers;
     for (int32_t seat = 0; seat < seats; ++seat)
         fillSeatEntry(&entries[entryCount++], seat);
     fillHeaderEntry(&entries[entryCount++]);

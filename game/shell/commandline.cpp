@@ -128,8 +128,8 @@ void applyLobbyOptions(const LobbyOptions& options)
     if (!options.internetStart)
         return;
     internetStart = 1;
-    currentPlayer = 0;
-    playerCount = 0;
+    matchState.currentPlayer = 0;
+    matchState.playerCount = 0;
     prepareSeat(0);
     players[0].type = playerHuman;
     players[0].totalScore = 0;
@@ -141,11 +141,11 @@ void applyLobbyOptions(const LobbyOptions& options)
     if (options.hasGameName)
         std::memcpy(gameName, options.gameName, sizeof(options.gameName));
     if (options.fullScreenOn)
-        fullScreen = 1;
+        matchSettings.fullScreen = 1;
     if (options.musicOn >= 0)
-        musicOn = options.musicOn;
+        matchSettings.musicOn = options.musicOn;
     if (options.soundOn >= 0)
-        soundOn = options.soundOn;
+        matchSettings.soundOn = options.soundOn;
     if (options.hasBasePort)
         basePort = options.basePort;
     creatorFlag = options.creator ? 1 : 0;
@@ -427,13 +427,13 @@ const char* usageText()
 
 void fillRequestedSeats(const std::vector<SeatRequest>& seats)
 {
-    currentPlayer = 0;
-    playerCount = 0;
+    matchState.currentPlayer = 0;
+    matchState.playerCount = 0;
     for (const SeatRequest& seat : seats) {
-        prepareSeat(currentPlayer);
+        prepareSeat(matchState.currentPlayer);
         storeSeat(seat.type,
-                  seat.name.empty() ? defaultSeatName(seat.type, currentPlayer) : seat.name);
-        ++currentPlayer;
+                  seat.name.empty() ? defaultSeatName(seat.type, matchState.currentPlayer) : seat.name);
+        ++matchState.currentPlayer;
     }
 }
 

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     seedRandom(matchSeed(options));
     fillTrigTables();
     // Held in milliseconds from here on.
-    turnSeconds *= 1000;
+    matchSettings.turnSeconds *= 1000;
 
     if (!createMainWindow())
         return 1;

@@ -62,7 +62,7 @@ bool updateCoin(CoinNode* coin)
         coin->frame = (coin->frame + 1) % coinFrames;
     }
     const Shape* picture = coin->shapes ? coin->shapes[coin->frame] : nullptr;
-    if (roundState == roundResolve) {
+    if (matchState.roundState == roundResolve) {
         const float radius = static_cast<float>(widthOf(picture) / 2);
         for (ShipNode* ship = ships.head; ship; ship = ship->next) {
             if (!circlesOverlap(coin->x, coin->y, radius, ship->x, ship->y,
@@ -72,7 +72,7 @@ bool updateCoin(CoinNode* coin)
                 if (ship->owner >= 0 && ship->owner < maxPlayers)
                     players[ship->owner].money += coin->value;
             } else {
-                ship->health += startingHealth / 2;
+                ship->health += matchSettings.startingHealth / 2;
             }
             playEffect(sampleCoin);
             return false;

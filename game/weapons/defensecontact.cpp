@@ -61,7 +61,7 @@ bool quietSince(bool seen, int32_t last, int32_t quiet)
 
 bool inShot()
 {
-    return roundState == roundResolve;
+    return matchState.roundState == roundResolve;
 }
 
 void stampRing(const ShipNode* ship, int32_t value, int32_t colour)
@@ -246,7 +246,7 @@ bool defenseContact(ShipNode* ship)
 {
     noteShotStep();
     Defense* defense = ship->defense;
-    if (!defense || ship->owner == currentPlayer)
+    if (!defense || ship->owner == matchState.currentPlayer)
         return false;
     Skyburn* const cursor = projectiles.current;
     bool active = false;
@@ -274,7 +274,7 @@ bool predictionMeetsDefense(Skyburn* probe)
     bool stopped = false;
     for (ShipNode* ship = ships.head; ship && !stopped; ship = ship->next) {
         Defense* defense = ship->defense;
-        if (!defense || ship->owner == currentPlayer || !inReach(ship, defense, probe))
+        if (!defense || ship->owner == matchState.currentPlayer || !inReach(ship, defense, probe))
             continue;
         if (defense->defenseKind == defenseBounce || defense->defenseKind == defenseAbsorb) {
             stopped = true;

@@ -1,6 +1,7 @@
 // The shot resolution: the lists and state a shot fills, and the frame that runs ships,
 // Skyburns, defenses and particles until nothing moves any more.
 #include "game/weapons/weaponslocal.h"
+#include "game/weapons/effectslocal.h"
 #include "game/weapons/weapons.h"
 
 #include "game/gfx/display.h"
@@ -50,9 +51,9 @@ bool takeShotInput()
 {
     bool quit = false;
     while (pumpMessage()) {
-        if (gameMessage.kind == messageKeyUp && (gameMessage.key == 'S' || gameMessage.key == 's'))
+        if (gameInput.message.kind == messageKeyUp && (gameInput.message.key == 'S' || gameInput.message.key == 's'))
             snapshotRequested = 1;
-        else if (gameMessage.kind == messageKeyDown && gameMessage.key == keyEscape)
+        else if (gameInput.message.kind == messageKeyDown && gameInput.message.key == keyEscape)
             quit = true;
     }
     return quit;
@@ -164,8 +165,8 @@ void runSubStep()
 
 void endShot()
 {
-    if (roundState != roundMatchEnd)
-        setRoundState(shipsAlive <= 1 ? roundEnd : roundTurn);
+    if (matchState.roundState != roundMatchEnd)
+        setRoundState(matchState.shipsAlive <= 1 ? roundEnd : roundTurn);
     clearProjectiles();
     sparks.clear();
     animations.clear();
@@ -313,4 +314,11 @@ void resetShotState()
     releaseRecord = {};
     shotWatch = {};
     resetViewTracking();
+}
+
+void resetWeapons()
+{
+    resetShotState();
+    resetDefenseContact();
+    resetView();
 }

@@ -91,6 +91,9 @@ void fitViewToScreen();
 bool trackAction(bool reset);
 // The view at the world's top-left corner, aimed at its centre.
 void resetView();
+// Everything of the weapons folder back to its start-up values: the shot, its lists, the
+// defenses' contacts, the view.
+void resetWeapons();
 
 // What the shot needs of the match above it, handed in once by the program: a frame of the
 // game (input, presentation, pacing; the status text may be null) and its quit question, the

@@ -5,6 +5,7 @@
 #include "game/gfx/playfield.h"
 #include "game/gfx/shape.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "platform/headless.h"
 
 #include <cstring>
@@ -27,13 +28,12 @@ protected:
     {
         GeneratedDataTest::SetUp();
         setHeadlessMode(true);
-        resetMatchRecords();
+        resetWholeGame();
     }
 
     void TearDown() override
     {
-        resetMatchRecords();
-        resetShipStyles();
+        resetWholeGame();
         freeSprites();
         setHeadlessMode(false);
     }
@@ -63,21 +63,21 @@ TEST_F(SpriteFilesTest, PlayersFlyConsecutiveStylesFromTheMatchsStart)
     uint32_t state = 0;
     while ((state * 201u + 11u) % 10u != 9u)
         state++;
-    randomState = state;
-    playerCount = 10;
+    matchState.randomState = state;
+    matchState.playerCount = 10;
     createShips();
     ASSERT_EQ(ships.count, 10);
     EXPECT_TRUE(samePixels(players[0].ship->frames[0], "saucer01.SHP"));
     EXPECT_TRUE(samePixels(players[9].ship->frames[29], "9sh30.SHP"));
-    EXPECT_EQ(players[3].ship->health, startingHealth);
+    EXPECT_EQ(players[3].ship->health, matchSettings.startingHealth);
 
     // The next round starts from the same style, whatever the generator holds.
     ships.clear();
-    roundsPlayed = 1;
-    randomState = 12345;
-    playerCount = 2;
+    matchState.roundsPlayed = 1;
+    matchState.randomState = 12345;
+    matchState.playerCount = 2;
     createShips();
-    EXPECT_EQ(randomState, 12345u);
+    EXPECT_EQ(matchState.randomState, 12345u);
     EXPECT_TRUE(samePixels(players[1].ship->frames[0], "cube01.SHP"));
 }
 
@@ -85,7 +85,7 @@ class LightTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetDrawing();
+        resetWholeGame();
         world = newShape(worldWidth, worldHeight);
         std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
         setDrawTarget(world);
@@ -93,9 +93,9 @@ protected:
 
     void TearDown() override
     {
-        resetDrawing();
         freeShape(world);
         world = nullptr;
+        resetWholeGame();
     }
 
     static uint8_t& pixel(int32_t x, int32_t y)

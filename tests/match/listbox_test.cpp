@@ -9,6 +9,7 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
 
@@ -20,16 +21,16 @@ class ListBox : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetAll();
+        resetWholeGame();
         panelStrip = newShape(320, 180);
         std::memset(panelStrip->pixels, 5, 320 * 180);
         world = newShape(worldWidth, worldHeight);
         std::memset(world->pixels, 0, worldWidth * worldHeight);
         setDrawTarget(world);
-        playerCount = 2;
-        currentPlayer = 1;
-        currentShip = ships.addTail();
-        currentShip->owner = 1;
+        matchState.playerCount = 2;
+        matchState.currentPlayer = 1;
+        matchState.currentShip = ships.addTail();
+        matchState.currentShip->owner = 1;
         buildDefenseMenu();
         for (int index = 0; index < weaponCount; ++index)
             setWeapon(index, {stepFly, stepSmallExplosion});
@@ -40,18 +41,7 @@ protected:
         panelStrip = nullptr;
         freeShape(world);
         world = nullptr;
-        resetAll();
-    }
-
-    static void resetAll()
-    {
-        resetMatchRecords();
-        resetListBox();
-        resetCommands();
-        resetDrawing();
-        panelState = panelIdle;
-        listMode = listWeapons;
-        panelShown = 0;
+        resetWholeGame();
     }
 
     // Weapon index of seat 1 with one row of steps; its price is worked out as a load does.
@@ -83,7 +73,7 @@ TEST_F(ListBox, ExactlyOneWeaponRowIsHighlightedForEveryScroll)
         EXPECT_EQ(highlightedWeapon, c.weapon) << "scroll " << c.scroll;
     }
     // Drawing is no choice: the weapon of the shot changes only with a purchase.
-    EXPECT_EQ(selectedWeapon, 0);
+    EXPECT_EQ(matchState.selectedWeapon, 0);
 }
 
 TEST_F(ListBox, DefenseRowsAndTheirHighlight)
@@ -122,15 +112,15 @@ TEST_F(ListBox, PowerBarLightsABarPerFourPerCent)
             lit += stripPixel(8 * i + 96, 160) != boxColour;
         return lit + 1;
     };
-    currentShip->power = 359;
+    matchState.currentShip->power = 359;
     drawListBox(0);
     EXPECT_EQ(litBars(), 25);
     EXPECT_EQ(stripPixel(8 * 24 + 96, 160), 27);
     EXPECT_EQ(stripPixel(8 * 1 + 96, 160), 33);
-    currentShip->power = 180;  // 50 per cent: bars up to b = 100
+    matchState.currentShip->power = 180;  // 50 per cent: bars up to b = 100
     drawListBox(0);
     EXPECT_EQ(litBars(), 13);
-    currentShip->power = 0;
+    matchState.currentShip->power = 0;
     drawListBox(0);
     EXPECT_EQ(litBars(), 1);
     // Nothing is drawn outside the box.
@@ -142,7 +132,7 @@ TEST_F(ListBox, PowerBarLightsABarPerFourPerCent)
 TEST_F(ListBox, CopyToViewShowsTheBoxAtThePanelForOneFrame)
 {
     listMode = listPower;
-    currentShip->power = 359;
+    matchState.currentShip->power = 359;
     panelX = 320;
     panelY = 500;
     drawListBox(1);
@@ -183,15 +173,15 @@ TEST_F(ListBox, AWeaponCostingExactlyTheMoneyCanBeBoughtOneCentMoreCannot)
     players[1].money = 29;
     EXPECT_FALSE(buyWeapon(3, 0));
     EXPECT_EQ(players[1].money, 29);
-    EXPECT_EQ(selectedWeapon, 0);
+    EXPECT_EQ(matchState.selectedWeapon, 0);
 
     players[1].money = 30;
-    panelState = panelList;
+    matchState.panelState = panelList;
     EXPECT_TRUE(buyWeapon(3, 0));
     EXPECT_EQ(players[1].money, 0);
-    EXPECT_EQ(panelState, panelIdle);
+    EXPECT_EQ(matchState.panelState, panelIdle);
     // The weapon travels as its WPD and the shot fires it from the spare slot.
-    EXPECT_EQ(selectedWeapon, remoteWeaponIndex);
+    EXPECT_EQ(matchState.selectedWeapon, remoteWeaponIndex);
     EXPECT_EQ(std::memcmp(weaponEntry(1, remoteWeaponIndex)->rows, weaponEntry(1, 3)->rows,
                           sizeof WeaponEntry::rows),
               0);
@@ -204,14 +194,14 @@ TEST_F(ListBox, ASecondChoiceInATurnCostsOnlyItsOwnPrice)
     setWeapon(5, {stepFly, stepMassiveExplosion}); // 60
     players[1].money = 1000;
     // The first choice pays back nothing, whatever weapon 0 costs: nothing was paid yet.
-    ASSERT_TRUE(buyWeapon(4, selectedWeapon));
+    ASSERT_TRUE(buyWeapon(4, matchState.selectedWeapon));
     EXPECT_EQ(players[1].money, 970);
-    ASSERT_TRUE(buyWeapon(5, selectedWeapon));
+    ASSERT_TRUE(buyWeapon(5, matchState.selectedWeapon));
     EXPECT_EQ(players[1].money, 940);
-    ASSERT_TRUE(buyWeapon(4, selectedWeapon));
+    ASSERT_TRUE(buyWeapon(4, matchState.selectedWeapon));
     EXPECT_EQ(players[1].money, 970);
-    EXPECT_FALSE(buyWeapon(weaponCount, selectedWeapon));
-    EXPECT_FALSE(buyWeapon(-1, selectedWeapon));
+    EXPECT_FALSE(buyWeapon(weaponCount, matchState.selectedWeapon));
+    EXPECT_FALSE(buyWeapon(-1, matchState.selectedWeapon));
 }
 
 TEST_F(ListBox, ADefenseNeedsMoreMoneyThanItsPriceAndCancelIsAlwaysTaken)
@@ -220,20 +210,20 @@ TEST_F(ListBox, ADefenseNeedsMoreMoneyThanItsPriceAndCancelIsAlwaysTaken)
     const DefenseRow* shield = defenseMenu.head->next->next;
     ASSERT_EQ(shield->type, defenseShield);
     players[1].money = 40;
-    panelState = panelList;
+    matchState.panelState = panelList;
     EXPECT_FALSE(chooseDefense(shield, 68));
-    EXPECT_EQ(panelState, panelList);
+    EXPECT_EQ(matchState.panelState, panelList);
     players[1].money = 41;
     EXPECT_TRUE(chooseDefense(shield, 68));
-    EXPECT_EQ(panelState, panelIdle);
+    EXPECT_EQ(matchState.panelState, panelIdle);
 
     // Cancel with no money at all, and the menu goes back to where this visit found it.
     players[1].money = 0;
-    panelState = panelList;
+    matchState.panelState = panelList;
     defenseScroll[1] = 70;
     EXPECT_TRUE(chooseDefense(defenseMenu.tail, 30));
     EXPECT_EQ(defenseScroll[1], 30);
-    EXPECT_EQ(panelState, panelIdle);
+    EXPECT_EQ(matchState.panelState, panelIdle);
     EXPECT_FALSE(chooseDefense(nullptr, 30));
 }
 

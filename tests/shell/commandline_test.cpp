@@ -2,6 +2,7 @@
 #include "game/shell/commandline.h"
 #include "net/net.h"
 #include "game/shell/settingsfiles.h"
+#include "game/shell/wholegame.h"
 #include "common/generateddata.h"
 
 #include <gtest/gtest.h>
@@ -167,15 +168,11 @@ protected:
     void SetUp() override
     {
         GeneratedDataTest::SetUp();
-        resetMatchRecords();
-        resetSettings();
-        resetCommandLine();
+        resetWholeGame();
     }
     void TearDown() override
     {
-        resetMatchRecords();
-        resetSettings();
-        resetCommandLine();
+        resetWholeGame();
     }
 };
 
@@ -195,20 +192,20 @@ TEST_F(LobbyStart, FillsSeatZeroAndTheSettings)
     EXPECT_EQ(basePort, 8005);
     EXPECT_EQ(creatorFlag, 1);
     EXPECT_EQ(internetStart, 1);
-    EXPECT_EQ(musicOn, 0);
-    EXPECT_EQ(soundOn, 1);
-    EXPECT_EQ(fullScreen, 1);
+    EXPECT_EQ(matchSettings.musicOn, 0);
+    EXPECT_EQ(matchSettings.soundOn, 1);
+    EXPECT_EQ(matchSettings.fullScreen, 1);
     EXPECT_EQ(portSpread, 1);
-    EXPECT_EQ(currentPlayer, 0);
-    EXPECT_EQ(playerCount, 0);
+    EXPECT_EQ(matchState.currentPlayer, 0);
+    EXPECT_EQ(matchState.playerCount, 0);
 }
 
 TEST_F(LobbyStart, FullScreenZeroKeepsTheStoredSetting)
 {
     for (int32_t stored : {0, 1}) {
-        fullScreen = stored;
+        matchSettings.fullScreen = stored;
         applyLobbyOptions(lobbyOptions({"-pnA", "-fs0"}));
-        EXPECT_EQ(fullScreen, stored);
+        EXPECT_EQ(matchSettings.fullScreen, stored);
     }
 }
 
@@ -217,8 +214,8 @@ TEST_F(LobbyStart, OptionsWithoutPlayerNameChangeNothing)
     const int32_t spread = portSpread;
     applyLobbyOptions(lobbyOptions({"-ip10.9.9.9", "-fs1", "-mu0", "-po9000"}));
     EXPECT_STREQ(serverAddress, defaultServerAddress);
-    EXPECT_EQ(fullScreen, 0);
-    EXPECT_EQ(musicOn, 1);
+    EXPECT_EQ(matchSettings.fullScreen, 0);
+    EXPECT_EQ(matchSettings.musicOn, 1);
     EXPECT_EQ(basePort, 8001);
     EXPECT_EQ(portSpread, spread);
     EXPECT_EQ(internetStart, 0);
@@ -229,7 +226,7 @@ using RequestedSeats = LobbyStart;
 TEST_F(RequestedSeats, UnnamedSeatsTakeTheSetupDialogsNames)
 {
     fillRequestedSeats({{playerHuman, ""}, {playerKiller, "Kim"}, {playerHuman, ""}, {playerDumb, ""}});
-    EXPECT_EQ(playerCount, 4);
+    EXPECT_EQ(matchState.playerCount, 4);
     EXPECT_STREQ(players[0].name, "PLAYER1");
     EXPECT_STREQ(players[1].name, "Kim");
     EXPECT_STREQ(players[2].name, "PLAYER3");

@@ -34,7 +34,7 @@ TEST_F(DamageTest, ExplosionDamageFallsWithDistanceAndShieldsHalveIt)
     for (const Case& c : cases) {
         ShipNode* ship = addShip(0, 400, 400, c.shipSize);
         if (c.shield) {
-            currentShip = ship;
+            matchState.currentShip = ship;
             ship->defense = new Defense();
             initDefense(ship->defense, defenseShield);
         }
@@ -53,7 +53,7 @@ TEST_F(DamageTest, HitsPayTheShooterButNeverForItsOwnShip)
 {
     ShipNode* own = addShip(0, 300, 300);
     ShipNode* other = addShip(1, 800, 300);
-    currentPlayer = 0;
+    matchState.currentPlayer = 0;
     applyDamage(own, 20, 0);
     EXPECT_EQ(players[0].money, 0);
     EXPECT_EQ(own->pendingDamage, 20);
@@ -68,7 +68,7 @@ TEST_F(DamageTest, HitsPayTheShooterButNeverForItsOwnShip)
 TEST_F(DamageTest, AWornShieldIsGoneAfterTheShot)
 {
     ShipNode* ship = addShip(1, 300, 300);
-    currentShip = ship;
+    matchState.currentShip = ship;
     ship->defense = new Defense();
     initDefense(ship->defense, defenseShield);
     ship->defense->strength = 10;

@@ -18,7 +18,7 @@ protected:
 
     Defense* equip(ShipNode* carrier, int32_t kind)
     {
-        currentShip = carrier;
+        matchState.currentShip = carrier;
         Defense* defense = new Defense();
         initDefense(defense, kind);
         freeDefense(carrier->defense);
@@ -55,9 +55,9 @@ TEST_F(Defenses, NoDefenseReactsToItsOwnersShotOrToWaitingSkyburns)
         EXPECT_EQ(waiting->vx, 1);
 
         Skyburn* own = incoming();
-        currentPlayer = 1;
+        matchState.currentPlayer = 1;
         EXPECT_FALSE(contact());
-        currentPlayer = 0;
+        matchState.currentPlayer = 0;
         EXPECT_EQ(own->vx, 1);
         EXPECT_EQ(own->script[1], stepSmallExplosion);
         EXPECT_EQ(defense->strength, 100);
@@ -179,7 +179,7 @@ TEST_F(Defenses, AbsorbingABurningSkyburnPutsItsFireOut)
 TEST_F(Defenses, ShieldAtTenHalvingThirtyFallsToMinusFiveAndIsGoneAfterTheShot)
 {
     Defense* shield = new (std::nothrow) Defense();
-    currentShip = ship;
+    matchState.currentShip = ship;
     initDefense(shield, defenseShield);
     shield->strength = 10;
     ship->defense = shield;
@@ -218,7 +218,7 @@ TEST_F(Defenses, EvadeSpringsOffTheGroundOnlyAndOnlyInAShot)
         projectiles.clear();
         ship->airborne = c.airborne;
         ship->vx = ship->vy = 0;
-        roundState = c.state;
+        matchState.roundState = c.state;
         Defense* evade = equip(ship, defenseEvade);
         Skyburn* burn = incoming();
         projectiles.current = burn;
@@ -235,7 +235,7 @@ TEST_F(Defenses, RepelPushesAwayAndWearsOnlyInAShot)
     Defense* repel = equip(ship, defenseRepel);
     Skyburn* burn = addBurn({stepFly, stepTerminate}, 380, 400, 1, 0);
 
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     projectiles.current = burn;
     runDefense(repel);
     EXPECT_FLOAT_EQ(burn->vx, 1 - 20.0f / (4 * 400.0f));
@@ -243,7 +243,7 @@ TEST_F(Defenses, RepelPushesAwayAndWearsOnlyInAShot)
     EXPECT_EQ(repel->ringSize, 10);
     EXPECT_EQ(stamps.count, 0);
 
-    roundState = roundResolve;
+    matchState.roundState = roundResolve;
     subStepsLeft = 1;  // the next sub-step draws
     EXPECT_TRUE(contact(burn, 380));
     EXPECT_EQ(repel->strength, 80);
@@ -294,7 +294,7 @@ TEST_F(Defenses, OutsideAShotBounceOnlyMovesTheSkyburn)
 {
     Defense* bounce = equip(ship, defenseBounce);
     Skyburn* burn = incoming();
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     projectiles.current = burn;
     runDefense(bounce);
     EXPECT_LT(burn->vx, 0);
@@ -303,7 +303,7 @@ TEST_F(Defenses, OutsideAShotBounceOnlyMovesTheSkyburn)
     EXPECT_EQ(bounce->activity, 0);
     EXPECT_EQ(stamps.count, 0);
 
-    roundState = roundResolve;
+    matchState.roundState = roundResolve;
     EXPECT_TRUE(contact(burn));
     EXPECT_EQ(bounce->strength, 80) << "the trial left no Bounce time behind";
 }
@@ -315,7 +315,7 @@ TEST_F(Defenses, PredictionStopsAtBounceAndAbsorbAndIsPushedByRepel)
         bool stops;
         bool pushed;
     };
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     for (const Case& c : {Case{defenseBounce, true, false}, Case{defenseRepel, false, true},
                           Case{defenseEvade, false, false}, Case{defenseAbsorb, true, false},
                           Case{defenseShield, false, false}}) {
@@ -328,9 +328,9 @@ TEST_F(Defenses, PredictionStopsAtBounceAndAbsorbAndIsPushedByRepel)
         EXPECT_EQ(probe->vx != 1, c.pushed);
         EXPECT_EQ(defense->activity, c.pushed ? 0 : 5);
         EXPECT_EQ(defense->strength, 100);
-        currentPlayer = 1;
+        matchState.currentPlayer = 1;
         EXPECT_FALSE(predictionMeetsDefense(probe)) << "the shooter's own defense";
-        currentPlayer = 0;
+        matchState.currentPlayer = 0;
     }
 }
 

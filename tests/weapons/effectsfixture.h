@@ -9,19 +9,12 @@
 
 class EffectsTest : public ShotTest {
 protected:
-    void SetUp() override
-    {
-        ShotTest::SetUp();
-        resetDefenseContact();
-    }
-
     void TearDown() override
     {
         for (ShipNode* ship = ships.head; ship; ship = ship->next) {
             freeDefense(ship->defense);
             ship->defense = nullptr;
         }
-        resetDefenseContact();
         ShotTest::TearDown();
     }
 

@@ -58,20 +58,20 @@ TEST_F(ResolutionTest, ADeathBlastReplacesWhateverFlies)
 TEST_F(ResolutionTest, TheSlowTurnRefundsAndGoesToAResolutionWithNothingFired)
 {
     ShipNode* ship = addShip(0, 300, 300);
-    currentShip = ship;
+    matchState.currentShip = ship;
     players[0].type = playerHuman;
     // A bought weapon is loaded into the spare entry, the one a turn that runs out pays back.
-    selectedWeapon = remoteWeaponIndex;
+    matchState.selectedWeapon = remoteWeaponIndex;
     weaponEntry(0, remoteWeaponIndex)->price = 45;
     ship->vx = 1;
-    shipsAlive = 2;
+    matchState.shipsAlive = 2;
     loseTurn();
     EXPECT_EQ(players[0].money, 45);
     EXPECT_EQ(ship->vx, 0);
-    EXPECT_EQ(roundState, roundResolve);
-    EXPECT_EQ(panelState, panelIdle);
+    EXPECT_EQ(matchState.roundState, roundResolve);
+    EXPECT_EQ(matchState.panelState, panelIdle);
     resolveShot();
-    EXPECT_EQ(roundState, roundTurn);
+    EXPECT_EQ(matchState.roundState, roundTurn);
 }
 
 } // namespace

@@ -7,15 +7,15 @@ using StoreTest = ShotTest;
 TEST_F(StoreTest, CoinsHealOrPayWhenAShipTouchesThemDuringAShot)
 {
     ShipNode* ship = addShip(2, 300, 300);
-    startingHealth = 100;
+    matchSettings.startingHealth = 100;
     CoinNode coin = {};
     coin.x = 305;
     coin.y = 300;
     coin.shapes = healthCoinSprites;
     coin.value = 100;
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     EXPECT_TRUE(updateCoin(&coin)) << "only a shot collects coins";
-    roundState = roundResolve;
+    matchState.roundState = roundResolve;
     EXPECT_FALSE(updateCoin(&coin));
     EXPECT_EQ(ship->health, 150);
     EXPECT_EQ(players[2].money, 0);
@@ -29,7 +29,7 @@ TEST_F(StoreTest, CoinsHealOrPayWhenAShipTouchesThemDuringAShot)
 TEST_F(StoreTest, PlacedCoinsKeepClearOfShips)
 {
     addShip(0, 300, 300);
-    randomState = 7;
+    matchState.randomState = 7;
     for (int i = 0; i < 50; i++) {
         CoinNode coin = {};
         placeCoin(&coin);
@@ -44,7 +44,7 @@ TEST_F(StoreTest, PlacedCoinsKeepClearOfShips)
 TEST_F(StoreTest, AnUnusedDefenseIsRefundedWhenReplaced)
 {
     ShipNode* ship = addShip(0, 300, 300, 20);
-    currentShip = ship;
+    matchState.currentShip = ship;
     players[0].money = 1000;
     buyDefense(defenseRepel);
     ASSERT_NE(ship->defense, nullptr);
@@ -67,7 +67,7 @@ TEST_F(StoreTest, DefensesRestAfterAShotAndWornOnesAreGone)
     ShipNode* worn = addShip(0, 300, 300);
     ShipNode* kept = addShip(1, 800, 300);
     for (ShipNode* ship : {worn, kept}) {
-        currentShip = ship;
+        matchState.currentShip = ship;
         ship->defense = new Defense();
         initDefense(ship->defense, defenseBounce);
         ship->defense->activity = 12;
