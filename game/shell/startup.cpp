@@ -25,7 +25,7 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
         return false;
     }
     if (options->help) {
-        std::fputs(usageText(), stdout);
+        std::fputs(usageText().c_str(), stdout);
         *status = 0;
         return false;
     }

@@ -6,6 +6,7 @@
 #include "common/generateddata.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -160,6 +161,25 @@ TEST(CommandLine, StartedByTheLobbyOnlyTheLobbysOptionsAreTaken)
     lobbyArgs.insert(lobbyArgs.end(), lobbyWords.begin(), lobbyWords.end());
     EXPECT_TRUE(parseLongOptions(lobbyArgs, &options, &error)) << error;
     EXPECT_TRUE(options.startedByLobby);
+}
+
+// One table makes both the usage and the parser: an option the usage lists is one sb takes.
+TEST(CommandLine, EveryOptionTheUsageListsIsOneTheCommandLineTakes)
+{
+    std::istringstream lines(usageText());
+    std::string line;
+    int listed = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  --", 0) != 0)
+            continue;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        LongOptions options;
+        std::string error;
+        parseLongOptions({"sb", name}, &options, &error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << name;
+        ++listed;
+    }
+    EXPECT_EQ(listed, 16);
 }
 
 // Seat 0 takes the standard weapons from the generated archive.
