@@ -76,12 +76,12 @@ bool setUpTurn()
     redrawShipLabels();
     matchState.roundState = roundTurn;
     matchState.panelState = panelList;
-    listMode = listWeapons;
+    panelInput.listMode = listWeapons;
     matchState.turnDeadline = 1;
-    panelShown = 1;
+    panelInput.shown = 1;
     setPanelStatus("^2Money: ^8 5000      ^1Health: ^8100      ^3Ship Angle: ^8315");
-    panelOverlay.cursorShown = 1;
-    panelOverlay.hotButton = listBoxButton;
+    panelInput.overlay.cursorShown = 1;
+    panelInput.overlay.hotButton = listBoxButton;
     return true;
 }
 
@@ -94,7 +94,7 @@ void humanTurnFrame(benchmark::State& state)
     }
     for (auto _ : state) {
         // The pointer stays up for the whole run, as at the start of every turn.
-        turnPointerFrames = 0;
+        panelInput.turnPointerFrames = 0;
         drawListBox(1);
         stepPanelScroller();
         panelFrame(1, nullptr);

@@ -53,8 +53,8 @@ void setUpResults()
         players[seat].money = 5000;
     }
     matchSettings.rounds = 3;
-    scrollX = 320;
-    scrollY = 240;
+    worldView.scrollX = 320;
+    worldView.scrollY = 240;
     tallyResults();
 }
 

@@ -18,7 +18,6 @@
 #include <cstring>
 #include <string>
 
-int32_t desyncTestShot = 0;
 
 namespace {
 
@@ -160,7 +159,7 @@ void networkShotEnd(int32_t shotNumber)
 {
     if (!matchState.networkActive || shotNumber < 1)
         return;
-    if (shotNumber == desyncTestShot && world) {
+    if (shotNumber == networkGame.desyncTestShot && world) {
         world->pixels[0] ^= 1;
         std::fprintf(stderr, "sb: --desync-test changed one pixel after shot %d\n", shotNumber);
     }
@@ -213,5 +212,4 @@ void resetDesync()
         slot = ShotHashes{};
     reported = false;
     gaveUpTold = false;
-    desyncTestShot = 0;
 }

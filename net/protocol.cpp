@@ -234,6 +234,7 @@ void resetNetwork()
     lastKeepAlive = 0;
     lostReason = nullptr;
     senderMarks = false;
+    networkGame = NetworkGame{};
     resetDesync();
     resetInternetStart();
 }

@@ -75,11 +75,11 @@ void chooseAutoplayDefense()
     const int32_t kind = planComputerDefense(autoplayLevel, autoplayRandom);
     const DefenseRow* row = menuRow(kind >= 0 ? kind : defenseKeep);
     const DefenseRow* keep = menuRow(defenseKeep);
-    listMode = listDefenses;
+    panelInput.listMode = listDefenses;
     setPanelState(panelList);
     issueCommand("DSL0", 1);
-    if (!row || !chooseDefense(row, defenseScroll[matchState.currentPlayer]))
-        chooseDefense(keep, defenseScroll[matchState.currentPlayer]);
+    if (!row || !chooseDefense(row, panelInput.defenseScroll[matchState.currentPlayer]))
+        chooseDefense(keep, panelInput.defenseScroll[matchState.currentPlayer]);
     while (matchState.roundState == roundTurn && matchState.panelState == panelList)
         panelFrame(1, nullptr);
 }

@@ -96,7 +96,7 @@ int32_t keyScroll(int32_t scroll, int32_t last)
 {
     const int32_t row = scroll / listRowHeight;
     int32_t target = row;
-    switch (keyPressed) {
+    switch (panelInput.keyPressed) {
     case keyUp: target = row - 1; break;
     case keyDown: target = row + 1; break;
     case keyPageUp: target = row - listPageRows; break;
@@ -110,14 +110,14 @@ int32_t keyScroll(int32_t scroll, int32_t last)
 
 bool chosenByKey()
 {
-    return keyPressed == keyReturn && matchState.turnDeadline != 0;
+    return panelInput.keyPressed == keyReturn && matchState.turnDeadline != 0;
 }
 
 void drawDefensePrompt()
 {
     const Font* font = &textFonts[0];
     const int32_t x = matchState.currentShip != nullptr ? static_cast<int32_t>(matchState.currentShip->x)
-                                             : scrollX + viewCentreX;
+                                             : worldView.scrollX + viewCentreX;
     const int32_t y = defensePromptTop();
     drawTextSavedCentred(overlayLayer, font, defensePrompt, x + 1, y + 1, 1, shadowColour);
     drawTextSavedCentred(overlayLayer, font, defensePrompt, x, y, 1, textColour);
@@ -129,14 +129,14 @@ int32_t defensePromptTop()
 {
     const int32_t height = glyphHeight(&textFonts[0]) + 1;
     if (matchState.currentShip == nullptr)
-        return scrollY + viewCentreY - height / 2;
+        return worldView.scrollY + viewCentreY - height / 2;
     // Over the ship, clear of it and of the arrows beside it; under its label when the view's
     // top edge is too close.
     const int32_t shipHalf =
         matchState.currentShip->frames[0] != nullptr ? matchState.currentShip->frames[0]->height / 2 : 0;
     const int32_t shipY = static_cast<int32_t>(matchState.currentShip->y);
     const int32_t above = shipY - shipHalf - promptGap - height;
-    if (above >= scrollY)
+    if (above >= worldView.scrollY)
         return above;
     return shipY + shipHalf + promptGap + 2 * height;
 }
@@ -170,7 +170,7 @@ bool buyWeapon(int32_t weapon, int32_t earlierChoice)
         int32_t refund = earlierChoice == remoteWeaponIndex
                              ? weaponEntry(matchState.currentPlayer, remoteWeaponIndex)->price
                              : 0;
-        recordCharge(inputFrames, matchState.currentPlayer, refund - price);
+        recordCharge(frameCounters.inputFrames, matchState.currentPlayer, refund - price);
         player.money = player.money - price + refund;
     }
     sendWeaponData(weapon);
@@ -188,7 +188,7 @@ bool chooseDefense(const DefenseRow* row, int32_t entryScroll)
     if (!matchState.networkActive)
         setPanelState(panelIdle);
     if (cancel) {
-        defenseScroll[matchState.currentPlayer] = entryScroll;
+        panelInput.defenseScroll[matchState.currentPlayer] = entryScroll;
         drawListBox(1);
     }
     char command[16];
@@ -203,7 +203,7 @@ void runWeaponList()
         setPanelState(panelIdle);
         return;
     }
-    listMode = listWeapons;
+    panelInput.listMode = listWeapons;
     setMouse(viewCentreX, viewCentreY);
     gameInput.clickState = 0;
     const int32_t earlierChoice = matchState.selectedWeapon;
@@ -212,12 +212,12 @@ void runWeaponList()
     while (matchState.panelState == panelList) {
         if (clicked())
             playEffect(sampleMouseClick);
-        scrollByMouse(&weaponScroll[matchState.currentPlayer], weaponRowsPerPixel, lastWeaponScroll);
-        weaponScroll[matchState.currentPlayer] = keyScroll(weaponScroll[matchState.currentPlayer], lastWeaponScroll);
+        scrollByMouse(&panelInput.weaponScroll[matchState.currentPlayer], weaponRowsPerPixel, lastWeaponScroll);
+        panelInput.weaponScroll[matchState.currentPlayer] = keyScroll(panelInput.weaponScroll[matchState.currentPlayer], lastWeaponScroll);
         drawListBox(1);
-        drawWeaponInfo(highlightedWeapon);
-        if (highlightedWeapon != described) {
-            described = highlightedWeapon;
+        drawWeaponInfo(panelInput.highlightedWeapon);
+        if (panelInput.highlightedWeapon != described) {
+            described = panelInput.highlightedWeapon;
             char status[sizeof WeaponEntry::description + descriptionGap + 1];
             const WeaponEntry* entry = weaponEntry(matchState.currentPlayer, described);
             std::snprintf(status, sizeof status, "%.*s%*s", int(sizeof entry->description - 1),
@@ -225,7 +225,7 @@ void runWeaponList()
             setPanelStatus(status);
         }
         // The refusal stays on the status line until another weapon is highlighted.
-        if ((clicked() || chosenByKey()) && !buyWeapon(highlightedWeapon, earlierChoice))
+        if ((clicked() || chosenByKey()) && !buyWeapon(panelInput.highlightedWeapon, earlierChoice))
             setPanelStatus(loadText(textNotEnoughMoney));
         stepPanelScroller();
         panelFrame(1, nullptr);
@@ -240,8 +240,8 @@ void runDefenseList(int defenseRound)
         setPanelState(panelIdle);
         return;
     }
-    listMode = listDefenses;
-    const int32_t entryScroll = defenseScroll[matchState.currentPlayer];
+    panelInput.listMode = listDefenses;
+    const int32_t entryScroll = panelInput.defenseScroll[matchState.currentPlayer];
     const uint32_t entered = elapsedMs();
     setMouse(viewCentreX, viewCentreY);
     showPanel();
@@ -250,8 +250,8 @@ void runDefenseList(int defenseRound)
     while (matchState.panelState == panelList) {
         if (!chosen && clicked())
             playEffect(sampleMouseClick);
-        scrollByMouse(&defenseScroll[matchState.currentPlayer], defenseRowsPerPixel, lastDefenseScroll);
-        defenseScroll[matchState.currentPlayer] = keyScroll(defenseScroll[matchState.currentPlayer], lastDefenseScroll);
+        scrollByMouse(&panelInput.defenseScroll[matchState.currentPlayer], defenseRowsPerPixel, lastDefenseScroll);
+        panelInput.defenseScroll[matchState.currentPlayer] = keyScroll(panelInput.defenseScroll[matchState.currentPlayer], lastDefenseScroll);
         DefenseRow* row = drawListBox(1);
         if (row && row != described) {
             described = row;

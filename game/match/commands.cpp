@@ -188,7 +188,7 @@ void applyWeaponData(const char* argument)
     // Every instance of a network match charges the buyer here, in the same place of the
     // command stream; a local match has charged him when he chose the weapon.
     if (matchState.networkActive) {
-        recordCharge(inputFrames, matchState.currentPlayer, refund - spare->price);
+        recordCharge(frameCounters.inputFrames, matchState.currentPlayer, refund - spare->price);
         players[matchState.currentPlayer].money += refund - spare->price;
     }
 }
@@ -507,7 +507,7 @@ int issueCommand(const char* text, int fromLocal, int32_t sender)
     if (!senderMayIssue(text, sender))
         return 1;
     // Recorded before it is applied: a command that issues another one comes first.
-    recordCommand(inputFrames, text);
+    recordCommand(frameCounters.inputFrames, text);
     applyCommand(text);
     return 1;
 }

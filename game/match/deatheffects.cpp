@@ -139,7 +139,7 @@ void playDeathEffect(ShipNode* ship, int32_t effect)
     if (effect != deathExplode)
         carveShape(currentImage(ship), x, y);
     startDeathBlast(ship->x, ship->y, effect == deathExplode ? stepLargeExplosion : stepLargeBlast,
-                    effect == deathSpecialBlast ? discSprites[0] : nullptr);
+                    effect == deathSpecialBlast ? sprites.discSprites[0] : nullptr);
     if (ship->owner >= 0 && ship->owner < maxPlayers)
         players[ship->owner].shipAlive = 0;
     if (effect == deathShrink)
@@ -173,5 +173,5 @@ void destroyShip(ShipNode* ship)
         matchState.currentShip = ownShip ? players[matchState.currentPlayer].ship : ships.head;
     }
     payOutlivers();
-    autoResolve = 1;
+    turnEntry.autoResolve = 1;
 }

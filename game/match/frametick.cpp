@@ -19,13 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
-int32_t inputEnabled = 1;
-char chatInput[256];
-int32_t questionOpen = 0;
-int32_t keyPressed = 0;
-uint32_t frameCount = 0;
-uint32_t inputFrames = 0;
-uint32_t frameLimit = 0;
+FrameCounters frameCounters;
 
 namespace {
 
@@ -79,18 +73,18 @@ void typeCharacter(int32_t character)
 {
     switch (character) {
     case keyReturn: {
-        if (chatInput[0] != '\0' && matchState.networkActive) {
-            char command[sizeof chatInput + 16];
-            std::snprintf(command, sizeof command, "CHA%d %s", matchState.localPlayer, chatInput);
+        if (panelInput.chatInput[0] != '\0' && matchState.networkActive) {
+            char command[sizeof panelInput.chatInput + 16];
+            std::snprintf(command, sizeof command, "CHA%d %s", matchState.localPlayer, panelInput.chatInput);
             issueCommand(command, 1);
         }
-        chatInput[0] = '\0';
+        panelInput.chatInput[0] = '\0';
         return;
     }
     case keyBackspace: {
-        const size_t length = std::strlen(chatInput);
+        const size_t length = std::strlen(panelInput.chatInput);
         if (length > 0)
-            chatInput[length - 1] = '\0';
+            panelInput.chatInput[length - 1] = '\0';
         return;
     }
     case keyEscape:
@@ -104,21 +98,21 @@ void typeCharacter(int32_t character)
         return;
     // Carets count as colour codes, so a line of carets measures short: the buffer's own
     // size bounds it as well.
-    const size_t length = std::strlen(chatInput);
+    const size_t length = std::strlen(panelInput.chatInput);
     const int32_t seat = std::clamp(matchState.localPlayer, 0, maxPlayers - 1);
-    if (visibleLength(players[seat].name) + visibleLength(chatInput) < chatLineLimit &&
-        length + 1 < sizeof chatInput && character > 0 && character < 256) {
-        chatInput[length] = static_cast<char>(character);
-        chatInput[length + 1] = '\0';
+    if (visibleLength(players[seat].name) + visibleLength(panelInput.chatInput) < chatLineLimit &&
+        length + 1 < sizeof panelInput.chatInput && character > 0 && character < 256) {
+        panelInput.chatInput[length] = static_cast<char>(character);
+        panelInput.chatInput[length + 1] = '\0';
     }
 }
 
 void inputStep()
 {
-    if (inputEnabled != 1)
+    if (panelInput.inputEnabled != 1)
         return;
     gameInput.clickState = 0;
-    keyPressed = 0;
+    panelInput.keyPressed = 0;
     while (matchState.roundState != roundMatchEnd && pumpMessage()) {
         // A replay is only watched: its keys steer the showing, and nothing else is taken.
         if (replaying()) {
@@ -138,7 +132,7 @@ void inputStep()
             if (gameInput.message.key == keyF1)
                 showHelpPage();
             else
-                keyPressed = gameInput.message.key;
+                panelInput.keyPressed = gameInput.message.key;
             break;
         case messageKeyUp:
             // A snapshot belongs to a shot in flight; between shots "s" is a letter of chat.
@@ -191,10 +185,10 @@ void drawStatusText(const char* statusText)
 
 void drawChatInput()
 {
-    if (chatInput[0] == '\0')
+    if (panelInput.chatInput[0] == '\0')
         return;
-    char line[sizeof chatInput + 4];
-    std::snprintf(line, sizeof line, "%s^8_", chatInput);
+    char line[sizeof panelInput.chatInput + 4];
+    std::snprintf(line, sizeof line, "%s^8_", panelInput.chatInput);
     drawShadowed(line, 12, displayHeight / 2, textColour);
 }
 
@@ -218,7 +212,7 @@ void drawFrame(const char* statusText)
         drawShipLabels();
     drawShipText();
     drawPanelOverlay();
-    composeView(world, scrollX, scrollY, viewWidth);
+    composeView(world, worldView.scrollX, worldView.scrollY, worldView.viewWidth);
     drawChatLines();
     drawStatusText(statusText);
     drawChatInput();
@@ -256,7 +250,7 @@ void paceFrame()
     closeRecord();
     closeStats();
     std::fprintf(stderr, "sb: stopped after %u frames (--max-frames); the match was still "
-                         "waiting or running\n", frameLimit);
+                         "waiting or running\n", frameCounters.frameLimit);
     fatalExit(3);
 }
 
@@ -266,9 +260,9 @@ void paceFrame()
 void holdPausedReplay(const char* statusText)
 {
     while (replayHeld()) {
-        if (frameLimit != 0 && frameCount >= frameLimit)
+        if (frameCounters.frameLimit != 0 && frameCounters.frameCount >= frameCounters.frameLimit)
             stopAtFrameLimit();
-        ++frameCount;
+        ++frameCounters.frameCount;
         feedInputScript();
         inputStep();
         restoreLayer(overlayLayer);
@@ -282,9 +276,9 @@ void holdPausedReplay(const char* statusText)
 
 void askQuitQuestion()
 {
-    questionOpen = 1;
+    panelInput.questionOpen = 1;
     const int32_t answer = waitForCharacter(loadText(textQuitQuestion));
-    questionOpen = 0;
+    panelInput.questionOpen = 0;
     if (answer == 'Y' || answer == 'y') {
         endMatchNow(panelDisconnected);
     }
@@ -292,8 +286,8 @@ void askQuitQuestion()
 
 int32_t waitForCharacter(const char* statusText)
 {
-    const int32_t wasEnabled = inputEnabled;
-    inputEnabled = 0;
+    const int32_t wasEnabled = panelInput.inputEnabled;
+    panelInput.inputEnabled = 0;
     int32_t answer = 0;
     while (answer == 0 && matchState.roundState != roundMatchEnd) {
         frameTick(statusText);
@@ -302,15 +296,15 @@ int32_t waitForCharacter(const char* statusText)
                 answer = gameInput.message.key;
         }
     }
-    inputEnabled = wasEnabled;
+    panelInput.inputEnabled = wasEnabled;
     return answer;
 }
 
 void frameTick(const char* statusText)
 {
-    if (frameLimit != 0 && frameCount >= frameLimit)
+    if (frameCounters.frameLimit != 0 && frameCounters.frameCount >= frameCounters.frameLimit)
         stopAtFrameLimit();
-    ++frameCount;
+    ++frameCounters.frameCount;
     feedInputScript();
     feedRandomInput();
     inputStep();
@@ -342,14 +336,8 @@ void resetFrameTick()
 {
     gameInput.clickState = 0;
     matchState.turnDeadline = 0;
-    inputEnabled = 1;
-    chatInput[0] = '\0';
     matchState.localPlayer = 0;
-    questionOpen = 0;
-    keyPressed = 0;
-    frameCount = 0;
-    inputFrames = 0;
-    frameLimit = 0;
+    frameCounters = FrameCounters{};
     skipCounter = 0;
     firstFrame = true;
     lastFrameEnd = 0;

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 
-int32_t lastPanelSeat = -1;
 
 namespace {
 
@@ -34,8 +33,8 @@ bool hotSeat()
 // Frame ticks with the text until the left button comes up or a key goes down.
 void waitForClickOrKey(const char* statusText)
 {
-    const int32_t wasEnabled = inputEnabled;
-    inputEnabled = 0;
+    const int32_t wasEnabled = panelInput.inputEnabled;
+    panelInput.inputEnabled = 0;
     bool answered = false;
     while (!answered && matchState.roundState != roundMatchEnd) {
         frameTick(statusText);
@@ -46,16 +45,16 @@ void waitForClickOrKey(const char* statusText)
                        (gameInput.message.kind == messageKeyDown && gameInput.message.key != keyEscape);
         }
     }
-    inputEnabled = wasEnabled;
+    panelInput.inputEnabled = wasEnabled;
 }
 
 }
 
 void handOverTo(int32_t seat)
 {
-    if (!personHere(seat) || seat == lastPanelSeat)
+    if (!personHere(seat) || seat == panelInput.lastPanelSeat)
         return;
-    lastPanelSeat = seat;
+    panelInput.lastPanelSeat = seat;
     // Whatever the last person's hand rested on is not where the next one starts.
     placeIdleMouse(viewCentreX, viewCentreY);
     // Nobody passes a mouse in a run without a window, nor while a record plays back.
@@ -67,9 +66,4 @@ void handOverTo(int32_t seat)
     scrollToShip(matchState.currentShip);
     waitForClickOrKey(status);
     flushMessages();
-}
-
-void resetHandOver()
-{
-    lastPanelSeat = -1;
 }

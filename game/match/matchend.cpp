@@ -103,14 +103,14 @@ void drawEndScreen(const Shape* winner, const char* points, bool choosing)
     const ClipRect previousClip = targetClip;
     setDrawTarget(world);
     setClip(0, 0, worldWidth - 1, worldHeight - 1);
-    drawShapeScaledSaved(overlayLayer, winner, scrollX + displayWidth / 2 - winner->width,
-                         scrollY + winnerY, winner->width * 2, winner->height * 2);
-    drawShadowedCentred(points, scrollX + displayWidth / 2, scrollY + pointsY);
+    drawShapeScaledSaved(overlayLayer, winner, worldView.scrollX + displayWidth / 2 - winner->width,
+                         worldView.scrollY + winnerY, winner->width * 2, winner->height * 2);
+    drawShadowedCentred(points, worldView.scrollX + displayWidth / 2, worldView.scrollY + pointsY);
     if (choosing) {
         const EndButton* hot = buttonUnderMouse();
         for (const EndButton& button : endButtons) {
-            const int32_t x = scrollX + button.left;
-            const int32_t y = scrollY + buttonsY;
+            const int32_t x = worldView.scrollX + button.left;
+            const int32_t y = worldView.scrollY + buttonsY;
             drawShapeSaved(overlayLayer, buttonShapes[&button == hot ? 1 : 0], x, y);
             drawShadowedCentred(button.text, x + buttonWidth / 2,
                                 y + (buttonHeight - glyphHeight(endFont)) / 2);
@@ -203,16 +203,16 @@ bool showMatchEnd(bool networkMatch)
 
     // Only the stars behind the words: the last round's field has been judged.
     std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-    scrollX = 0;
-    scrollY = 0;
-    viewWidth = displayWidth;
+    worldView.scrollX = 0;
+    worldView.scrollY = 0;
+    worldView.viewWidth = displayWidth;
     showPalette(menuPalette);
     setMusicVolume(endMusicVolume);
     setMouse(viewCentreX, viewCentreY);
 
-    const int32_t wasEnabled = inputEnabled;
-    inputEnabled = 0;
-    openInputLoop = waitEnd;
+    const int32_t wasEnabled = panelInput.inputEnabled;
+    panelInput.inputEnabled = 0;
+    panelInput.openInputLoop = waitEnd;
     Answer answer = Answer::none;
     // The close box leaves as the main window's button does.
     while (answer == Answer::none && matchState.panelState != panelDisconnected) {
@@ -224,8 +224,8 @@ bool showMatchEnd(bool networkMatch)
         while (answer == Answer::none && pumpMessage())
             answer = answerOf(choosing);
     }
-    openInputLoop = waitNothing;
-    inputEnabled = wasEnabled;
+    panelInput.openInputLoop = waitNothing;
+    panelInput.inputEnabled = wasEnabled;
     flushMessages();
 
     freeShape(winner);

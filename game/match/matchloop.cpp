@@ -88,7 +88,7 @@ void cleanUpRound()
         coins.clear();
     clearPlanets();
     discardLayers();
-    panelShown = 0;
+    panelInput.shown = 0;
     freeShape(panelStrip);
     panelStrip = nullptr;
     freeShape(infoPanel);
@@ -129,7 +129,7 @@ void endRound()
 
 void endMatch()
 {
-    tally.frames = frameCount - firstFrame;
+    tally.frames = frameCounters.frameCount - firstFrame;
     reportMatchEnd(tally);
     const bool networkMatch = matchState.networkActive != 0;
     networkLink.endMatch();
@@ -151,7 +151,7 @@ void endMatch()
 void runMatchLoop()
 {
     tally = MatchTally{};
-    firstFrame = frameCount;
+    firstFrame = frameCounters.frameCount;
     while (matchState.gameState == gameMatch) {
         switch (matchState.roundState) {
         case roundSetUp:
@@ -193,7 +193,6 @@ void resetMatchState()
     resetView();
     resetFrameTick();
     resetHelpPage();
-    resetHandOver();
     resetPanel();
     resetPanelStates();
     resetTurnEntry();

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 
-InputWait openInputLoop = waitNothing;
 
 namespace {
 
@@ -90,7 +89,7 @@ void runIdlePanel()
     // A click that ended the mode before this one is not a click on a button.
     gameInput.clickState = 0;
     bool held = false;
-    openInputLoop = waitIdle;
+    panelInput.openInputLoop = waitIdle;
     while (inTurn(panelIdle)) {
         stepPanelScroller();
         int32_t x = gameInput.mouseX;
@@ -99,21 +98,20 @@ void runIdlePanel()
         const PanelButton* hit = buttonAt(x, y);
         if (gameInput.clickState == 1)
             held = true;
-        panelOverlay.hotButton = hit;
-        panelOverlay.pressed = held && gameInput.clickState != 2 ? 1 : 0;
+        panelInput.overlay.hotButton = hit;
+        panelInput.overlay.pressed = held && gameInput.clickState != 2 ? 1 : 0;
         if (gameInput.clickState == 2) {
             held = false;
-            if (hit != nullptr && turnSkipped == 0)
+            if (hit != nullptr && panelInput.turnSkipped == 0)
                 pressButton(hit);
         }
-        panelOverlay.cursorShown = 1;
-        panelOverlay.labelSway = (panelOverlay.labelSway + 6) % 360;
+        panelInput.overlay.cursorShown = 1;
+        panelInput.overlay.labelSway = (panelInput.overlay.labelSway + 6) % 360;
         panelFrame(1, nullptr);
     }
-    openInputLoop = waitNothing;
-    panelOverlay.hotButton = nullptr;
-    panelOverlay.pressed = 0;
-    panelOverlay.cursorShown = 0;
+    panelInput.overlay.hotButton = nullptr;
+    panelInput.overlay.pressed = 0;
+    panelInput.overlay.cursorShown = 0;
     idleMouseX = gameInput.mouseX;
     idleMouseY = gameInput.mouseY;
 }
@@ -141,8 +139,8 @@ bool shipInView(const ShipNode* ship)
 {
     const int32_t x = static_cast<int32_t>(ship->x);
     const int32_t y = static_cast<int32_t>(ship->y);
-    return x >= scrollX && x < scrollX + viewWidth && y >= scrollY &&
-           y < scrollY + viewWidth * 3 / 4;
+    return x >= worldView.scrollX && x < worldView.scrollX + worldView.viewWidth && y >= worldView.scrollY &&
+           y < worldView.scrollY + worldView.viewWidth * 3 / 4;
 }
 
 // The arrow keys nudge a dial: Left and Right as the mouse moves it, one step; Up and Down
@@ -150,7 +148,7 @@ bool shipInView(const ShipNode* ship)
 // steps are those of the number shown.
 int32_t keyNudge(bool angle)
 {
-    switch (keyPressed) {
+    switch (panelInput.keyPressed) {
     case keyLeft:
         return -fineNudge;
     case keyRight:
@@ -180,14 +178,14 @@ void runDial(int32_t state)
         scrollToShip(ship);
     setPanelStatus(loadText(angle ? textAngleHint : textPowerHint));
     setListBoxButton(angle ? "ASL0" : "PSL0", angle ? textAngleButton : textPowerButton);
-    listMode = angle ? listAngle : listPower;
+    panelInput.listMode = angle ? listAngle : listPower;
     setMouse(viewCentreX, viewCentreY);
     gameInput.clickState = 0;
     int32_t& stored = angle ? ship->angle : ship->power;
     int32_t working = stored;
     bool confirmed = false;
     int32_t leftOver = 0;
-    openInputLoop = angle ? waitAngle : waitPower;
+    panelInput.openInputLoop = angle ? waitAngle : waitPower;
     while (inTurn(state)) {
         if (confirmed) {
             horizontalMove();
@@ -219,11 +217,11 @@ void runDial(int32_t state)
         stored = working;
         drawListBox(1);
         stored = applied;
-        panelOverlay.markerAngle = angle ? working : ship->angle;
+        panelInput.overlay.markerAngle = angle ? working : ship->angle;
         stepPanelScroller();
         panelFrame(1, nullptr);
     }
-    openInputLoop = waitNothing;
+    panelInput.openInputLoop = waitNothing;
 }
 
 // The whole playfield in the view, the pointer over it; leaving it zooms in where the pointer
@@ -249,7 +247,7 @@ void showWholeField()
 
 void zoomBackIn()
 {
-    while (viewWidth > displayWidth && matchState.roundState != roundMatchEnd) {
+    while (worldView.viewWidth > displayWidth && matchState.roundState != roundMatchEnd) {
         stepView();
         frameTick(nullptr);
     }
@@ -258,14 +256,14 @@ void zoomBackIn()
 void runExplore()
 {
     hidePanel();
-    setMouse(scrollX, scrollY);
+    setMouse(worldView.scrollX, worldView.scrollY);
     gameInput.clickState = 0;
-    openInputLoop = waitExplore;
+    panelInput.openInputLoop = waitExplore;
     char hint[idleStatusSize];
     std::snprintf(hint, sizeof hint, "%s", loadText(textExploreHint));
     bool overview = false;
     while (inTurn(panelExplore)) {
-        if (keyPressed == keyTab)
+        if (panelInput.keyPressed == keyTab)
             toggleOverview(&overview);
         if (gameInput.clickState == 2 && matchState.turnDeadline != 0) {
             playEffect(sampleMouseClick);
@@ -277,11 +275,11 @@ void runExplore()
             showWholeField();
         else
             viewFollowsMouse();
-        panelOverlay.cursorShown = 1;
+        panelInput.overlay.cursorShown = 1;
         panelFrame(1, hint);
     }
-    panelOverlay.cursorShown = 0;
-    openInputLoop = waitNothing;
+    panelInput.overlay.cursorShown = 0;
+    panelInput.openInputLoop = waitNothing;
     zoomBackIn();
 }
 
@@ -296,7 +294,7 @@ bool settleBeforeShot()
 
 void runFire()
 {
-    if (!autoResolve) {
+    if (!turnEntry.autoResolve) {
         hidePanel();
         scrollToShip(matchState.currentShip);
         if (matchState.roundState != roundTurn)
@@ -306,8 +304,8 @@ void runFire()
     if (!settleBeforeShot())
         return;
     // A death's resolution is owed once; the turns after it fire again.
-    const int32_t noShot = autoResolve;
-    autoResolve = 0;
+    const int32_t noShot = turnEntry.autoResolve;
+    turnEntry.autoResolve = 0;
     launchWeapon(noShot);
 }
 
@@ -324,7 +322,7 @@ void runDisconnected()
 void selectList(const char* command, int textId, int32_t mode)
 {
     setListBoxButton(command, textId);
-    listMode = mode;
+    panelInput.listMode = mode;
     drawListBox(1);
     issueCommand(command, 1);
     setPanelState(panelList);
@@ -334,19 +332,19 @@ void selectList(const char* command, int textId, int32_t mode)
 
 void runList(int defenseRound)
 {
-    openInputLoop = listMode == listDefenses ? waitDefenses : waitWeapons;
-    if (listMode == listDefenses)
+    panelInput.openInputLoop = panelInput.listMode == listDefenses ? waitDefenses : waitWeapons;
+    if (panelInput.listMode == listDefenses)
         runDefenseList(defenseRound);
     else
         runWeaponList();
-    openInputLoop = waitNothing;
+    panelInput.openInputLoop = waitNothing;
 }
 
 InputWait currentInputWait()
 {
-    if (questionOpen)
+    if (panelInput.questionOpen)
         return waitQuestion;
-    if (openInputLoop == waitEnd)
+    if (panelInput.openInputLoop == waitEnd)
         return waitEnd;
     const bool localHuman = matchState.roundState == roundTurn && matchState.currentPlayer >= 0 &&
                             matchState.currentPlayer < maxPlayers &&
@@ -354,7 +352,7 @@ InputWait currentInputWait()
     if (!localHuman)
         return waitNothing;
     // A loop that has taken its input already and is on its way out waits for nothing.
-    switch (openInputLoop) {
+    switch (panelInput.openInputLoop) {
     case waitIdle:
         return matchState.panelState == panelIdle ? waitIdle : waitNothing;
     case waitAngle:
@@ -365,7 +363,7 @@ InputWait currentInputWait()
         return matchState.panelState == panelExplore ? waitExplore : waitNothing;
     case waitWeapons:
     case waitDefenses:
-        return matchState.panelState == panelList ? openInputLoop : waitNothing;
+        return matchState.panelState == panelList ? panelInput.openInputLoop : waitNothing;
     default:
         return waitNothing;
     }
@@ -451,7 +449,7 @@ void placeIdleMouse(int32_t x, int32_t y)
 
 void resetPanelStates()
 {
-    openInputLoop = waitNothing;
+    panelInput.openInputLoop = waitNothing;
     idleMouseX = viewCentreX;
     idleMouseY = viewCentreY;
     idleStatus[0] = '\0';

@@ -161,12 +161,12 @@ std::string shownText(const char* text)
 // Where entry i stands at fly-in position s (flyInEnd: its final place).
 int32_t entryX(int32_t s)
 {
-    return scrollX + entriesX * s / flyInEnd;
+    return worldView.scrollX + entriesX * s / flyInEnd;
 }
 
 int32_t entryY(const ResultEntry& entry, int32_t s)
 {
-    return scrollY + entriesBaseY + s * (entriesBaseY - entry.targetY) / flyInEnd;
+    return worldView.scrollY + entriesBaseY + s * (entriesBaseY - entry.targetY) / flyInEnd;
 }
 
 // Takes the waiting input: true when the left button came up, or a key went down and keys count.
@@ -232,8 +232,8 @@ void drawResultsScreen(int32_t s, uint8_t colour)
     }
     // Above the information panel, which says what ends the wait.
     const int32_t panelHeight = infoPanel != nullptr ? infoPanel->height : 0;
-    stepScroller(&standings, overlayLayer, scrollX,
-                 scrollY + displayHeight - panelHeight - 2 * glyphHeight(standingsFont));
+    stepScroller(&standings, overlayLayer, worldView.scrollX,
+                 worldView.scrollY + displayHeight - panelHeight - 2 * glyphHeight(standingsFont));
     setDrawTarget(previousTarget);
     targetClip = previousClip;
 }

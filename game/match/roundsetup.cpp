@@ -149,7 +149,7 @@ void setUpRound()
     countShips();
     pickPlayerBeforeFirst();
     resetView();
-    firstTurnOfRound = 1;
+    turnEntry.firstTurnOfRound = 1;
     networkLink.keepAlive();
 
     hideBanner(bannerPalette);

@@ -11,8 +11,7 @@
 
 #include <cstdio>
 
-int32_t autoResolve = 0;
-int32_t firstTurnOfRound = 0;
+TurnEntry turnEntry;
 
 namespace {
 
@@ -91,7 +90,7 @@ void passTurn()
 void chooseDefenseHere()
 {
     setListBoxButton("DSL0", textSelectDefense);
-    listMode = listDefenses;
+    panelInput.listMode = listDefenses;
     showPanel();
     setPanelState(panelList);
     runList(1);
@@ -114,7 +113,7 @@ void waitForRemoteDefense(int32_t seat)
 
 void runDefenseRound()
 {
-    firstTurnOfRound = 0;
+    turnEntry.firstTurnOfRound = 0;
     const int32_t savedPlayer = matchState.currentPlayer;
     ShipNode* savedShip = matchState.currentShip;
     for (ShipNode* ship = ships.head;
@@ -144,7 +143,7 @@ void runDefenseRound()
     matchState.currentPlayer = savedPlayer;
     matchState.currentShip = savedShip;
     redrawShipLabels();
-    listMode = listWeapons;
+    panelInput.listMode = listWeapons;
     setListBoxButton("WSL0", textSelectWeapon);
 }
 
@@ -182,7 +181,7 @@ void startOtherPlayersTurn()
     if (players[matchState.currentPlayer].type == playerRemote) {
         waitForRemoteMove();
         if (matchState.panelState == panelPlayerTakenOut) {
-            autoResolve = 1;
+            turnEntry.autoResolve = 1;
             setPanelState(panelFire);
         }
     } else if (computerPlayer(matchState.currentPlayer)) {
@@ -203,14 +202,14 @@ void enterTurn()
     if (matchState.roundState != roundTurn)
         return;
     bool ownTurn = true;
-    if (firstTurnOfRound) {
+    if (turnEntry.firstTurnOfRound) {
         runDefenseRound();
         if (matchState.roundState != roundTurn)
             return;
         if (matchState.panelState != panelDisconnected)
             setPanelState(panelCentre);
-        autoResolve = 0;
-    } else if (autoResolve) {
+        turnEntry.autoResolve = 0;
+    } else if (turnEntry.autoResolve) {
         if (matchState.panelState != panelDisconnected)
             setPanelState(panelFire);
         ownTurn = false;
@@ -223,11 +222,11 @@ void enterTurn()
     matchState.turnDeadline = 0;
     // Cleared here, after the defense round: a defense choice that ran out of time has set it,
     // and the turn that follows is still the player's to play.
-    turnSkipped = 0;
-    turnPointerFrames = 0;
+    panelInput.turnSkipped = 0;
+    panelInput.turnPointerFrames = 0;
     flushMessages();
     if (validSeat(matchState.currentPlayer)) {
-        weaponScroll[matchState.currentPlayer] = 0;
+        panelInput.weaponScroll[matchState.currentPlayer] = 0;
         if (localHuman(matchState.currentPlayer))
             matchState.turnDeadline = deadlineIn(matchSettings.turnSeconds);
     }
@@ -239,6 +238,5 @@ void enterTurn()
 
 void resetTurnEntry()
 {
-    autoResolve = 0;
-    firstTurnOfRound = 0;
+    turnEntry = TurnEntry{};
 }

@@ -18,8 +18,6 @@ int32_t roundsOption = 0;
 
 namespace {
 
-constexpr int32_t defaultBasePort = 8001;
-
 // The rest of the word after the option, cut to fit the field.
 template <size_t size>
 void copyValue(const std::string& word, size_t optionLength, char (&field)[size])
@@ -140,7 +138,7 @@ void applyLobbyOptions(const LobbyOptions& options)
     if (options.hasServerAddress)
         std::memcpy(serverAddress, options.serverAddress, sizeof(options.serverAddress));
     if (options.hasGameName)
-        std::memcpy(gameName, options.gameName, sizeof(options.gameName));
+        std::memcpy(networkGame.gameName, options.gameName, sizeof(options.gameName));
     if (options.fullScreenOn)
         matchSettings.fullScreen = 1;
     if (options.musicOn >= 0)
@@ -148,13 +146,13 @@ void applyLobbyOptions(const LobbyOptions& options)
     if (options.soundOn >= 0)
         matchSettings.soundOn = options.soundOn;
     if (options.hasBasePort)
-        basePort = options.basePort;
-    creatorFlag = options.creator ? 1 : 0;
+        networkGame.basePort = options.basePort;
+    networkGame.creatorFlag = options.creator ? 1 : 0;
     if (options.hasLobbyPlayerNumber)
-        std::memcpy(lobbyPlayerNumber, options.lobbyPlayerNumber,
+        std::memcpy(networkGame.lobbyPlayerNumber, options.lobbyPlayerNumber,
                     sizeof(options.lobbyPlayerNumber));
-    static_assert(sizeof(userKey) == sizeof(options.userKey));
-    std::memcpy(userKey, options.userKey, sizeof(options.userKey));
+    static_assert(sizeof(networkGame.userKey) == sizeof(options.userKey));
+    std::memcpy(networkGame.userKey, options.userKey, sizeof(options.userKey));
     portSpread = 1;
 }
 
@@ -512,11 +510,6 @@ void fillRequestedSeats(const std::vector<SeatRequest>& seats)
 
 void resetCommandLine()
 {
-    gameName[0] = '\0';
-    lobbyPlayerNumber[0] = '\0';
-    userKey[0] = '\0';
-    basePort = defaultBasePort;
-    creatorFlag = 0;
     internetStart = 0;
     roundsOption = 0;
 }

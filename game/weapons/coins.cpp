@@ -40,7 +40,7 @@ bool crowdsShip(float x, float y, int32_t coinWidth)
 
 void placeCoin(CoinNode* coin)
 {
-    const Shape* picture = healthCoinSprites[0];
+    const Shape* picture = sprites.healthCoinSprites[0];
     const int32_t width = widthOf(picture);
     const int32_t height = picture ? picture->height : 0;
     for (int32_t tries = 0; tries < placementTries; tries++) {
@@ -50,7 +50,7 @@ void placeCoin(CoinNode* coin)
             break;
     }
     coin->value = gameRandom(2) == 0 ? goldValue : healthValue;
-    coin->shapes = coin->value == goldValue ? goldCoinSprites : healthCoinSprites;
+    coin->shapes = coin->value == goldValue ? sprites.goldCoinSprites : sprites.healthCoinSprites;
     coin->frame = 0;
     coin->frameTicks = 0;
 }

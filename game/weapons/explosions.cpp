@@ -26,14 +26,14 @@ enum : int32_t {
 Shape* const* explosionSet(int32_t code)
 {
     switch (code) {
-    case stepTinyExplosion: return tinyExplosion;
+    case stepTinyExplosion: return sprites.tinyExplosion;
     case stepSmallExplosion:
-    case stepSmallBlast: return smallExplosion;
+    case stepSmallBlast: return sprites.smallExplosion;
     case stepMediumExplosion:
-    case stepMediumBlast: return mediumExplosion;
+    case stepMediumBlast: return sprites.mediumExplosion;
     case stepLargeExplosion:
-    case stepLargeBlast: return largeExplosion;
-    default: return massiveExplosion;
+    case stepLargeBlast: return sprites.largeExplosion;
+    default: return sprites.massiveExplosion;
     }
 }
 

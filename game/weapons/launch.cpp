@@ -371,7 +371,7 @@ void launchWeapon(int32_t noShot)
         buildShot(matchState.currentShip);
     }
     setPanelState(panelIdle);
-    shotSteps = 0;
+    shotState.steps = 0;
     setRoundState(roundResolve);
     shipScan.copyFrom(ships);
     shipScan.moveFirst();

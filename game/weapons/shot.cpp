@@ -22,13 +22,7 @@ constinit ObjectList<Debris> debris;
 constinit ObjectList<Animation> animations;
 constinit ObjectList<Stamp> stamps;
 
-int32_t shotSteps = 0;
-int32_t subStepsLeft = 0;
-int32_t actionMinX = 999;
-int32_t actionMaxX = 0;
-int32_t actionMinY = 999;
-int32_t actionMaxY = 0;
-bool anythingAlive = false;
+ShotState shotState;
 ShotWatch shotWatch;
 ShotHost shotHost{};
 
@@ -137,7 +131,7 @@ void runProjectiles()
         // Read after the step: a Skyburn may have split off a new one behind the last.
         Skyburn* next = burn->next;
         if (alive) {
-            anythingAlive = true;
+            shotState.anythingAlive = true;
         } else {
             projectiles.current = burn;
             projectiles.deleteCurrent();
@@ -150,16 +144,16 @@ void runProjectiles()
 
 void runSubStep()
 {
-    shotSteps++;
+    shotState.steps++;
     shotSubSteps++;
     for (ShipNode* ship = ships.head; ship; ship = ship->next) {
         if (runShipFlight(ship))
-            anythingAlive = true;
+            shotState.anythingAlive = true;
     }
     runProjectiles();
     for (ShipNode* ship = ships.head; ship; ship = ship->next) {
         if (defenseContact(ship))
-            anythingAlive = true;
+            shotState.anythingAlive = true;
     }
 }
 
@@ -184,28 +178,28 @@ void widenActionBox(float x, float y)
 {
     const int32_t px = static_cast<int32_t>(x);
     const int32_t py = static_cast<int32_t>(y);
-    actionMinX = std::min(actionMinX, px);
-    actionMaxX = std::max(actionMaxX, px);
-    actionMinY = std::min(actionMinY, py);
-    actionMaxY = std::max(actionMaxY, py);
+    shotState.actionMinX = std::min(shotState.actionMinX, px);
+    shotState.actionMaxX = std::max(shotState.actionMaxX, px);
+    shotState.actionMinY = std::min(shotState.actionMinY, py);
+    shotState.actionMaxY = std::max(shotState.actionMaxY, py);
 }
 
 void clearActionBox()
 {
-    actionMinX = emptyBoxMin;
-    actionMaxX = 0;
-    actionMinY = emptyBoxMin;
-    actionMaxY = 0;
+    shotState.actionMinX = emptyBoxMin;
+    shotState.actionMaxX = 0;
+    shotState.actionMinY = emptyBoxMin;
+    shotState.actionMaxY = 0;
 }
 
 bool actionBoxEmpty()
 {
-    return actionMinX == emptyBoxMin && actionMaxX == 0 && actionMinY == emptyBoxMin && actionMaxY == 0;
+    return shotState.actionMinX == emptyBoxMin && shotState.actionMaxX == 0 && shotState.actionMinY == emptyBoxMin && shotState.actionMaxY == 0;
 }
 
 void beginShot()
 {
-    shotSteps = 0;
+    shotState.steps = 0;
     shotSubSteps = 0;
     clearActionBox();
 }
@@ -248,12 +242,12 @@ void restoreShotDrawing()
 
 const Shape* plainSkyburnShape()
 {
-    return projectileSprites[0];
+    return sprites.projectileSprites[0];
 }
 
 const Shape* carrierShape()
 {
-    return discSprites[0];
+    return sprites.discSprites[0];
 }
 
 void startDeathBlast(float x, float y, int32_t effectCode, const Shape* shape)
@@ -273,21 +267,21 @@ void startDeathBlast(float x, float y, int32_t effectCode, const Shape* shape)
 void resolveShotFrame()
 {
     const bool quitAsked = takeShotInput();
-    anythingAlive = false;
+    shotState.anythingAlive = false;
     restoreShotDrawing();
     checkDestroyedPlanets();
     if (runList(sparks, updateSpark))
-        anythingAlive = true;
+        shotState.anythingAlive = true;
     if (runList(debris, updateDebris))
-        anythingAlive = true;
-    for (subStepsLeft = subStepsPerFrame - 1; subStepsLeft >= 0; subStepsLeft--)
+        shotState.anythingAlive = true;
+    for (shotState.subStepsLeft = subStepsPerFrame - 1; shotState.subStepsLeft >= 0; shotState.subStepsLeft--)
         runSubStep();
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     runList(animations, updateAnimation);
     drawStamps();
     if (quitAsked)
         shotHost.askQuitQuestion();
-    if (anythingAlive && shotSubSteps < shotSubStepLimit) {
+    if (shotState.anythingAlive && shotSubSteps < shotSubStepLimit) {
         if (actionBoxEmpty() && sparks.head)
             widenActionBox(sparks.head->x, sparks.head->y);
         trackAction(false);
@@ -306,11 +300,8 @@ int32_t shotSubStepsRun()
 void resetShotState()
 {
     clearShotLists();
-    shotSteps = 0;
+    shotState = ShotState{};
     shotSubSteps = 0;
-    subStepsLeft = 0;
-    clearActionBox();
-    anythingAlive = false;
     releaseRecord = {};
     shotWatch = {};
     resetViewTracking();

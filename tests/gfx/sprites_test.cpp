@@ -42,19 +42,19 @@ protected:
 TEST_F(SpriteFilesTest, SetsAreLoadedFromTheirNumberedFiles)
 {
     loadSprites();
-    EXPECT_TRUE(samePixels(tinyExplosion[0], "texp0001.SHP"));
-    EXPECT_TRUE(samePixels(tinyExplosion[29], "texp0059.SHP")) << "every second frame of 60";
-    EXPECT_TRUE(samePixels(massiveExplosion[4], "mexp0009.SHP"));
-    EXPECT_TRUE(samePixels(smokeFrames[9], "smok0010.SHP"));
-    EXPECT_TRUE(samePixels(projectileSprites[11], "0skyb011.SHP"));
-    EXPECT_TRUE(samePixels(projectileSprites[23], "0skyb111.SHP"));
-    EXPECT_TRUE(samePixels(projectileSprites[13], "0skyb11.SHP"));
-    EXPECT_EQ(projectileSprites[0]->hotX, projectileSprites[0]->width / 2);
-    EXPECT_NE(projectileSprites[0]->outline, nullptr);
-    EXPECT_EQ(diggerSprite->hotX, 3);
-    EXPECT_EQ(bulletSprite->hotY, 1);
-    for (int32_t i = 0; i < goldCoinSprites[0]->width * goldCoinSprites[0]->height; i++)
-        ASSERT_NE(goldCoinSprites[0]->pixels[i], 224) << "the coins' background is see-through";
+    EXPECT_TRUE(samePixels(sprites.tinyExplosion[0], "texp0001.SHP"));
+    EXPECT_TRUE(samePixels(sprites.tinyExplosion[29], "texp0059.SHP")) << "every second frame of 60";
+    EXPECT_TRUE(samePixels(sprites.massiveExplosion[4], "mexp0009.SHP"));
+    EXPECT_TRUE(samePixels(sprites.smokeFrames[9], "smok0010.SHP"));
+    EXPECT_TRUE(samePixels(sprites.projectileSprites[11], "0skyb011.SHP"));
+    EXPECT_TRUE(samePixels(sprites.projectileSprites[23], "0skyb111.SHP"));
+    EXPECT_TRUE(samePixels(sprites.projectileSprites[13], "0skyb11.SHP"));
+    EXPECT_EQ(sprites.projectileSprites[0]->hotX, sprites.projectileSprites[0]->width / 2);
+    EXPECT_NE(sprites.projectileSprites[0]->outline, nullptr);
+    EXPECT_EQ(sprites.diggerSprite->hotX, 3);
+    EXPECT_EQ(sprites.bulletSprite->hotY, 1);
+    for (int32_t i = 0; i < sprites.goldCoinSprites[0]->width * sprites.goldCoinSprites[0]->height; i++)
+        ASSERT_NE(sprites.goldCoinSprites[0]->pixels[i], 224) << "the coins' background is see-through";
 }
 
 TEST_F(SpriteFilesTest, PlayersFlyConsecutiveStylesFromTheMatchsStart)

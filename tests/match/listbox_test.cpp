@@ -65,12 +65,12 @@ TEST_F(ListBox, ExactlyOneWeaponRowIsHighlightedForEveryScroll)
         int32_t weapon;
     };
     const Case cases[] = {{0, 0}, {7, 0}, {8, 1}, {21, 1}, {22, 2}, {686, 49}, {680, 49}, {679, 48}};
-    listMode = listWeapons;
+    panelInput.listMode = listWeapons;
     for (const Case& c : cases) {
-        weaponScroll[1] = c.scroll;
-        highlightedWeapon = -1;
+        panelInput.weaponScroll[1] = c.scroll;
+        panelInput.highlightedWeapon = -1;
         EXPECT_EQ(drawListBox(0), nullptr);
-        EXPECT_EQ(highlightedWeapon, c.weapon) << "scroll " << c.scroll;
+        EXPECT_EQ(panelInput.highlightedWeapon, c.weapon) << "scroll " << c.scroll;
     }
     // Drawing is no choice: the weapon of the shot changes only with a purchase.
     EXPECT_EQ(matchState.selectedWeapon, 0);
@@ -78,7 +78,7 @@ TEST_F(ListBox, ExactlyOneWeaponRowIsHighlightedForEveryScroll)
 
 TEST_F(ListBox, DefenseRowsAndTheirHighlight)
 {
-    listMode = listDefenses;
+    panelInput.listMode = listDefenses;
     struct Case {
         int32_t scroll;
         int32_t kind;
@@ -86,7 +86,7 @@ TEST_F(ListBox, DefenseRowsAndTheirHighlight)
     const Case cases[] = {{0, defenseRepel}, {7, defenseRepel}, {8, defenseBounce},
                           {30, defenseShield}, {68, defenseKeep}, {70, defenseKeep}};
     for (const Case& c : cases) {
-        defenseScroll[1] = c.scroll;
+        panelInput.defenseScroll[1] = c.scroll;
         DefenseRow* row = drawListBox(0);
         ASSERT_NE(row, nullptr) << "scroll " << c.scroll;
         EXPECT_EQ(row->type, c.kind) << "scroll " << c.scroll;
@@ -105,7 +105,7 @@ TEST_F(ListBox, DefenseRowsAndTheirHighlight)
 
 TEST_F(ListBox, PowerBarLightsABarPerFourPerCent)
 {
-    listMode = listPower;
+    panelInput.listMode = listPower;
     auto litBars = [&] {
         int lit = 0;
         for (int i = 1; i < 25; ++i)  // bar 0 has no height
@@ -131,13 +131,13 @@ TEST_F(ListBox, PowerBarLightsABarPerFourPerCent)
 
 TEST_F(ListBox, CopyToViewShowsTheBoxAtThePanelForOneFrame)
 {
-    listMode = listPower;
+    panelInput.listMode = listPower;
     matchState.currentShip->power = 359;
-    panelX = 320;
-    panelY = 500;
+    panelInput.x = 320;
+    panelInput.y = 500;
     drawListBox(1);
     EXPECT_EQ(world->pixels[(500 + 47) * worldWidth + 320 + 94], 0);  // no panel, no copy
-    panelShown = 1;
+    panelInput.shown = 1;
     drawListBox(1);
     for (int y = 0; y < 115; ++y)
         for (int x = 0; x < 207; x += 13)
@@ -154,8 +154,8 @@ TEST_F(ListBox, CopyToViewShowsTheBoxAtThePanelForOneFrame)
     };
     const Case cases[] = {{-200, -100, 0, 0}, {1100, 900, 1279, 959}, {-5000, 5000, 0, 0}};
     for (const Case& c : cases) {
-        panelX = c.panelX;
-        panelY = c.panelY;
+        panelInput.x = c.panelX;
+        panelInput.y = c.panelY;
         drawListBox(1);
         int stripX = c.worldX - c.panelX;
         int stripY = c.worldY - c.panelY;
@@ -206,7 +206,7 @@ TEST_F(ListBox, ASecondChoiceInATurnCostsOnlyItsOwnPrice)
 
 TEST_F(ListBox, ADefenseNeedsMoreMoneyThanItsPriceAndCancelIsAlwaysTaken)
 {
-    listMode = listDefenses;
+    panelInput.listMode = listDefenses;
     const DefenseRow* shield = defenseMenu.head->next->next;
     ASSERT_EQ(shield->type, defenseShield);
     players[1].money = 40;
@@ -220,9 +220,9 @@ TEST_F(ListBox, ADefenseNeedsMoreMoneyThanItsPriceAndCancelIsAlwaysTaken)
     // Cancel with no money at all, and the menu goes back to where this visit found it.
     players[1].money = 0;
     matchState.panelState = panelList;
-    defenseScroll[1] = 70;
+    panelInput.defenseScroll[1] = 70;
     EXPECT_TRUE(chooseDefense(defenseMenu.tail, 30));
-    EXPECT_EQ(defenseScroll[1], 30);
+    EXPECT_EQ(panelInput.defenseScroll[1], 30);
     EXPECT_EQ(matchState.panelState, panelIdle);
     EXPECT_FALSE(chooseDefense(nullptr, 30));
 }

@@ -44,7 +44,7 @@ protected:
         fillSeats(2);
         matchState.currentPlayer = 0;
         matchState.currentShip = players[0].ship;
-        panelShown = 1;
+        panelInput.shown = 1;
     }
 
     void TearDown() override
@@ -98,7 +98,7 @@ TEST_F(MatchPanel, TheFirstButtonUnderTheMouseWinsWhereverTheStripSits)
     for (const Case& c : cases) {
         matchState.currentShip->x = 1200;
         matchState.currentShip->y = c.shipY;
-        scrollY = c.scrollTop;
+        worldView.scrollY = c.scrollTop;
         EXPECT_EQ(buttonNumberAt(c.x, c.y), c.button) << c.where;
     }
 }
@@ -119,21 +119,21 @@ TEST_F(MatchPanel, TheAngleHandleSitsOnTheShip)
 
 TEST_F(MatchPanel, TheStripSlidesExactlyToItsPlaceAndOut)
 {
-    panelShown = 0;
+    panelInput.shown = 0;
     matchState.currentShip->y = 400;
     showPanel();
-    EXPECT_EQ(panelShown, 1);
-    EXPECT_EQ(panelX, 320);
-    EXPECT_EQ(panelY, 480 - 185);
+    EXPECT_EQ(panelInput.shown, 1);
+    EXPECT_EQ(panelInput.x, 320);
+    EXPECT_EQ(panelInput.y, 480 - 185);
     hidePanel();
-    EXPECT_EQ(panelShown, 0);
-    EXPECT_EQ(panelY, 480) << "wholly out of the view";
+    EXPECT_EQ(panelInput.shown, 0);
+    EXPECT_EQ(panelInput.y, 480) << "wholly out of the view";
 
     matchState.currentShip->y = 900;
-    scrollY = 480;
+    worldView.scrollY = 480;
     showPanel();
-    EXPECT_EQ(panelX, 0);
-    EXPECT_EQ(panelY, 480);
+    EXPECT_EQ(panelInput.x, 0);
+    EXPECT_EQ(panelInput.y, 480);
 }
 
 TEST_F(MatchPanel, TheListButtonFollowsTheListInUse)
@@ -158,7 +158,7 @@ protected:
         std::string error;
         ASSERT_TRUE(loadInputScript(path.c_str(), &error)) << error;
         // The strip is up, as the idle panel leaves it for the lists and dials.
-        panelShown = 1;
+        panelInput.shown = 1;
         matchState.turnDeadline = elapsedMs() + 1000000;
         matchState.panelState = firstState;
         runTurnPanel();
@@ -239,9 +239,9 @@ TEST_F(MatchPanelTurn, TheDialAndTheStatusLineShowOneAngleAndOnePower)
         const std::string status = panelScroller.text;
         EXPECT_NE(status.find(c.statusAngle), std::string::npos) << status;
         EXPECT_NE(status.find(c.statusPower), std::string::npos) << status;
-        listMode = listAngle;
+        panelInput.listMode = listAngle;
         EXPECT_STREQ(listBoxTitle(), c.dialAngle);
-        listMode = listPower;
+        panelInput.listMode = listPower;
         EXPECT_STREQ(listBoxTitle(), c.dialPower);
         matchState.roundState = roundTurn;
     }
@@ -328,7 +328,7 @@ TEST_F(MatchLabels, AStripButtonsNameStandsOffTheStrip)
 {
     for (const float shipY : {400.0f, 900.0f}) {  // the strip at the bottom, then at the top
         matchState.currentShip->y = shipY;
-        scrollY = shipY > 768 ? 480 : 0;
+        worldView.scrollY = shipY > 768 ? 480 : 0;
         for (int32_t number : {1, 2, 4, 6, 7}) {
             int32_t x = 0;
             int32_t y = 0;
@@ -339,10 +339,10 @@ TEST_F(MatchLabels, AStripButtonsNameStandsOffTheStrip)
             int32_t labelY = 0;
             hoverLabelPlace(button(number), &labelX, &labelY);
             const int32_t height = glyphHeight(&textFonts[0]);
-            const bool clearOfStrip = labelY + height < panelY || labelY > panelY + 185;
+            const bool clearOfStrip = labelY + height < panelInput.y || labelY > panelInput.y + 185;
             EXPECT_TRUE(clearOfStrip) << "button " << number << " at y " << labelY;
-            EXPECT_GE(labelY, scrollY) << "inside the view";
-            EXPECT_LE(labelY + height, scrollY + 480);
+            EXPECT_GE(labelY, worldView.scrollY) << "inside the view";
+            EXPECT_LE(labelY + height, worldView.scrollY + 480);
         }
     }
 }
@@ -352,11 +352,11 @@ TEST_F(MatchLabels, TheDefensePromptLeavesTheShipAndItsArrowsFree)
     const int32_t height = glyphHeight(&textFonts[0]);
     for (const float shipY : {240.0f, 10.0f}) {  // mid-view, then at the view's top edge
         matchState.currentShip->y = shipY;
-        scrollY = 0;
+        worldView.scrollY = 0;
         const int32_t top = defensePromptTop();
         const bool clear = top + height < shipY - 20 || top > shipY + 20;
         EXPECT_TRUE(clear) << "ship at " << shipY << ", prompt at " << top;
-        EXPECT_GE(top, scrollY);
+        EXPECT_GE(top, worldView.scrollY);
     }
 }
 

@@ -59,10 +59,10 @@ TEST_F(MatchTurns, TwoDeathsFromOneShotEachPayTheShipsThatOutliveThem)
     EXPECT_EQ(matchState.shipsAlive, 3);
     EXPECT_EQ(matchState.currentPlayer, 0) << "the turn does not pass";
     EXPECT_EQ(matchState.panelState, panelFire);
-    EXPECT_EQ(autoResolve, 1);
+    EXPECT_EQ(turnEntry.autoResolve, 1);
     runTurnPanel();
     EXPECT_EQ(matchState.roundState, roundResolve);
-    EXPECT_EQ(autoResolve, 0) << "the resolution is owed once";
+    EXPECT_EQ(turnEntry.autoResolve, 0) << "the resolution is owed once";
 
     // The second ship's damage comes off before any turn passes.
     matchState.roundState = roundTurn;
@@ -110,7 +110,7 @@ TEST_F(MatchTurns, APlayerWhoLeftIsTakenOutWhenHisTurnComes)
     EXPECT_EQ(matchState.currentPlayer, 1);
     EXPECT_EQ(players[1].inGame, 0);
     EXPECT_EQ(matchState.panelState, panelFire) << "his ship's end is resolved at once";
-    EXPECT_EQ(autoResolve, 1);
+    EXPECT_EQ(turnEntry.autoResolve, 1);
     EXPECT_EQ(matchState.turnDeadline, 0u) << "nobody here may act for him";
 
     runTurnPanel();
@@ -148,21 +148,21 @@ TEST_F(MatchTyping, TheNameAndTheChatLineStopAt67VisibleCharacters)
     fillSeats(2);
     std::strcpy(players[0].name, "^2Ann");  // three visible characters
     typeText(std::string(70, 'x'));
-    EXPECT_EQ(std::strlen(chatInput), 64u);
+    EXPECT_EQ(std::strlen(panelInput.chatInput), 64u);
 
     // Full, yet backspace, return and escape still work.
     injectCharacter(keyBackspace);
     typeText("y");
-    EXPECT_EQ(std::strlen(chatInput), 64u) << "one out, one in";
+    EXPECT_EQ(std::strlen(panelInput.chatInput), 64u) << "one out, one in";
     typeText("\r");
-    EXPECT_EQ(chatInput[0], '\0');
+    EXPECT_EQ(panelInput.chatInput[0], '\0');
 }
 
 TEST_F(MatchTyping, CaretsCannotTypePastTheLine)
 {
     fillSeats(2);
     typeText(std::string(600, '^'));
-    EXPECT_EQ(std::strlen(chatInput), sizeof chatInput - 1);
+    EXPECT_EQ(std::strlen(panelInput.chatInput), sizeof panelInput.chatInput - 1);
 }
 
 TEST_F(MatchTyping, ALocalMatchHasNoChatLine)
@@ -170,7 +170,7 @@ TEST_F(MatchTyping, ALocalMatchHasNoChatLine)
     matchState.networkActive = 0;
     fillSeats(2);
     typeText("s hello");
-    EXPECT_EQ(chatInput[0], '\0');
+    EXPECT_EQ(panelInput.chatInput[0], '\0');
 }
 
 TEST_F(MatchTyping, EscapeAsksTheQuitQuestion)
@@ -179,7 +179,7 @@ TEST_F(MatchTyping, EscapeAsksTheQuitQuestion)
     fillSeats(2);
     typeText("\x1bn");
     EXPECT_EQ(matchState.roundState, roundTurn) << "any answer but Y plays on";
-    EXPECT_EQ(inputEnabled, 1);
+    EXPECT_EQ(panelInput.inputEnabled, 1);
     typeText("\x1bY");
     EXPECT_EQ(matchState.roundState, roundMatchEnd);
     EXPECT_EQ(matchState.panelState, panelDisconnected);

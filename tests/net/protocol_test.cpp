@@ -198,7 +198,7 @@ TEST_F(NetworkProtocol, TheDefenseRoundTakesEachRemoteChoiceAsItsOwnListWould)
     players[0].money = players[1].money = players[2].money = 5000;
     relay.send({"DSL0", "DEF1", "DSL0", "SKI0", "DEF4", "FIR0"});
     pollUntilQueued(6);
-    firstTurnOfRound = 1;
+    turnEntry.firstTurnOfRound = 1;
     matchState.currentPlayer = 2;
     enterTurn();
     ASSERT_NE(players[0].ship->defense, nullptr);

@@ -206,11 +206,11 @@ TEST_F(LobbyStart, FillsSeatZeroAndTheSettings)
     EXPECT_EQ(players[0].totalScore, 0);
     EXPECT_STREQ(playerName, "Ann Lee");
     EXPECT_STREQ(serverAddress, "10.0.0.5");
-    EXPECT_STREQ(gameName, "Friday");
-    EXPECT_STREQ(lobbyPlayerNumber, "17");
-    EXPECT_STREQ(userKey, "0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(basePort, 8005);
-    EXPECT_EQ(creatorFlag, 1);
+    EXPECT_STREQ(networkGame.gameName, "Friday");
+    EXPECT_STREQ(networkGame.lobbyPlayerNumber, "17");
+    EXPECT_STREQ(networkGame.userKey, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(networkGame.basePort, 8005);
+    EXPECT_EQ(networkGame.creatorFlag, 1);
     EXPECT_EQ(internetStart, 1);
     EXPECT_EQ(matchSettings.musicOn, 0);
     EXPECT_EQ(matchSettings.soundOn, 1);
@@ -236,7 +236,7 @@ TEST_F(LobbyStart, OptionsWithoutPlayerNameChangeNothing)
     EXPECT_STREQ(serverAddress, defaultServerAddress);
     EXPECT_EQ(matchSettings.fullScreen, 0);
     EXPECT_EQ(matchSettings.musicOn, 1);
-    EXPECT_EQ(basePort, 8001);
+    EXPECT_EQ(networkGame.basePort, 8001);
     EXPECT_EQ(portSpread, spread);
     EXPECT_EQ(internetStart, 0);
 }

@@ -130,8 +130,8 @@ uint64_t matchHash()
             add(&index, sizeof index);
     }
     add(&projectiles.count, sizeof projectiles.count);
-    const int32_t states[] = {matchState.roundState, matchState.panelState, shotSteps, subStepsLeft, actionMinX,
-                              actionMaxX, actionMinY, actionMaxY, anythingAlive, sparks.count,
+    const int32_t states[] = {matchState.roundState, matchState.panelState, shotState.steps, shotState.subStepsLeft, shotState.actionMinX,
+                              shotState.actionMaxX, shotState.actionMinY, shotState.actionMaxY, shotState.anythingAlive, sparks.count,
                               debris.count, animations.count, stamps.count};
     add(states, sizeof states);
     add(&releaseRecord, sizeof releaseRecord);

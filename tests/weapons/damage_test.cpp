@@ -11,7 +11,7 @@ protected:
         burn->x = x;
         burn->y = y;
         burn->script[0] = code;
-        subStepsLeft = 0;
+        shotState.subStepsLeft = 0;
         runScript(burn);
     }
 };
@@ -87,7 +87,7 @@ TEST_F(DamageTest, BlastsThrowDebrisAndSprayItOntoSpace)
     burn->y = 430;
     burn->vy = 1;
     burn->script[0] = stepLargeBlast;
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     runScript(burn);
     EXPECT_EQ(debris.count, 250);
     EXPECT_LT(burn->vy, 0) << "the Skyburn bounces off the planet";

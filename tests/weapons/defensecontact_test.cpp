@@ -111,7 +111,7 @@ TEST_F(Defenses, FadingRingsAreStampedOnDrawingSubStepsAndDimOverTime)
 {
     Defense* bounce = equip(ship, defenseBounce);
     Skyburn* burn = incoming();
-    subStepsLeft = 1;  // the next sub-step draws
+    shotState.subStepsLeft = 1;  // the next sub-step draws
     contact(burn);
     ASSERT_EQ(stamps.count, 1);
     EXPECT_EQ(stamps.head->colour, 130);
@@ -153,13 +153,13 @@ TEST_F(Defenses, AbsorbedCarrierStillReleasesAndAnAbsorbedEndEndsAtOnce)
     Skyburn* carrier = addBurn({stepFlyAndRecord, stepReleaseAll, stepTerminate}, 397, 400, 1, 0);
     Skyburn* ending = addBurn({stepMediumExplosion, stepTerminate}, 397, 400);
     contact();
-    subStepsLeft = 2;
+    shotState.subStepsLeft = 2;
     EXPECT_EQ(runScript(ending), 1);
     EXPECT_EQ(runScript(ending), 0) << "its next code ends it";
     EXPECT_EQ(carrier->script[0], stepSkip);
     runScript(carrier);
     runScript(carrier);
-    EXPECT_EQ(shotSteps, releaseSteps) << "the release still comes";
+    EXPECT_EQ(shotState.steps, releaseSteps) << "the release still comes";
 }
 
 TEST_F(Defenses, AbsorbingABurningSkyburnPutsItsFireOut)
@@ -168,7 +168,7 @@ TEST_F(Defenses, AbsorbingABurningSkyburnPutsItsFireOut)
     for (int32_t row = 395; row <= 405; row++)
         fillSpan(row, 390, 400, planetColour);
     Skyburn* burn = addBurn({stepLargeNapalm, stepTerminate}, 397, 400);
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     runScript(burn);
     ASSERT_NE(burn->flameSparks, nullptr);
     contact(burn);
@@ -194,7 +194,7 @@ TEST_F(Defenses, ShieldShowsItsRingWhileHit)
 {
     Defense* shield = equip(ship, defenseShield);
     Skyburn* burn = incoming();
-    subStepsLeft = 1;
+    shotState.subStepsLeft = 1;
     contact(burn);
     EXPECT_EQ(shield->activity, 24);
     ASSERT_EQ(stamps.count, 1);
@@ -244,7 +244,7 @@ TEST_F(Defenses, RepelPushesAwayAndWearsOnlyInAShot)
     EXPECT_EQ(stamps.count, 0);
 
     matchState.roundState = roundResolve;
-    subStepsLeft = 1;  // the next sub-step draws
+    shotState.subStepsLeft = 1;  // the next sub-step draws
     EXPECT_TRUE(contact(burn, 380));
     EXPECT_EQ(repel->strength, 80);
     ASSERT_EQ(stamps.count, 1);
@@ -265,7 +265,7 @@ TEST_F(Defenses, RepelActsOncePerSubStepHoweverManySkyburnsItPushes)
     Defense* repel = equip(ship, defenseRepel);
     Skyburn* first = addBurn({stepFly, stepTerminate}, 380, 400, 1, 0);
     Skyburn* second = addBurn({stepFly, stepTerminate}, 420, 400, -1, 0);
-    subStepsLeft = 1;
+    shotState.subStepsLeft = 1;
     EXPECT_TRUE(contact());
     EXPECT_LT(first->vx, 1);
     EXPECT_GT(second->vx, -1);

@@ -66,7 +66,7 @@ TEST_F(LaunchTest, ASalvoLeavesOneSkyburnEvery200SubSteps)
         EXPECT_EQ(burns[i]->vx, expectedVx(100, 300));
         EXPECT_EQ(burns[i]->script[0], stepWait);
     }
-    shotSteps = 198;
+    shotState.steps = 198;
     runSkyburns();
     EXPECT_EQ(burns[1]->step, 0);
     runSkyburns();
@@ -123,7 +123,7 @@ TEST_F(LaunchTest, RidersWaitForTheirCarrier)
     while (carrier->step == 0) {
         runSkyburns();
         ASSERT_EQ(rider->step, 0) << "no rider leaves before the carrier lets it go";
-        ASSERT_LT(shotSteps, 10000);
+        ASSERT_LT(shotState.steps, 10000);
     }
     runSkyburns();
     EXPECT_GT(rider->step, 0);

@@ -52,28 +52,28 @@ protected:
     void SetUp() override
     {
         startEmptyShotWorld();
-        Shape** explosionSets[5] = {tinyExplosion, smallExplosion, mediumExplosion, largeExplosion,
-                                    massiveExplosion};
+        Shape** explosionSets[5] = {sprites.tinyExplosion, sprites.smallExplosion, sprites.mediumExplosion, sprites.largeExplosion,
+                                    sprites.massiveExplosion};
         for (int set = 0; set < 5; set++) {
             for (int32_t frame = 0; frame < explosionFrames; frame++)
                 explosionSets[set][frame] = solidShape(explosionSizes[set], explosionSizes[set], spriteColour);
         }
-        for (Shape*& sprite : projectileSprites)
+        for (Shape*& sprite : sprites.projectileSprites)
             sprite = solidShape(4, 4, spriteColour);
-        for (Shape*& sprite : discSprites)
+        for (Shape*& sprite : sprites.discSprites)
             sprite = solidShape(4, 4, spriteColour);
-        for (Shape*& sprite : ballSprites)
+        for (Shape*& sprite : sprites.ballSprites)
             sprite = solidShape(4, 4, spriteColour);
-        for (Shape*& sprite : squareSprites)
+        for (Shape*& sprite : sprites.squareSprites)
             sprite = solidShape(4, 4, spriteColour);
-        for (Shape*& sprite : puffSprites)
+        for (Shape*& sprite : sprites.puffSprites)
             sprite = solidShape(4, 4, spriteColour);
-        healthCoinSprites[0] = solidShape(10, 10, spriteColour);
+        sprites.healthCoinSprites[0] = solidShape(10, 10, spriteColour);
         for (int32_t i = 1; i < coinFrames; i++) {
-            healthCoinSprites[i] = solidShape(10, 10, spriteColour);
-            goldCoinSprites[i] = solidShape(10, 10, spriteColour);
+            sprites.healthCoinSprites[i] = solidShape(10, 10, spriteColour);
+            sprites.goldCoinSprites[i] = solidShape(10, 10, spriteColour);
         }
-        goldCoinSprites[0] = solidShape(10, 10, spriteColour);
+        sprites.goldCoinSprites[0] = solidShape(10, 10, spriteColour);
         matchState.roundState = roundResolve;
     }
 
@@ -159,8 +159,8 @@ protected:
     // One sub-step of the Skyburns only, as the resolution runs them.
     static void runSkyburns(int32_t subStepsLeftNow = 0)
     {
-        shotSteps++;
-        subStepsLeft = subStepsLeftNow;
+        shotState.steps++;
+        shotState.subStepsLeft = subStepsLeftNow;
         Skyburn* burn = projectiles.head;
         while (burn) {
             projectiles.current = burn;

@@ -11,7 +11,7 @@ TEST_F(StoreTest, CoinsHealOrPayWhenAShipTouchesThemDuringAShot)
     CoinNode coin = {};
     coin.x = 305;
     coin.y = 300;
-    coin.shapes = healthCoinSprites;
+    coin.shapes = sprites.healthCoinSprites;
     coin.value = 100;
     matchState.roundState = roundTurn;
     EXPECT_TRUE(updateCoin(&coin)) << "only a shot collects coins";
@@ -20,7 +20,7 @@ TEST_F(StoreTest, CoinsHealOrPayWhenAShipTouchesThemDuringAShot)
     EXPECT_EQ(ship->health, 150);
     EXPECT_EQ(players[2].money, 0);
     coin.value = 500;
-    coin.shapes = goldCoinSprites;
+    coin.shapes = sprites.goldCoinSprites;
     EXPECT_FALSE(updateCoin(&coin));
     EXPECT_EQ(players[2].money, 500);
     EXPECT_EQ(ship->health, 150);
@@ -34,7 +34,7 @@ TEST_F(StoreTest, PlacedCoinsKeepClearOfShips)
         CoinNode coin = {};
         placeCoin(&coin);
         EXPECT_TRUE(coin.value == 100 || coin.value == 500);
-        EXPECT_EQ(coin.shapes, coin.value == 500 ? goldCoinSprites : healthCoinSprites);
+        EXPECT_EQ(coin.shapes, coin.value == 500 ? sprites.goldCoinSprites : sprites.healthCoinSprites);
         EXPECT_FALSE(circlesOverlap(coin.x, coin.y, 10, 300, 300, 16));
         EXPECT_GE(coin.x, 10);
         EXPECT_LT(coin.x, 2 * (640 - 10) + 10);
