@@ -18,7 +18,6 @@
 #include <cstring>
 #include <string>
 
-
 namespace {
 
 enum : int32_t {

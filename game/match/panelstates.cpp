@@ -109,6 +109,7 @@ void runIdlePanel()
         panelInput.overlay.labelSway = (panelInput.overlay.labelSway + 6) % 360;
         panelFrame(1, nullptr);
     }
+    panelInput.openInputLoop = waitNothing;
     panelInput.overlay.hotButton = nullptr;
     panelInput.overlay.pressed = 0;
     panelInput.overlay.cursorShown = 0;
@@ -449,7 +450,6 @@ void placeIdleMouse(int32_t x, int32_t y)
 
 void resetPanelStates()
 {
-    panelInput.openInputLoop = waitNothing;
     idleMouseX = viewCentreX;
     idleMouseY = viewCentreY;
     idleStatus[0] = '\0';
