@@ -35,26 +35,26 @@ bool prepareRound()
         fillTrigTables();
         loadSprites();
         makeEmptyWorld();
-        randomState = 11;
+        matchState.randomState = 11;
         const int32_t types[shipCount] = {playerKiller, playerKiller, playerSmart, playerAverage};
         for (int32_t seat = 0; seat < shipCount; seat++) {
             players[seat].type = types[seat];
             players[seat].inGame = 1;
             players[seat].shipAlive = 1;
         }
-        playerCount = shipCount;
+        matchState.playerCount = shipCount;
         createShips();
         generatePlanets();
         placeShips();
         for (ShipNode* ship = ships.head; ship; ship = ship->next) {
             drawShipInWorld(ship);
-            currentShip = ship;
-            currentPlayer = ship->owner;
+            matchState.currentShip = ship;
+            matchState.currentPlayer = ship->owner;
             computerDefense();
         }
-        currentShip = ships.head;
-        currentPlayer = 0;
-        roundState = roundTurn;
+        matchState.currentShip = ships.head;
+        matchState.currentPlayer = 0;
+        matchState.roundState = roundTurn;
         return true;
     }();
     return ready;
@@ -68,9 +68,9 @@ void killerAim(benchmark::State& state)
     }
     uint32_t seed = 1;
     for (auto _ : state) {
-        randomState = seed++;
+        matchState.randomState = seed++;
         aimComputer(70);
-        benchmark::DoNotOptimize(currentShip->angle);
+        benchmark::DoNotOptimize(matchState.currentShip->angle);
     }
 }
 BENCHMARK(killerAim)->Unit(benchmark::kMillisecond);

@@ -48,9 +48,9 @@ bool prepareRound()
         loadSprites();
         loadTextFonts();
         makeEmptyWorld();
-        randomState = roundSeed;
+        matchState.randomState = roundSeed;
         generatePlanets();
-        playerCount = shipCount;
+        matchState.playerCount = shipCount;
         for (int32_t seat = 0; seat < shipCount; seat++)
             players[seat].inGame = 1;
         createShips();
@@ -79,11 +79,11 @@ void startEmptyShot()
     std::copy(worldAtStart.begin(), worldAtStart.end(), world->pixels);
     std::copy(planetsAtStart, planetsAtStart + planetCountAtStart, planets);
     planetCount = planetCountAtStart;
-    randomState = roundSeed;
-    currentPlayer = 0;
-    currentShip = players[0].ship;
-    shipsAlive = shipCount;
-    roundState = roundTurn;
+    matchState.randomState = roundSeed;
+    matchState.currentPlayer = 0;
+    matchState.currentShip = players[0].ship;
+    matchState.shipsAlive = shipCount;
+    matchState.roundState = roundTurn;
     launchWeapon(1);
 }
 
@@ -122,7 +122,7 @@ struct FrameTimes {
 
 void runShot(FrameTimes* times)
 {
-    while (roundState == roundResolve) {
+    while (matchState.roundState == roundResolve) {
         const double start = threadMs();
         resolveShotFrame();
         times->ms.push_back(threadMs() - start);

@@ -53,7 +53,7 @@ bool setUpTurn()
     panelStrip = loadShape("spanel.shp");
     infoPanel = loadShape("infopan.shp");
 
-    playerCount = 2;
+    matchState.playerCount = 2;
     for (int32_t seat = 0; seat < 2; ++seat) {
         loadWeaponFile(seat);
         std::snprintf(players[seat].name, sizeof players[seat].name, "Player %d", seat + 1);
@@ -71,17 +71,17 @@ bool setUpTurn()
         ship->angle = 45;
         players[seat].ship = ship;
     }
-    currentPlayer = 0;
-    currentShip = players[0].ship;
+    matchState.currentPlayer = 0;
+    matchState.currentShip = players[0].ship;
     redrawShipLabels();
-    roundState = roundTurn;
-    panelState = panelList;
-    listMode = listWeapons;
-    turnDeadline = 1;
-    panelShown = 1;
+    matchState.roundState = roundTurn;
+    matchState.panelState = panelList;
+    panelInput.listMode = listWeapons;
+    matchState.turnDeadline = 1;
+    panelInput.shown = 1;
     setPanelStatus("^2Money: ^8 5000      ^1Health: ^8100      ^3Ship Angle: ^8315");
-    panelOverlay.cursorShown = 1;
-    panelOverlay.hotButton = listBoxButton;
+    panelInput.overlay.cursorShown = 1;
+    panelInput.overlay.hotButton = listBoxButton;
     return true;
 }
 
@@ -94,7 +94,7 @@ void humanTurnFrame(benchmark::State& state)
     }
     for (auto _ : state) {
         // The pointer stays up for the whole run, as at the start of every turn.
-        turnPointerFrames = 0;
+        panelInput.turnPointerFrames = 0;
         drawListBox(1);
         stepPanelScroller();
         panelFrame(1, nullptr);

@@ -7,6 +7,7 @@
 
 #include "game/match/match.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "net/net.h"
 #include "net/netconnection.h"
 
@@ -102,8 +103,7 @@ void sendToApplied(benchmark::State& state)
         state.SkipWithError("skyrelay did not start");
         return;
     }
-    resetMatchRecords();
-    resetNetwork();
+    resetWholeGame();
     // The first instance to join an unannounced game creates it; its STA assembles the match.
     NetConnection sender;
     if (!join(sender, relay.port, "sender", "Bench") ||
@@ -116,10 +116,10 @@ void sendToApplied(benchmark::State& state)
         state.SkipWithError("the relay did not assemble the match");
         return;
     }
-    playerCount = 2;
-    currentPlayer = 0;
-    currentShip = ships.addTail();
-    networkActive = 1;
+    matchState.playerCount = 2;
+    matchState.currentPlayer = 0;
+    matchState.currentShip = ships.addTail();
+    matchState.networkActive = 1;
 
     std::vector<double> micros;
     int32_t angle = 0;
@@ -130,7 +130,7 @@ void sendToApplied(benchmark::State& state)
         const auto sent = Clock::now();
         sender.send(command);
         // The receiving instance's frames, as fast as they come: one poll and one apply each.
-        while (currentShip->angle != angle && panelState != panelDisconnected) {
+        while (matchState.currentShip->angle != angle && matchState.panelState != panelDisconnected) {
             pollNetwork();
             applyNextCommand();
         }
@@ -144,8 +144,7 @@ void sendToApplied(benchmark::State& state)
         state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     }
     sender.close();
-    resetNetwork();
-    resetMatchRecords();
+    resetWholeGame();
 }
 BENCHMARK(sendToApplied)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

@@ -46,7 +46,7 @@ void generateOneRound(benchmark::State& state)
     int64_t planetsMade = 0;
     for (auto _ : state) {
         clearWorld();
-        randomState = seed++;  // without seedRandom's log line per round
+        matchState.randomState = seed++;  // without seedRandom's log line per round
         generatePlanets();
         planetsMade += planetCount;
         benchmark::DoNotOptimize(world->pixels);
@@ -63,7 +63,7 @@ void smoothOnePlayfield(benchmark::State& state)
         return;
     }
     clearWorld();
-    randomState = 7;
+    matchState.randomState = 7;
     generatePlanets();
     for (auto _ : state) {
         smoothWorld();

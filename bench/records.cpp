@@ -12,21 +12,22 @@
 #include "game/gfx/shape.h"
 #include "game/match/match.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 
 namespace {
 
 void hashTheWorld(benchmark::State& state)
 {
-    resetMatchRecords();
+    resetWholeGame();
     world = newShape(worldWidth, worldHeight);
     for (int32_t i = 0; i < worldWidth * worldHeight; ++i)
         world->pixels[i] = static_cast<uint8_t>(i * 7);
-    playerCount = maxPlayers;
+    matchState.playerCount = maxPlayers;
     for (int32_t seat = 0; seat < maxPlayers; ++seat)
         ships.addTail()->owner = seat;
     for (auto _ : state)
         benchmark::DoNotOptimize(worldHash());
-    resetMatchRecords();
+    resetWholeGame();
     freeShape(world);
     world = nullptr;
 }
@@ -37,9 +38,8 @@ void readALongRecord(benchmark::State& state)
 {
     const std::string path =
         (std::filesystem::temp_directory_path() / "sb-bench-record.rec").string();
-    resetMatchRecords();
-    resetMatchRecording();
-    playerCount = 4;
+    resetWholeGame();
+    matchState.playerCount = 4;
     std::string error;
     if (!openRecord(path, &error)) {
         state.SkipWithError(error.c_str());
@@ -58,7 +58,7 @@ void readALongRecord(benchmark::State& state)
             state.SkipWithError(error.c_str());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    resetMatchRecording();
+    resetWholeGame();
     std::remove(path.c_str());
 }
 BENCHMARK(readALongRecord)->Arg(100000)->Unit(benchmark::kMillisecond);

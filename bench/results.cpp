@@ -45,16 +45,16 @@ void setUpResults()
             world->pixels[y * worldWidth + x] =
                 ((x / 160 + y / 160) % 3 == 0) ? static_cast<uint8_t>(64 + (x ^ y) % 190) : 0;
     setDrawTarget(world);
-    playerCount = maxPlayers;
+    matchState.playerCount = maxPlayers;
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         std::snprintf(players[seat].name, sizeof players[seat].name, "Player number %d", seat);
         players[seat].roundScore = 37 * seat;
         players[seat].totalScore = 1000 - 91 * seat;
         players[seat].money = 5000;
     }
-    rounds = 3;
-    scrollX = 320;
-    scrollY = 240;
+    matchSettings.rounds = 3;
+    worldView.scrollX = 320;
+    worldView.scrollY = 240;
     tallyResults();
 }
 

@@ -50,10 +50,10 @@ bool prepareRound()
         loadSprites();
         loadTextFonts();
         makeEmptyWorld();
-        randomState = 3;
+        matchState.randomState = 3;
         generatePlanets();
-        playerCount = shipCount;
-        shipsAlive = shipCount;
+        matchState.playerCount = shipCount;
+        matchState.shipsAlive = shipCount;
         for (int32_t seat = 0; seat < shipCount; seat++) {
             players[seat].inGame = 1;
             loadWeaponFile(seat);
@@ -89,13 +89,13 @@ void restoreRound(int32_t seed)
         ship->health = 100;
         ship->frame = 0;
     }
-    randomState = static_cast<uint32_t>(seed);
-    currentPlayer = 0;
-    currentShip = players[0].ship;
-    currentShip->angle = wrapDegrees(static_cast<int32_t>(angleOf(640 - currentShip->x, 480 - currentShip->y)));
-    currentShip->power = 260;
-    shipsAlive = shipCount;
-    roundState = roundTurn;
+    matchState.randomState = static_cast<uint32_t>(seed);
+    matchState.currentPlayer = 0;
+    matchState.currentShip = players[0].ship;
+    matchState.currentShip->angle = wrapDegrees(static_cast<int32_t>(angleOf(640 - matchState.currentShip->x, 480 - matchState.currentShip->y)));
+    matchState.currentShip->power = 260;
+    matchState.shipsAlive = shipCount;
+    matchState.roundState = roundTurn;
 }
 
 struct ShotRun {
@@ -115,7 +115,7 @@ double threadMs()
 ShotRun runShot(bool timeFrames)
 {
     ShotRun run;
-    while (roundState == roundResolve) {
+    while (matchState.roundState == roundResolve) {
         const double start = timeFrames ? threadMs() : 0;
         resolveShotFrame();
         if (timeFrames)
@@ -188,7 +188,7 @@ void wholeShotOfADefaultWeapon(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         restoreRound(static_cast<int32_t>(state.range(0)));
-        selectedWeapon = static_cast<int32_t>(state.range(0)) - 1;
+        matchState.selectedWeapon = static_cast<int32_t>(state.range(0)) - 1;
         launchWeapon(0);
         state.ResumeTiming();
         frames = runShot(false).frames;
@@ -214,7 +214,7 @@ void heaviestFramesOfAShot(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         restoreRound(1);
-        selectedWeapon = weapon;
+        matchState.selectedWeapon = weapon;
         launchWeapon(0);
         state.ResumeTiming();
         const ShotRun run = runShot(true);

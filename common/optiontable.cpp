@@ -53,22 +53,25 @@ bool takeValue(const OptionTable& table, const CommandOption& option, const std:
 
 }
 
+std::string optionUsageLine(const CommandOption& option, size_t helpColumn)
+{
+    std::string line = std::string("  ") + option.name;
+    if (option.valueName)
+        line += std::string(" ") + option.valueName;
+    line += line.size() + 2 > helpColumn ? std::string(2, ' ') : std::string(helpColumn - line.size(), ' ');
+    for (const char* c = option.help; *c; ++c) {
+        line += *c;
+        if (*c == '\n')
+            line.append(helpColumn, ' ');
+    }
+    return line + '\n';
+}
+
 std::string usageText(const OptionTable& table)
 {
     std::string usage = table.head;
-    for (const CommandOption& option : table.options) {
-        std::string line = std::string("  ") + option.name;
-        if (option.valueName)
-            line += std::string(" ") + option.valueName;
-        line += line.size() + 2 > table.helpColumn ? std::string(2, ' ')
-                                                   : std::string(table.helpColumn - line.size(), ' ');
-        for (const char* c = option.help; *c; ++c) {
-            line += *c;
-            if (*c == '\n')
-                line.append(table.helpColumn, ' ');
-        }
-        usage += line + '\n';
-    }
+    for (const CommandOption& option : table.options)
+        usage += optionUsageLine(option, table.helpColumn);
     return usage + table.tail;
 }
 

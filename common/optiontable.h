@@ -29,6 +29,9 @@ struct OptionTable {
 };
 
 std::string usageText(const OptionTable& table);
+// One option's lines of a usage text, its help starting at helpColumn: for a program that reads
+// its options itself.
+std::string optionUsageLine(const CommandOption& option, size_t helpColumn);
 
 // Sets what the options name: -1 to run on, or the exit status: 0 once "--help" has shown the
 // usage, 2 for a bad command line, told on standard error with the usage after it.

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     if (rest.starts_with("@\n")) {
-        gameState = gameTitle;
+        matchState.gameState = gameTitle;
         rest.remove_prefix(2);
     }
     while (!rest.empty()) {

@@ -7,6 +7,7 @@
 #include "game/match/matchlocal.h"
 #include "game/base/matchdata.h"
 #include "game/base/pump.h"
+#include "game/shell/wholegame.h"
 #include "game/sound/archive.h"
 #include "game/weapons/weapontable.h"
 #include "net/net.h"
@@ -26,15 +27,7 @@ PlayerRecord startingPlayers[maxPlayers];
 ShipNode startingShips[seatCount];
 uint32_t startingRandom = 0;
 
-struct MatchSettings {
-    int32_t rounds, startingMoney, interestPercent, startingHealth, turnSeconds;
-};
 MatchSettings startingSettings;
-
-MatchSettings currentSettings()
-{
-    return {rounds, startingMoney, interestPercent, startingHealth, turnSeconds};
-}
 
 void copyShip(ShipNode& to, const ShipNode& from)
 {
@@ -51,14 +44,14 @@ void copyShip(ShipNode& to, const ShipNode& from)
 
 void placeTurn()
 {
-    gameState = gameMatch;
-    roundState = roundTurn;
-    panelState = panelIdle;
-    currentPlayer = 1;
-    currentShip = players[1].ship;
-    localPlayer = 0;
-    selectedWeapon = 0;
-    networkActive = 0;
+    matchState.gameState = gameMatch;
+    matchState.roundState = roundTurn;
+    matchState.panelState = panelIdle;
+    matchState.currentPlayer = 1;
+    matchState.currentShip = players[1].ship;
+    matchState.localPlayer = 0;
+    matchState.selectedWeapon = 0;
+    matchState.networkActive = 0;
 }
 
 } // namespace
@@ -67,17 +60,13 @@ void setUpFuzzMatch()
 {
     // The generated data folder of this build: the weapon file, the texts and the font.
     setenv("SKYBURNS_DATA", SB_DATA_DIR, 1);
-    resetPaths();
+    resetWholeGame();
     std::string missing;
     if (!openArchive(&missing)) {
         std::fprintf(stderr, "no %s in %s\n", missing.c_str(), SB_DATA_DIR);
         std::abort();
     }
     setHeadlessMode(true);
-    resetClock();
-    resetPump();
-    resetMatchRecords();
-    resetMatchState();
     fillTrigTables();
     world = newShape(worldWidth, worldHeight);
     std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
@@ -85,13 +74,13 @@ void setUpFuzzMatch()
     gamePalette = static_cast<uint8_t*>(std::calloc(768, 1));
     menuPalette = static_cast<uint8_t*>(std::calloc(768, 1));
     seedRandom(7);
-    playerCount = seatCount;
+    matchState.playerCount = seatCount;
     for (int32_t seat = 0; seat < seatCount; ++seat) {
         PlayerRecord& player = players[seat];
         std::snprintf(player.name, sizeof player.name, "Seat%d", seat);
         player.type = seat == 0 ? playerHuman : playerRemote;
         player.inGame = 1;
-        player.money = startingMoney;
+        player.money = matchSettings.startingMoney;
         loadWeaponFile(seat);
         findSmokeWeapon(seat);
         ShipNode* ship = ships.addTail();
@@ -101,18 +90,18 @@ void setUpFuzzMatch()
         ship->x = 200.0f + 300.0f * static_cast<float>(seat);
         ship->y = 400.0f;
         ship->owner = seat;
-        ship->health = startingHealth;
+        ship->health = matchSettings.startingHealth;
         ship->power = 180;
         ship->angle = 45;
         player.ship = ship;
         player.shipAlive = 1;
-        ++shipsAlive;
+        ++matchState.shipsAlive;
         copyShip(startingShips[seat], *ship);
     }
     placeTurn();
     std::memcpy(startingPlayers, players, sizeof players);
-    startingSettings = currentSettings();
-    startingRandom = randomState;
+    startingSettings = matchSettings;
+    startingRandom = matchState.randomState;
 }
 
 void restoreFuzzMatch()
@@ -123,13 +112,9 @@ void restoreFuzzMatch()
     std::memcpy(players, startingPlayers, sizeof players);
     for (int32_t seat = 0; seat < seatCount; ++seat)
         copyShip(*players[seat].ship, startingShips[seat]);
-    rounds = startingSettings.rounds;
-    startingMoney = startingSettings.startingMoney;
-    interestPercent = startingSettings.interestPercent;
-    startingHealth = startingSettings.startingHealth;
-    turnSeconds = startingSettings.turnSeconds;
-    playerCount = seatCount;
-    randomState = startingRandom;
-    turnDeadline = 0;
+    matchSettings = startingSettings;
+    matchState.playerCount = seatCount;
+    matchState.randomState = startingRandom;
+    matchState.turnDeadline = 0;
     placeTurn();
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     resetQuotes();
     loadMessageFiles();
     for (uint32_t state : {0u, 12345u, 987654321u}) {
-        randomState = state;
+        matchState.randomState = state;
         shotQuote();
         for (int32_t seat = 0; seat < maxPlayers; ++seat) {
             deathMessage(seat);

@@ -18,8 +18,6 @@
 #include <cstring>
 #include <string>
 
-int32_t desyncTestShot = 0;
-
 namespace {
 
 enum : int32_t {
@@ -90,8 +88,8 @@ std::string writeReport(const ShotHashes& slot)
     if (!report)
         return "";
     std::fprintf(report, "Skyburns SE desync report\nshot %d\n", slot.shot);
-    std::fprintf(report, "this instance: seat %d %s hash %s\n", localPlayer + 1,
-                 seatName(localPlayer), hex64(slot.own).c_str());
+    std::fprintf(report, "this instance: seat %d %s hash %s\n", matchState.localPlayer + 1,
+                 seatName(matchState.localPlayer), hex64(slot.own).c_str());
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         if (slot.received[seat])
             std::fprintf(report, "seat %d %s hash %s%s\n", seat + 1, seatName(seat),
@@ -158,9 +156,9 @@ bool readHash(const char** text, uint64_t* hash)
 
 void networkShotEnd(int32_t shotNumber)
 {
-    if (!networkActive || shotNumber < 1)
+    if (!matchState.networkActive || shotNumber < 1)
         return;
-    if (shotNumber == desyncTestShot && world) {
+    if (shotNumber == networkGame.desyncTestShot && world) {
         world->pixels[0] ^= 1;
         std::fprintf(stderr, "sb: --desync-test changed one pixel after shot %d\n", shotNumber);
     }
@@ -172,7 +170,7 @@ void networkShotEnd(int32_t shotNumber)
     // The seat goes last, so the message still begins "SYN" + shot + blank + hash.
     char message[64];
     std::snprintf(message, sizeof message, "SYN%d %s %d", shotNumber, hex64(slot->own).c_str(),
-                  localPlayer);
+                  matchState.localPlayer);
     sendCommand(message);
     compare(*slot);
 }
@@ -186,8 +184,8 @@ void receiveWorldHash(const char* argument, int32_t sender)
     int64_t seat;
     uint64_t hash;
     if (!readDecimal(&text, 9, &shot) || shot < 1 || *text++ != ' ' || !readHash(&text, &hash) ||
-        *text++ != ' ' || !readDecimal(&text, 1, &seat) || *text != '\0' || seat == localPlayer ||
-        seat >= playerCount || (sender != senderUnknown && sender != seat))
+        *text++ != ' ' || !readDecimal(&text, 1, &seat) || *text != '\0' || seat == matchState.localPlayer ||
+        seat >= matchState.playerCount || (sender != senderUnknown && sender != seat))
         return;
     ShotHashes* slot = slotFor(static_cast<int32_t>(shot));
     if (!slot)
@@ -213,5 +211,4 @@ void resetDesync()
         slot = ShotHashes{};
     reported = false;
     gaveUpTold = false;
-    desyncTestShot = 0;
 }

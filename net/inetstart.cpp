@@ -29,12 +29,7 @@
 #include <thread>
 #include <vector>
 
-int32_t startWhenJoined = 0;
-char gameName[64];
-char lobbyPlayerNumber[64];
-char userKey[33];
-int32_t basePort = 8001;
-int32_t creatorFlag = 0;
+NetworkGame networkGame;
 
 namespace {
 
@@ -177,7 +172,7 @@ bool InternetStatusDialog::pause(int32_t ms)
 void InternetStatusDialog::runConnection()
 {
     NetConnection& connection = gameConnection();
-    while (connection.open(basePort, host.serverAddress) < 0) {
+    while (connection.open(networkGame.basePort, host.serverAddress) < 0) {
         post(statusSocketFailed);
         if (!pause(retryPauseMs))
             return;
@@ -194,7 +189,7 @@ void InternetStatusDialog::runConnection()
             post(statusRefused);
             if (!pause(retryPauseMs))
                 return;
-            while (connection.reopen(basePort + gameRandom(host.portSpread)) < 0) {
+            while (connection.reopen(networkGame.basePort + gameRandom(host.portSpread)) < 0) {
                 post(statusSocketFailed);
                 if (!pause(retryPauseMs))
                     return;
@@ -234,7 +229,7 @@ void InternetStatusDialog::showStatus(int32_t code, int32_t count)
     switch (code) {
     case statusAssembled:
         setStatus(internetStatusText(code, count));
-        if (playerCount >= 1) {
+        if (matchState.playerCount >= 1) {
             playMatch();
         } else if (headlessMode()) {
             // Nobody could cancel: the run ends instead of waiting for ever.
@@ -254,8 +249,8 @@ void InternetStatusDialog::showStatus(int32_t code, int32_t count)
         return;
     default:
         setStatus(internetStatusText(code, count));
-        if (code == statusPlayersJoined && creator && startWhenJoined > 0 &&
-            count >= startWhenJoined && !startPressed)
+        if (code == statusPlayersJoined && creator && networkGame.startWhenJoined > 0 &&
+            count >= networkGame.startWhenJoined && !startPressed)
             start();
         return;
     }
@@ -302,13 +297,13 @@ void InternetStatusDialog::playMatch()
     prepareNetworkRecord();
     host.playMatch();
     endNetworkMatch();
-    currentPlayer = 0;
-    playerCount = 0;
+    matchState.currentPlayer = 0;
+    matchState.playerCount = 0;
 }
 
 void runStatusDialog()
 {
-    InternetStatusDialog dialog(creatorFlag != 0, host.window);
+    InternetStatusDialog dialog(networkGame.creatorFlag != 0, host.window);
     std::snprintf(statusBuffer, sizeof statusBuffer, "%s", loadText(textContactingServer));
     dialog.startThread();
     dialog.exec();
@@ -340,12 +335,12 @@ std::string internetStatusText(int32_t code, int32_t count)
 std::vector<std::string> logInMessages()
 {
     std::vector<std::string> messages{std::string(tags::playerName) + " " + players[0].name,
-                                      tags::senderMarks, std::string(tags::joinGame) + gameName};
+                                      tags::senderMarks, std::string(tags::joinGame) + networkGame.gameName};
     // The relay's proof that the lobby user who claims this game started us; without it we
     // join as a plain player.
-    if (userKey[0] != '\0')
-        messages.push_back(std::string(tags::lobbyKey) + userKey);
-    messages.push_back(std::string(tags::lobbyNumber) + lobbyPlayerNumber);
+    if (networkGame.userKey[0] != '\0')
+        messages.push_back(std::string(tags::lobbyKey) + networkGame.userKey);
+    messages.push_back(std::string(tags::lobbyNumber) + networkGame.lobbyPlayerNumber);
     return messages;
 }
 
@@ -379,6 +374,5 @@ void startInternetGame(const InternetStartHost& startHost)
 
 void resetInternetStart()
 {
-    startWhenJoined = 0;
     statusBuffer[0] = '\0';
 }

@@ -42,11 +42,20 @@ void endNetworkMatch();
 bool endNetworkMatchWhenAlone();
 
 // The Internet start-up's inputs, from the lobby's options, kept for the network status dialog.
-extern char gameName[64];
-extern char lobbyPlayerNumber[64];
-extern int32_t basePort;             // 8001 unless "-po" names another
-extern int32_t creatorFlag;          // 0/1
-extern char userKey[33];             // the lobby connection's secret, from "-uk"; may be empty
+struct NetworkGame {
+    char gameName[64] = {};
+    char lobbyPlayerNumber[64] = {};
+    int32_t basePort = 8001;          // unless "-po" names another
+    int32_t creatorFlag = 0;          // 0/1
+    char userKey[33] = {};            // the lobby connection's secret, from "-uk"; may be empty
+    // --start-when N: the creator's dialog presses Start once N players (itself included) have
+    // joined; 0 leaves it to the person.
+    int32_t startWhenJoined = 0;
+    // --desync-test SHOT (tests only): this instance's world is changed by one pixel after that
+    // shot.
+    int32_t desyncTestShot = 0;
+};
+extern NetworkGame networkGame;
 
 // What the program lends the Internet start: the window that owns its dialog, the relay's
 // address, and the match itself, which the program plays once the relay has assembled it.
@@ -61,15 +70,10 @@ struct InternetStartHost {
 // the connection thread joins the game on the relay; the dialog hands the match to the host
 // once the relay has assembled it.
 void startInternetGame(const InternetStartHost& host);
-// --start-when N: the creator's dialog presses Start once N players (itself included) have
-// joined; 0 leaves it to the person.
-extern int32_t startWhenJoined;
 
 // After shot shotNumber (1, 2, ...) of a network match: sends "SYN" with the shot and this
 // instance's world hash, and compares it with the others'.
 void networkShotEnd(int32_t shotNumber);
-// --desync-test SHOT (tests only): this instance's world is changed by one pixel after that shot.
-extern int32_t desyncTestShot;
 
 // Start-up values of the module's globals (the connection closed, the queue and every hash
 // forgotten), for tests.

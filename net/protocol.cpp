@@ -86,7 +86,7 @@ int32_t takeSenderMark(const char** text)
 
 bool namesThisSeat(const char* kill)
 {
-    return std::strcmp(kill + tagLength, std::to_string(localPlayer).c_str()) == 0;
+    return std::strcmp(kill + tagLength, std::to_string(matchState.localPlayer).c_str()) == 0;
 }
 
 void handleMessage(const char* text)
@@ -166,7 +166,7 @@ bool applyNextCommand(char appliedTag[4])
     if (appliedTag)
         appliedTag[0] = '\0';
     if (!commandQueue.moveFirst()) {
-        if (networkActive && headlessMode())
+        if (matchState.networkActive && headlessMode())
             waitForMessage();
         return false;
     }
@@ -189,7 +189,7 @@ int32_t queuedCommandCount()
 
 void sendKeepAlive()
 {
-    if (!networkActive || !connection().isConnected())
+    if (!matchState.networkActive || !connection().isConnected())
         return;
     const uint32_t now = elapsedMs();
     if (now - lastKeepAlive <= keepAliveMs)
@@ -202,7 +202,7 @@ void sendKeepAlive()
 void endNetworkMatch()
 {
     connection().close();
-    networkActive = 0;
+    matchState.networkActive = 0;
     if (commandQueue.moveFirst())
         commandQueue.clear();
 }
@@ -210,7 +210,7 @@ void endNetworkMatch()
 bool endNetworkMatchWhenAlone()
 {
     int32_t inGame = 0;
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat)
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat)
         inGame += players[seat].inGame ? 1 : 0;
     if (inGame >= 2)
         return false;
@@ -234,6 +234,7 @@ void resetNetwork()
     lastKeepAlive = 0;
     lostReason = nullptr;
     senderMarks = false;
+    networkGame = NetworkGame{};
     resetDesync();
     resetInternetStart();
 }

@@ -143,12 +143,12 @@ bool loadWeapons(const Options& options)
 
 void seatPlayers(int32_t count)
 {
-    playerCount = count;
-    shipsAlive = count;
+    matchState.playerCount = count;
+    matchState.shipsAlive = count;
     for (int32_t seat = 0; seat < count; seat++) {
         players[seat].inGame = 1;
         players[seat].shipAlive = 1;
-        players[seat].money = startingMoney;
+        players[seat].money = matchSettings.startingMoney;
     }
 }
 
@@ -194,13 +194,13 @@ void printDamage(const ShipNode* ship, int32_t amount)
 
 void aim(const Options& options)
 {
-    currentPlayer = options.shooter;
-    currentShip = players[options.shooter].ship;
-    selectedWeapon = options.weapon - 1;
+    matchState.currentPlayer = options.shooter;
+    matchState.currentShip = players[options.shooter].ship;
+    matchState.selectedWeapon = options.weapon - 1;
     if (options.angle >= 0)
-        currentShip->angle = options.angle;
+        matchState.currentShip->angle = options.angle;
     if (options.power >= 0)
-        currentShip->power = options.power;
+        matchState.currentShip->power = options.power;
 }
 
 void cleanUp()
@@ -251,15 +251,15 @@ int runShotCommand(int argc, char** argv)
         shotWatch.launched = printLaunch;
         shotWatch.flightStep = printFlightStep;
     }
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     launchWeapon(0);
     int32_t frames = 0;
-    while (roundState == roundResolve && frames < frameLimit) {
+    while (matchState.roundState == roundResolve && frames < frameLimit) {
         resolveShotFrame();
         frames++;
     }
     shotWatch = {};
-    const bool ended = roundState != roundResolve;
+    const bool ended = matchState.roundState != roundResolve;
     std::printf("result %d %d\n", shotSubStepsRun(), frames);
     printShips(true);
     std::fflush(stdout);

@@ -127,36 +127,24 @@ enum : int32_t {
     maximumDialSensitivity = 400,
 };
 
-// Match settings.
-extern int32_t rounds;
-extern int32_t startingMoney;
-extern int32_t interestPercent;
-extern int32_t startingHealth;
-extern int32_t turnSeconds;      // held in milliseconds once start-up has scaled it
-extern int32_t soundOn;          // 0/1
-extern int32_t musicOn;          // 0/1
-extern int32_t fullScreen;       // 0/1
-extern int32_t detailLevel;      // 0..3
-// The person's own settings, which decide nothing in the match: loudness of the music and of
-// the effects (per cent), and how far the dials turn for a pixel of mouse movement (per cent).
-extern int32_t musicVolume;
-extern int32_t effectsVolume;
-extern int32_t dialSensitivity;
-
-// Global match state.
-extern int32_t playerCount;
-extern int32_t currentPlayer;    // -1 while the setup dialog hands over to the game
-extern ShipNode* currentShip;
-extern int32_t roundsPlayed;
-extern int32_t shipsAlive;
-extern int32_t networkActive;
-extern int32_t localPlayer;      // this machine's own seat in a network game
-extern int32_t selectedWeapon;
-extern int32_t gameState;        // GameState
-extern int32_t roundState;       // RoundState
-extern int32_t panelState;       // PanelState
-// Non-zero while a local human may act (milliseconds of elapsedMs).
-extern uint32_t turnDeadline;
+// The match's settings, and the person's own ones (loudness of the music and of the effects in
+// per cent, how far the dials turn for a pixel of mouse movement in per cent), which decide
+// nothing in the match.
+struct MatchSettings {
+    int32_t rounds = defaultRounds;
+    int32_t startingMoney = defaultStartingMoney;
+    int32_t interestPercent = defaultInterestPercent;
+    int32_t startingHealth = defaultStartingHealth;
+    int32_t turnSeconds = defaultTurnSeconds;  // held in milliseconds once start-up has scaled it
+    int32_t soundOn = defaultSoundOn;          // 0/1
+    int32_t musicOn = defaultMusicOn;          // 0/1
+    int32_t fullScreen = defaultFullScreen;    // 0/1
+    int32_t detailLevel = defaultDetailLevel;  // 0..3
+    int32_t musicVolume = fullVolumePercent;
+    int32_t effectsVolume = fullVolumePercent;
+    int32_t dialSensitivity = defaultDialSensitivity;
+};
+extern MatchSettings matchSettings;
 
 // The top-level state machine.
 enum GameState : int32_t {
@@ -202,10 +190,29 @@ void setPanelState(int32_t state);
 // (panelDisconnected, panelMatchEnding).
 void endMatchNow(int32_t panel);
 
-// The one generator every instance of a network match keeps in step.
-extern uint32_t randomState;
-// The seed seedRandom was last given: the match's seed, which its record keeps.
-extern uint32_t randomSeed;
+// Where the game and its match stand, and the one generator every instance of a network match
+// keeps in step.
+struct MatchState {
+    int32_t playerCount = 0;
+    int32_t currentPlayer = 0;        // -1 while the setup dialog hands over to the game
+    ShipNode* currentShip = nullptr;
+    int32_t roundsPlayed = 0;
+    int32_t shipsAlive = 0;
+    int32_t networkActive = 0;
+    int32_t localPlayer = 0;          // this machine's own seat in a network game
+    int32_t selectedWeapon = 0;
+    int32_t gameState = gameLeaving;  // GameState
+    int32_t roundState = roundSetUp;  // RoundState
+    int32_t panelState = panelIdle;   // PanelState
+    // Non-zero while a local human may act (milliseconds of elapsedMs).
+    uint32_t turnDeadline = 0;
+    uint32_t randomState = 0;
+    // The seed seedRandom was last given: the match's seed, which its record keeps.
+    uint32_t randomSeed = 0;
+};
+extern MatchState matchState;
+
+// The match's generator, matchState.randomState:
 // 0 for a bound of 0 or less (the state is left alone); otherwise advances the state and
 // returns a number in 0..bound-1.
 int32_t gameRandom(int32_t bound);
@@ -224,5 +231,5 @@ void fillTrigTables();
 // same to the last bit on every machine.
 double radiansOf(double dx, double dy);
 
-// Returns every global of this file to its start-up value, freeing listed ships and coins.
+// Returns everything of this file to its start-up value, freeing listed ships and coins.
 void resetMatchRecords();

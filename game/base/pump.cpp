@@ -7,10 +7,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-GameMessage gameMessage;
-int32_t clickState = 0;
-int32_t mouseX = 0;
-int32_t mouseY = 0;
+GameInput gameInput;
 
 namespace {
 
@@ -39,13 +36,13 @@ int32_t rescale(int32_t value, int32_t gameSize, int32_t surfaceSize)
 // Fills gameMessage from event; false for events that only the game window sees.
 bool dispatch(const InputEvent& event)
 {
-    gameMessage = GameMessage();
+    gameInput.message = GameMessage();
     switch (event.kind) {
-    case InputKind::keyDown: gameMessage.kind = messageKeyDown; break;
-    case InputKind::keyUp: gameMessage.kind = messageKeyUp; break;
-    case InputKind::character: gameMessage.kind = messageCharacter; break;
-    case InputKind::buttonDown: gameMessage.kind = messageButtonDown; break;
-    case InputKind::buttonUp: gameMessage.kind = messageButtonUp; break;
+    case InputKind::keyDown: gameInput.message.kind = messageKeyDown; break;
+    case InputKind::keyUp: gameInput.message.kind = messageKeyUp; break;
+    case InputKind::character: gameInput.message.kind = messageCharacter; break;
+    case InputKind::buttonDown: gameInput.message.kind = messageButtonDown; break;
+    case InputKind::buttonUp: gameInput.message.kind = messageButtonUp; break;
     case InputKind::windowClose:
         gameWindowClosed();
         return false;
@@ -55,9 +52,9 @@ bool dispatch(const InputEvent& event)
     case InputKind::none:
         return false;
     }
-    gameMessage.key = event.code;
-    gameMessage.x = rescale(event.x, displayWidth, event.width);
-    gameMessage.y = rescale(event.y, displayHeight, event.height);
+    gameInput.message.key = event.code;
+    gameInput.message.x = rescale(event.x, displayWidth, event.width);
+    gameInput.message.y = rescale(event.y, displayHeight, event.height);
     return true;
 }
 
@@ -73,7 +70,7 @@ int pumpMessage()
         if (dispatch(event))
             return 1;
     }
-    gameMessage = GameMessage();
+    gameInput.message = GameMessage();
     return 0;
 }
 
@@ -95,10 +92,10 @@ int readMouse(int32_t* x, int32_t* y)
     int32_t dx = 0;
     int32_t dy = 0;
     takeMouseMotion(&dx, &dy);
-    mouseX = std::clamp<int32_t>(mouseX + dx, 0, displayWidth);
-    mouseY = std::clamp<int32_t>(mouseY + dy, 0, displayHeight);
-    *x = mouseX;
-    *y = mouseY;
+    gameInput.mouseX = std::clamp<int32_t>(gameInput.mouseX + dx, 0, displayWidth);
+    gameInput.mouseY = std::clamp<int32_t>(gameInput.mouseY + dy, 0, displayHeight);
+    *x = gameInput.mouseX;
+    *y = gameInput.mouseY;
     return 1;
 }
 
@@ -106,8 +103,8 @@ void setMouse(int32_t x, int32_t y)
 {
     if (appActive != 1)
         return;
-    mouseX = x;
-    mouseY = y;
+    gameInput.mouseX = x;
+    gameInput.mouseY = y;
     // Motion made before the jump belongs to the old position.
     int32_t dx = 0;
     int32_t dy = 0;
@@ -149,8 +146,6 @@ void setAudioHooks(void (*paused)(), void (*resumed)())
 
 void resetPump()
 {
-    gameMessage = GameMessage();
-    mouseX = 0;
-    mouseY = 0;
+    gameInput = GameInput{};
     resetInputEvents();
 }

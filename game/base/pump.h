@@ -18,11 +18,15 @@ struct GameMessage {
     int32_t y = 0;
 };
 
-extern GameMessage gameMessage;
-// Input of the last frame tick: 0 nothing, 1 the left button went down, 2 it came up.
-extern int32_t clickState;
-extern int32_t mouseX;
-extern int32_t mouseY;
+// What the game loops read of a person's input.
+struct GameInput {
+    GameMessage message;  // the message pumpMessage took last
+    // Input of the last frame tick: 0 nothing, 1 the left button went down, 2 it came up.
+    int32_t clickState = 0;
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+};
+extern GameInput gameInput;
 
 // Takes one waiting message into gameMessage and returns 1; with none waiting sets its kind
 // to 0 and returns 0. Also lets Qt's event loop run once without blocking.

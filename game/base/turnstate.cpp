@@ -15,14 +15,14 @@ void trace(const char* which, int32_t from, int32_t to)
 
 void setRoundState(int32_t state)
 {
-    trace("round", roundState, state);
-    roundState = state;
+    trace("round", matchState.roundState, state);
+    matchState.roundState = state;
 }
 
 void setPanelState(int32_t state)
 {
-    trace("panel", panelState, state);
-    panelState = state;
+    trace("panel", matchState.panelState, state);
+    matchState.panelState = state;
 }
 
 void endMatchNow(int32_t panel)

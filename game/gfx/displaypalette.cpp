@@ -53,7 +53,7 @@ void setPaletteEntry(int32_t index, int32_t red, int32_t green, int32_t blue)
 
 void showActivePalette()
 {
-    bool panelUp = roundState == roundTurn && panelState != panelFire;
+    bool panelUp = matchState.roundState == roundTurn && matchState.panelState != panelFire;
     const uint8_t* palette = panelUp ? menuPalette : gamePalette;
     if (palette == nullptr)
         return;  // activation before the title has loaded anything

@@ -6,24 +6,7 @@
 
 #include <cstdio>
 
-Shape* largeExplosion[explosionFrames];
-Shape* massiveExplosion[explosionFrames];
-Shape* smallExplosion[explosionFrames];
-Shape* mediumExplosion[explosionFrames];
-Shape* tinyExplosion[explosionFrames];
-Shape* smokeFrames[explosionFrames];
-Shape* projectileSprites[projectileKinds * projectileFrames];
-Shape* ballSprites[ballFrames];
-Shape* squareSprites[squareFrames];
-Shape* discSprites[discFrames];
-Shape* puffSprites[puffFrames];
-Shape* healthCoinSprites[coinFrames];
-Shape* goldCoinSprites[coinFrames];
-Shape* arrowSprites[arrowFrames];
-Shape* secondArrowSprites[arrowFrames];
-Shape* walkerSprite;
-Shape* diggerSprite;
-Shape* bulletSprite;
+Sprites sprites;
 
 namespace {
 
@@ -73,7 +56,7 @@ void loadProjectiles()
     for (int32_t i = 0; i < projectileKinds * projectileFrames; i++) {
         char name[32];
         std::snprintf(name, sizeof name, "0skyb%d%d.SHP", i / projectileFrames, i % projectileFrames);
-        projectileSprites[i] = loadSprite(name, centred | withOutline);
+        sprites.projectileSprites[i] = loadSprite(name, centred | withOutline);
     }
 }
 
@@ -98,48 +81,48 @@ void loadSprites()
 {
     if (loaded)
         return;
-    loadSequence(largeExplosion, "lexp", true);
-    loadSequence(massiveExplosion, "mexp", true);
-    loadSequence(smallExplosion, "sexp", true);
-    loadSequence(mediumExplosion, "nexp", true);
-    loadSequence(tinyExplosion, "texp", true);
-    loadSequence(smokeFrames, "smok", false);
+    loadSequence(sprites.largeExplosion, "lexp", true);
+    loadSequence(sprites.massiveExplosion, "mexp", true);
+    loadSequence(sprites.smallExplosion, "sexp", true);
+    loadSequence(sprites.mediumExplosion, "nexp", true);
+    loadSequence(sprites.tinyExplosion, "texp", true);
+    loadSequence(sprites.smokeFrames, "smok", false);
     loadProjectiles();
-    loadNumbered(ballSprites, ballFrames, "ball", centred | withOutline);
-    loadNumbered(squareSprites, squareFrames, "square", centred | withOutline);
-    loadNumbered(discSprites, discFrames, "disc", centred | withOutline);
-    loadNumbered(puffSprites, puffFrames, "smoke", centred);
-    loadNumbered(healthCoinSprites, coinFrames, "health", centred | coinColours);
-    loadNumbered(goldCoinSprites, coinFrames, "gold", centred | coinColours);
-    loadNumbered(arrowSprites, arrowFrames, "arrow", centred);
-    loadNumbered(secondArrowSprites, arrowFrames, "brrow", centred);
-    walkerSprite = loadSprite("walker.SHP", centred | withOutline);
-    diggerSprite = setHotSpot(loadShape("digger.SHP"), 3, 3);
-    buildOutline(diggerSprite);
-    bulletSprite = setHotSpot(loadShape("bullet.SHP"), 1, 1);
-    buildOutline(bulletSprite);
+    loadNumbered(sprites.ballSprites, ballFrames, "ball", centred | withOutline);
+    loadNumbered(sprites.squareSprites, squareFrames, "square", centred | withOutline);
+    loadNumbered(sprites.discSprites, discFrames, "disc", centred | withOutline);
+    loadNumbered(sprites.puffSprites, puffFrames, "smoke", centred);
+    loadNumbered(sprites.healthCoinSprites, coinFrames, "health", centred | coinColours);
+    loadNumbered(sprites.goldCoinSprites, coinFrames, "gold", centred | coinColours);
+    loadNumbered(sprites.arrowSprites, arrowFrames, "arrow", centred);
+    loadNumbered(sprites.secondArrowSprites, arrowFrames, "brrow", centred);
+    sprites.walkerSprite = loadSprite("walker.SHP", centred | withOutline);
+    sprites.diggerSprite = setHotSpot(loadShape("digger.SHP"), 3, 3);
+    buildOutline(sprites.diggerSprite);
+    sprites.bulletSprite = setHotSpot(loadShape("bullet.SHP"), 1, 1);
+    buildOutline(sprites.bulletSprite);
     loaded = true;
 }
 
 void freeSprites()
 {
-    freeSet(largeExplosion);
-    freeSet(massiveExplosion);
-    freeSet(smallExplosion);
-    freeSet(mediumExplosion);
-    freeSet(tinyExplosion);
-    freeSet(smokeFrames);
-    freeSet(projectileSprites);
-    freeSet(ballSprites);
-    freeSet(squareSprites);
-    freeSet(discSprites);
-    freeSet(puffSprites);
-    freeSet(healthCoinSprites);
-    freeSet(goldCoinSprites);
-    freeSet(arrowSprites);
-    freeSet(secondArrowSprites);
-    freeOne(walkerSprite);
-    freeOne(diggerSprite);
-    freeOne(bulletSprite);
+    freeSet(sprites.largeExplosion);
+    freeSet(sprites.massiveExplosion);
+    freeSet(sprites.smallExplosion);
+    freeSet(sprites.mediumExplosion);
+    freeSet(sprites.tinyExplosion);
+    freeSet(sprites.smokeFrames);
+    freeSet(sprites.projectileSprites);
+    freeSet(sprites.ballSprites);
+    freeSet(sprites.squareSprites);
+    freeSet(sprites.discSprites);
+    freeSet(sprites.puffSprites);
+    freeSet(sprites.healthCoinSprites);
+    freeSet(sprites.goldCoinSprites);
+    freeSet(sprites.arrowSprites);
+    freeSet(sprites.secondArrowSprites);
+    freeOne(sprites.walkerSprite);
+    freeOne(sprites.diggerSprite);
+    freeOne(sprites.bulletSprite);
     loaded = false;
 }

@@ -19,24 +19,27 @@ enum : int32_t {
     shipStyleCount = 10,
 };
 
-extern Shape* largeExplosion[explosionFrames];
-extern Shape* massiveExplosion[explosionFrames];
-extern Shape* smallExplosion[explosionFrames];
-extern Shape* mediumExplosion[explosionFrames];
-extern Shape* tinyExplosion[explosionFrames];
-extern Shape* smokeFrames[explosionFrames];
-extern Shape* projectileSprites[projectileKinds * projectileFrames];
-extern Shape* ballSprites[ballFrames];
-extern Shape* squareSprites[squareFrames];
-extern Shape* discSprites[discFrames];
-extern Shape* puffSprites[puffFrames];
-extern Shape* healthCoinSprites[coinFrames];
-extern Shape* goldCoinSprites[coinFrames];
-extern Shape* arrowSprites[arrowFrames];
-extern Shape* secondArrowSprites[arrowFrames];
-extern Shape* walkerSprite;
-extern Shape* diggerSprite;
-extern Shape* bulletSprite;
+struct Sprites {
+    Shape* largeExplosion[explosionFrames] = {};
+    Shape* massiveExplosion[explosionFrames] = {};
+    Shape* smallExplosion[explosionFrames] = {};
+    Shape* mediumExplosion[explosionFrames] = {};
+    Shape* tinyExplosion[explosionFrames] = {};
+    Shape* smokeFrames[explosionFrames] = {};
+    Shape* projectileSprites[projectileKinds * projectileFrames] = {};
+    Shape* ballSprites[ballFrames] = {};
+    Shape* squareSprites[squareFrames] = {};
+    Shape* discSprites[discFrames] = {};
+    Shape* puffSprites[puffFrames] = {};
+    Shape* healthCoinSprites[coinFrames] = {};
+    Shape* goldCoinSprites[coinFrames] = {};
+    Shape* arrowSprites[arrowFrames] = {};
+    Shape* secondArrowSprites[arrowFrames] = {};
+    Shape* walkerSprite = nullptr;
+    Shape* diggerSprite = nullptr;
+    Shape* bulletSprite = nullptr;
+};
+extern Sprites sprites;
 
 // Every set above, in its fixed order; a missing file is fatal. Loads once per run.
 void loadSprites();

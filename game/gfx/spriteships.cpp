@@ -48,17 +48,17 @@ int32_t shadesAt(float x, float y)
 
 void createShips()
 {
-    if (roundsPlayed == 0 || startStyle < 0)
+    if (matchState.roundsPlayed == 0 || startStyle < 0)
         startStyle = gameRandom(shipStyleCount);
     int32_t style = startStyle;
-    for (int32_t player = 0; player < playerCount && player < maxPlayers; player++) {
+    for (int32_t player = 0; player < matchState.playerCount && player < maxPlayers; player++) {
         style = (style + 1) % shipStyleCount;
-        if (networkActive && !players[player].inGame)
+        if (matchState.networkActive && !players[player].inGame)
             continue;
         ShipNode* ship = ships.addTail();
         loadStyle(ship, style);
         ship->owner = player;
-        ship->health = startingHealth;
+        ship->health = matchSettings.startingHealth;
         players[player].ship = ship;
     }
 }

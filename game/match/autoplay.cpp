@@ -32,7 +32,7 @@ void seedAutoplay()
     if (autoplaySeeded)
         return;
     // The match's seed and the seat: repeatable runs, and no two seats thinking alike.
-    autoplayState = randomSeed ^ (static_cast<uint32_t>(localPlayer + 1) * 2654435761u);
+    autoplayState = matchState.randomSeed ^ (static_cast<uint32_t>(matchState.localPlayer + 1) * 2654435761u);
     autoplaySeeded = true;
 }
 
@@ -45,9 +45,9 @@ void issue(const char* format, int32_t value)
 
 bool waitingForMove()
 {
-    return roundState == roundTurn && panelState != panelFire && panelState != panelJump &&
-           panelState != panelTooSlow && panelState != panelDisconnected &&
-           panelState != panelMatchEnding;
+    return matchState.roundState == roundTurn && matchState.panelState != panelFire && matchState.panelState != panelJump &&
+           matchState.panelState != panelTooSlow && matchState.panelState != panelDisconnected &&
+           matchState.panelState != panelMatchEnding;
 }
 
 const DefenseRow* menuRow(int32_t kind)
@@ -75,12 +75,12 @@ void chooseAutoplayDefense()
     const int32_t kind = planComputerDefense(autoplayLevel, autoplayRandom);
     const DefenseRow* row = menuRow(kind >= 0 ? kind : defenseKeep);
     const DefenseRow* keep = menuRow(defenseKeep);
-    listMode = listDefenses;
+    panelInput.listMode = listDefenses;
     setPanelState(panelList);
     issueCommand("DSL0", 1);
-    if (!row || !chooseDefense(row, defenseScroll[currentPlayer]))
-        chooseDefense(keep, defenseScroll[currentPlayer]);
-    while (roundState == roundTurn && panelState == panelList)
+    if (!row || !chooseDefense(row, panelInput.defenseScroll[matchState.currentPlayer]))
+        chooseDefense(keep, panelInput.defenseScroll[matchState.currentPlayer]);
+    while (matchState.roundState == roundTurn && matchState.panelState == panelList)
         panelFrame(1, nullptr);
 }
 
@@ -90,13 +90,13 @@ void playAutoplayTurn()
 {
     seedAutoplay();
     const ComputerAim aim = planComputerAim(autoplayLevel, autoplayRandom);
-    if (roundState != roundTurn)
+    if (matchState.roundState != roundTurn)
         return;
     // It pays through the list, which charges the price when a weapon is chosen.
     const int32_t weapon =
-        affordableWeapon(currentPlayer, planComputerWeapon(autoplayLevel, autoplayRandom, aim));
+        affordableWeapon(matchState.currentPlayer, planComputerWeapon(autoplayLevel, autoplayRandom, aim));
     issueCommand("WSL0", 1);
-    buyWeapon(weapon, selectedWeapon);
+    buyWeapon(weapon, matchState.selectedWeapon);
     issueCommand("ASL0", 1);
     issue("ANG%d", aim.angle);
     issueCommand("PSL0", 1);
@@ -105,7 +105,7 @@ void playAutoplayTurn()
     std::snprintf(quote, sizeof quote, "QUO%s", shotQuote());
     issueCommand(quote, 1);
     issueCommand("FIR0", 1);
-    turnDeadline = 0;
+    matchState.turnDeadline = 0;
     setPanelState(panelIdle);
     while (waitingForMove())
         panelFrame(1, nullptr);

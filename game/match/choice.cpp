@@ -58,17 +58,17 @@ void scrollByMouse(int32_t* scroll, int32_t divisor, int32_t last)
 // A click while the player may act.
 bool clicked()
 {
-    return clickState == 2 && turnDeadline != 0;
+    return gameInput.clickState == 2 && matchState.turnDeadline != 0;
 }
 
 // The highlighted weapon's name and price and its whole description, readable at once over
 // the field beside the strip: the status line's ticker takes its time.
 void drawWeaponInfo(int32_t weapon)
 {
-    const WeaponEntry* entry = weaponEntry(currentPlayer, weapon);
+    const WeaponEntry* entry = weaponEntry(matchState.currentPlayer, weapon);
     char heading[64];
     std::snprintf(heading, sizeof heading, "^2%s^8   $%d",
-                  weaponListName(currentPlayer, weapon).c_str(), entry->price);
+                  weaponListName(matchState.currentPlayer, weapon).c_str(), entry->price);
     char description[sizeof entry->description];
     std::snprintf(description, sizeof description, "%.*s", int(sizeof description - 1),
                   entry->description);
@@ -96,7 +96,7 @@ int32_t keyScroll(int32_t scroll, int32_t last)
 {
     const int32_t row = scroll / listRowHeight;
     int32_t target = row;
-    switch (keyPressed) {
+    switch (panelInput.keyPressed) {
     case keyUp: target = row - 1; break;
     case keyDown: target = row + 1; break;
     case keyPageUp: target = row - listPageRows; break;
@@ -110,14 +110,14 @@ int32_t keyScroll(int32_t scroll, int32_t last)
 
 bool chosenByKey()
 {
-    return keyPressed == keyReturn && turnDeadline != 0;
+    return panelInput.keyPressed == keyReturn && matchState.turnDeadline != 0;
 }
 
 void drawDefensePrompt()
 {
     const Font* font = &textFonts[0];
-    const int32_t x = currentShip != nullptr ? static_cast<int32_t>(currentShip->x)
-                                             : scrollX + viewCentreX;
+    const int32_t x = matchState.currentShip != nullptr ? static_cast<int32_t>(matchState.currentShip->x)
+                                             : worldView.scrollX + viewCentreX;
     const int32_t y = defensePromptTop();
     drawTextSavedCentred(overlayLayer, font, defensePrompt, x + 1, y + 1, 1, shadowColour);
     drawTextSavedCentred(overlayLayer, font, defensePrompt, x, y, 1, textColour);
@@ -128,15 +128,15 @@ void drawDefensePrompt()
 int32_t defensePromptTop()
 {
     const int32_t height = glyphHeight(&textFonts[0]) + 1;
-    if (currentShip == nullptr)
-        return scrollY + viewCentreY - height / 2;
+    if (matchState.currentShip == nullptr)
+        return worldView.scrollY + viewCentreY - height / 2;
     // Over the ship, clear of it and of the arrows beside it; under its label when the view's
     // top edge is too close.
     const int32_t shipHalf =
-        currentShip->frames[0] != nullptr ? currentShip->frames[0]->height / 2 : 0;
-    const int32_t shipY = static_cast<int32_t>(currentShip->y);
+        matchState.currentShip->frames[0] != nullptr ? matchState.currentShip->frames[0]->height / 2 : 0;
+    const int32_t shipY = static_cast<int32_t>(matchState.currentShip->y);
     const int32_t above = shipY - shipHalf - promptGap - height;
-    if (above >= scrollY)
+    if (above >= worldView.scrollY)
         return above;
     return shipY + shipHalf + promptGap + 2 * height;
 }
@@ -157,20 +157,20 @@ int32_t listedWeapon(int32_t seat, int32_t weaponIndex)
 
 bool buyWeapon(int32_t weapon, int32_t earlierChoice)
 {
-    if (!isSeat(currentPlayer) || weapon < 0 || weapon >= weaponCount)
+    if (!isSeat(matchState.currentPlayer) || weapon < 0 || weapon >= weaponCount)
         return false;
-    PlayerRecord& player = players[currentPlayer];
-    int32_t price = weaponEntry(currentPlayer, weapon)->price;
+    PlayerRecord& player = players[matchState.currentPlayer];
+    int32_t price = weaponEntry(matchState.currentPlayer, weapon)->price;
     if (player.money - price < 0)
         return false;
     // In a network match the charge is made where the weapon data is applied, on every
     // instance alike, so that everybody's money stays the same everywhere.
-    if (!networkActive) {
+    if (!matchState.networkActive) {
         // Only a weapon bought earlier in this turn (it sits in the spare slot) was paid for.
         int32_t refund = earlierChoice == remoteWeaponIndex
-                             ? weaponEntry(currentPlayer, remoteWeaponIndex)->price
+                             ? weaponEntry(matchState.currentPlayer, remoteWeaponIndex)->price
                              : 0;
-        recordCharge(inputFrames, currentPlayer, refund - price);
+        recordCharge(frameCounters.inputFrames, matchState.currentPlayer, refund - price);
         player.money = player.money - price + refund;
     }
     sendWeaponData(weapon);
@@ -180,15 +180,15 @@ bool buyWeapon(int32_t weapon, int32_t earlierChoice)
 
 bool chooseDefense(const DefenseRow* row, int32_t entryScroll)
 {
-    if (!row || !isSeat(currentPlayer))
+    if (!row || !isSeat(matchState.currentPlayer))
         return false;
     bool cancel = row->type == defenseKeep;
-    if (!cancel && players[currentPlayer].money <= row->price)
+    if (!cancel && players[matchState.currentPlayer].money <= row->price)
         return false;
-    if (!networkActive)
+    if (!matchState.networkActive)
         setPanelState(panelIdle);
     if (cancel) {
-        defenseScroll[currentPlayer] = entryScroll;
+        panelInput.defenseScroll[matchState.currentPlayer] = entryScroll;
         drawListBox(1);
     }
     char command[16];
@@ -199,33 +199,33 @@ bool chooseDefense(const DefenseRow* row, int32_t entryScroll)
 
 void runWeaponList()
 {
-    if (!isSeat(currentPlayer)) {
+    if (!isSeat(matchState.currentPlayer)) {
         setPanelState(panelIdle);
         return;
     }
-    listMode = listWeapons;
+    panelInput.listMode = listWeapons;
     setMouse(viewCentreX, viewCentreY);
-    clickState = 0;
-    const int32_t earlierChoice = selectedWeapon;
+    gameInput.clickState = 0;
+    const int32_t earlierChoice = matchState.selectedWeapon;
     showPanel();
     int32_t described = -1;
-    while (panelState == panelList) {
+    while (matchState.panelState == panelList) {
         if (clicked())
             playEffect(sampleMouseClick);
-        scrollByMouse(&weaponScroll[currentPlayer], weaponRowsPerPixel, lastWeaponScroll);
-        weaponScroll[currentPlayer] = keyScroll(weaponScroll[currentPlayer], lastWeaponScroll);
+        scrollByMouse(&panelInput.weaponScroll[matchState.currentPlayer], weaponRowsPerPixel, lastWeaponScroll);
+        panelInput.weaponScroll[matchState.currentPlayer] = keyScroll(panelInput.weaponScroll[matchState.currentPlayer], lastWeaponScroll);
         drawListBox(1);
-        drawWeaponInfo(highlightedWeapon);
-        if (highlightedWeapon != described) {
-            described = highlightedWeapon;
+        drawWeaponInfo(panelInput.highlightedWeapon);
+        if (panelInput.highlightedWeapon != described) {
+            described = panelInput.highlightedWeapon;
             char status[sizeof WeaponEntry::description + descriptionGap + 1];
-            const WeaponEntry* entry = weaponEntry(currentPlayer, described);
+            const WeaponEntry* entry = weaponEntry(matchState.currentPlayer, described);
             std::snprintf(status, sizeof status, "%.*s%*s", int(sizeof entry->description - 1),
                           entry->description, int(descriptionGap), "");
             setPanelStatus(status);
         }
         // The refusal stays on the status line until another weapon is highlighted.
-        if ((clicked() || chosenByKey()) && !buyWeapon(highlightedWeapon, earlierChoice))
+        if ((clicked() || chosenByKey()) && !buyWeapon(panelInput.highlightedWeapon, earlierChoice))
             setPanelStatus(loadText(textNotEnoughMoney));
         stepPanelScroller();
         panelFrame(1, nullptr);
@@ -236,22 +236,22 @@ void runWeaponList()
 
 void runDefenseList(int defenseRound)
 {
-    if (!isSeat(currentPlayer)) {
+    if (!isSeat(matchState.currentPlayer)) {
         setPanelState(panelIdle);
         return;
     }
-    listMode = listDefenses;
-    const int32_t entryScroll = defenseScroll[currentPlayer];
+    panelInput.listMode = listDefenses;
+    const int32_t entryScroll = panelInput.defenseScroll[matchState.currentPlayer];
     const uint32_t entered = elapsedMs();
     setMouse(viewCentreX, viewCentreY);
     showPanel();
     bool chosen = false;
     const DefenseRow* described = nullptr;
-    while (panelState == panelList) {
+    while (matchState.panelState == panelList) {
         if (!chosen && clicked())
             playEffect(sampleMouseClick);
-        scrollByMouse(&defenseScroll[currentPlayer], defenseRowsPerPixel, lastDefenseScroll);
-        defenseScroll[currentPlayer] = keyScroll(defenseScroll[currentPlayer], lastDefenseScroll);
+        scrollByMouse(&panelInput.defenseScroll[matchState.currentPlayer], defenseRowsPerPixel, lastDefenseScroll);
+        panelInput.defenseScroll[matchState.currentPlayer] = keyScroll(panelInput.defenseScroll[matchState.currentPlayer], lastDefenseScroll);
         DefenseRow* row = drawListBox(1);
         if (row && row != described) {
             described = row;

@@ -57,18 +57,18 @@ bool readNumber(const char* text, int64_t low, int64_t high, int64_t* value,
 void applyAngle(const char* argument)
 {
     int64_t angle;
-    if (!currentShip || !readNumber(argument, 0, lastAngle, &angle))
+    if (!matchState.currentShip || !readNumber(argument, 0, lastAngle, &angle))
         return;
-    currentShip->angle = static_cast<int32_t>(angle);
+    matchState.currentShip->angle = static_cast<int32_t>(angle);
     setPanelState(panelIdle);
 }
 
 void applyPower(const char* argument)
 {
     int64_t power;
-    if (!currentShip || !readNumber(argument, 0, maxShipPower, &power))
+    if (!matchState.currentShip || !readNumber(argument, 0, maxShipPower, &power))
         return;
-    currentShip->power = static_cast<int32_t>(power);
+    matchState.currentShip->power = static_cast<int32_t>(power);
     setPanelState(panelIdle);
 }
 
@@ -78,7 +78,7 @@ void applyDefense(const char* argument)
     if (!readNumber(argument, defenseBounce, defenseKeep, &kind))
         return;
     if (kind != defenseKeep) {
-        if (!currentShip)
+        if (!matchState.currentShip)
             return;
         buyDefense(static_cast<int32_t>(kind));
     }
@@ -97,11 +97,11 @@ void applySkip(const char*)
 
 void applyFire(const char*)
 {
-    bool takesPart = isSeat(currentPlayer) && players[currentPlayer].inGame == 1;
+    bool takesPart = isSeat(matchState.currentPlayer) && players[matchState.currentPlayer].inGame == 1;
     setPanelState(takesPart ? panelFire : panelTooSlow);
     // The turn's time is over once it fires, wherever the command came from: the fire button
     // clears it itself, a replayed or relayed fire must too.
-    turnDeadline = 0;
+    matchState.turnDeadline = 0;
 }
 
 void applyQuote(const char* argument)
@@ -132,7 +132,7 @@ const char* nextToken(const char* text, char* token, size_t size)
 // past the eighth of a row are dropped, as the slot has no room for them.
 void applyWeaponData(const char* argument)
 {
-    if (!isSeat(currentPlayer))
+    if (!isSeat(matchState.currentPlayer))
         return;
     uint8_t rows[weaponRowCount][weaponRowLength];
     std::memset(rows, stepTerminate, sizeof rows);
@@ -169,8 +169,8 @@ void applyWeaponData(const char* argument)
     }
     if (!hasLaunchType)
         return;
-    WeaponEntry* spare = weaponEntry(currentPlayer, remoteWeaponIndex);
-    const int32_t refund = selectedWeapon == remoteWeaponIndex ? spare->price : 0;
+    WeaponEntry* spare = weaponEntry(matchState.currentPlayer, remoteWeaponIndex);
+    const int32_t refund = matchState.selectedWeapon == remoteWeaponIndex ? spare->price : 0;
     WeaponEntry bought = *spare;
     bought.launchType = static_cast<int32_t>(launchType);
     std::memcpy(bought.rows, rows, sizeof rows);
@@ -180,16 +180,16 @@ void applyWeaponData(const char* argument)
     // Where the charge is made here, every instance holds the same money and so refuses the
     // same weapon a player cannot pay for, whatever his own instance believed. A replay of such
     // a match refuses it as well: the recorded charge follows the command.
-    const bool chargedHere = networkActive || replayingNetworkMatch();
-    if (chargedHere && int64_t(players[currentPlayer].money) + refund - bought.price < 0)
+    const bool chargedHere = matchState.networkActive || replayingNetworkMatch();
+    if (chargedHere && int64_t(players[matchState.currentPlayer].money) + refund - bought.price < 0)
         return;
     *spare = bought;
-    selectedWeapon = remoteWeaponIndex;
+    matchState.selectedWeapon = remoteWeaponIndex;
     // Every instance of a network match charges the buyer here, in the same place of the
     // command stream; a local match has charged him when he chose the weapon.
-    if (networkActive) {
-        recordCharge(inputFrames, currentPlayer, refund - spare->price);
-        players[currentPlayer].money += refund - spare->price;
+    if (matchState.networkActive) {
+        recordCharge(frameCounters.inputFrames, matchState.currentPlayer, refund - spare->price);
+        players[matchState.currentPlayer].money += refund - spare->price;
     }
 }
 
@@ -221,7 +221,7 @@ void applyLocalPlayer(const char* argument)
     int64_t seat;
     if (!readNumber(argument, 0, maxPlayers - 1, &seat))
         return;
-    localPlayer = static_cast<int32_t>(seat);
+    matchState.localPlayer = static_cast<int32_t>(seat);
     if (seat != 0)
         players[seat] = players[0];
     players[seat].inGame = 1;
@@ -276,11 +276,11 @@ struct SettingTag {
 };
 
 const SettingTag settingTags[] = {
-    {tags::turnTime, &turnSeconds, 1000, 3600000},  // milliseconds
-    {tags::rounds, &rounds, 1, 20},
-    {tags::health, &startingHealth, 1, 100000},
-    {tags::money, &startingMoney, 0, 10000000},
-    {tags::interest, &interestPercent, 0, 100},
+    {tags::turnTime, &matchSettings.turnSeconds, 1000, 3600000},  // milliseconds
+    {tags::rounds, &matchSettings.rounds, 1, 20},
+    {tags::health, &matchSettings.startingHealth, 1, 100000},
+    {tags::money, &matchSettings.startingMoney, 0, 10000000},
+    {tags::interest, &matchSettings.interestPercent, 0, 100},
 };
 
 // What a panel action looks like on the other machines, as a status line.
@@ -298,10 +298,10 @@ const StatusTag statusTags[] = {
 void showStatus(int textId)
 {
     // This machine's own player sees his panel; a line would only repeat it.
-    if (!isSeat(currentPlayer) || players[currentPlayer].type == playerHuman)
+    if (!isSeat(matchState.currentPlayer) || players[matchState.currentPlayer].type == playerHuman)
         return;
     char line[sizeof ChatLine::text];
-    std::snprintf(line, sizeof line, "%s%s", players[currentPlayer].name, loadText(textId));
+    std::snprintf(line, sizeof line, "%s%s", players[matchState.currentPlayer].name, loadText(textId));
     addChatLine(line, statusLifetime);
 }
 
@@ -316,8 +316,8 @@ void applyPlayersUp(const char* argument)
         player.hasLeft = 0;
         player.totalScore = 0;
         player.inGame = 1;
-        player.money = startingMoney;
-        player.type = seat == localPlayer ? playerHuman : playerRemote;
+        player.money = matchSettings.startingMoney;
+        player.type = seat == matchState.localPlayer ? playerHuman : playerRemote;
         if (player.type == playerRemote)
             std::snprintf(player.name, sizeof player.name, "%s", loadText(textRemote));
         if (seat > 0) {
@@ -325,11 +325,11 @@ void applyPlayersUp(const char* argument)
             player.smokeWeapon = players[0].smokeWeapon;
         }
     }
-    playerCount = static_cast<int32_t>(count);
-    networkActive = 1;
+    matchState.playerCount = static_cast<int32_t>(count);
+    matchState.networkActive = 1;
     char nameCommand[64];
-    std::snprintf(nameCommand, sizeof nameCommand, "PNA%d  %s", localPlayer,
-                  players[localPlayer].name);
+    std::snprintf(nameCommand, sizeof nameCommand, "PNA%d  %s", matchState.localPlayer,
+                  players[matchState.localPlayer].name);
     issueCommand(nameCommand, 1);
 }
 
@@ -407,7 +407,7 @@ bool senderMayIssue(const char* command, int32_t sender)
     if (sender == senderUnknown)
         return true;
     if (isTurnWord(command))
-        return sender == currentPlayer;
+        return sender == matchState.currentPlayer;
     if (hasTagIn(command, {tags::chat, tags::playerName}))
         return seatNamed(command) == sender;
     if (tags::isRelaysOwnWord(command))
@@ -423,7 +423,7 @@ void applyCommand(const char* text)
     command[length] = '\0';
     if (length < size_t(tagLength))
         return;
-    if (gameState == gameMatch && setsUpTheMatch(command))
+    if (matchState.gameState == gameMatch && setsUpTheMatch(command))
         return;
     const char* argument = command + tagLength;
     for (const CommandTag& tag : commandTags) {
@@ -490,7 +490,7 @@ int issueCommand(const char* text, int fromLocal, int32_t sender)
         return 1;
     // In a network match a command made here is applied only when the relay sends it back,
     // where every instance applies it.
-    if (fromLocal && networkActive) {
+    if (fromLocal && matchState.networkActive) {
         networkLink.sendCommand(text);
         return 1;
     }
@@ -498,8 +498,8 @@ int issueCommand(const char* text, int fromLocal, int32_t sender)
     // would add is dropped, so nothing is applied twice. Computer players think again from the
     // same match and make their commands again, which must be the record's.
     if (replaying()) {
-        const bool computer = isSeat(currentPlayer) && players[currentPlayer].type >= playerDumb &&
-                              players[currentPlayer].type <= playerKiller;
+        const bool computer = isSeat(matchState.currentPlayer) && players[matchState.currentPlayer].type >= playerDumb &&
+                              players[matchState.currentPlayer].type <= playerKiller;
         if (!computer)
             return 1;
         text = takeReplayCommand(text);
@@ -507,7 +507,7 @@ int issueCommand(const char* text, int fromLocal, int32_t sender)
     if (!senderMayIssue(text, sender))
         return 1;
     // Recorded before it is applied: a command that issues another one comes first.
-    recordCommand(inputFrames, text);
+    recordCommand(frameCounters.inputFrames, text);
     applyCommand(text);
     return 1;
 }
@@ -525,7 +525,7 @@ void playRecordedEntries(uint32_t lastFrame)
         // No person's frame passes in a computer player's turn, so the commands of one that
         // plays next carry the frame of the person's last command. They are that player's to
         // make again in its own turn, not the person's to apply now.
-        if (panelState == panelFire || panelState == panelJump || panelState == panelTooSlow)
+        if (matchState.panelState == panelFire || matchState.panelState == panelJump || matchState.panelState == panelTooSlow)
             return;
     }
 }
@@ -544,9 +544,9 @@ std::string weaponDataText(const WeaponEntry& entry)
 
 void sendWeaponData(int32_t weapon)
 {
-    if (!isSeat(currentPlayer) || weapon < 0 || weapon >= weaponCount)
+    if (!isSeat(matchState.currentPlayer) || weapon < 0 || weapon >= weaponCount)
         return;
-    issueCommand(weaponDataText(*weaponEntry(currentPlayer, weapon)).c_str(), 1);
+    issueCommand(weaponDataText(*weaponEntry(matchState.currentPlayer, weapon)).c_str(), 1);
 }
 
 void addChatLine(const char* text, uint32_t lifetime)

@@ -108,7 +108,7 @@ void fadeAway(ShipNode* ship, int32_t x, int32_t y, bool blur)
 
 void payOutlivers()
 {
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat) {
         PlayerRecord& player = players[seat];
         if (player.shipAlive == 1 && player.inGame == 1 && player.ship != nullptr &&
             player.ship->health > player.ship->pendingDamage) {
@@ -139,7 +139,7 @@ void playDeathEffect(ShipNode* ship, int32_t effect)
     if (effect != deathExplode)
         carveShape(currentImage(ship), x, y);
     startDeathBlast(ship->x, ship->y, effect == deathExplode ? stepLargeExplosion : stepLargeBlast,
-                    effect == deathSpecialBlast ? discSprites[0] : nullptr);
+                    effect == deathSpecialBlast ? sprites.discSprites[0] : nullptr);
     if (ship->owner >= 0 && ship->owner < maxPlayers)
         players[ship->owner].shipAlive = 0;
     if (effect == deathShrink)
@@ -154,24 +154,24 @@ void destroyShip(ShipNode* ship)
     setPaletteEntry(flashEntry, 63, 63, 63);
     setShipText(ship, deathMessage(ship->owner));
     const uint32_t start = elapsedMs();
-    while (elapsedMs() - start < deathLineMs && roundState != roundMatchEnd)
+    while (elapsedMs() - start < deathLineMs && matchState.roundState != roundMatchEnd)
         frameTick(nullptr);
     setShipText(nullptr, nullptr);
     playDeathEffect(ship, gameRandom(deathEffectCount));
     resetDeathLine();
     statsShipDestroyed();
-    --shipsAlive;
+    --matchState.shipsAlive;
     if (ship->owner >= 0 && ship->owner < maxPlayers)
         players[ship->owner].ship = nullptr;
     ships.current = ship;
     ships.deleteCurrent();
     shipScan.copyFrom(ships);
     // The turn stays with the player who fired; the dead ship must not stay current.
-    if (currentShip == ship) {
-        const bool ownShip = currentPlayer >= 0 && currentPlayer < maxPlayers &&
-                             players[currentPlayer].shipAlive;
-        currentShip = ownShip ? players[currentPlayer].ship : ships.head;
+    if (matchState.currentShip == ship) {
+        const bool ownShip = matchState.currentPlayer >= 0 && matchState.currentPlayer < maxPlayers &&
+                             players[matchState.currentPlayer].shipAlive;
+        matchState.currentShip = ownShip ? players[matchState.currentPlayer].ship : ships.head;
     }
     payOutlivers();
-    autoResolve = 1;
+    turnEntry.autoResolve = 1;
 }

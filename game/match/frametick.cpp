@@ -19,13 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
-int32_t inputEnabled = 1;
-char chatInput[256];
-int32_t questionOpen = 0;
-int32_t keyPressed = 0;
-uint32_t frameCount = 0;
-uint32_t inputFrames = 0;
-uint32_t frameLimit = 0;
+FrameCounters frameCounters;
 
 namespace {
 
@@ -66,31 +60,31 @@ void drawShadowedCentred(const char* text, int32_t x, int32_t y)
 
 bool localHumanTurn()
 {
-    return currentPlayer >= 0 && currentPlayer < maxPlayers &&
-           players[currentPlayer].type == playerHuman;
+    return matchState.currentPlayer >= 0 && matchState.currentPlayer < maxPlayers &&
+           players[matchState.currentPlayer].type == playerHuman;
 }
 
 bool currentShipLow()
 {
-    return currentShip != nullptr && currentShip->y >= lowShipY;
+    return matchState.currentShip != nullptr && matchState.currentShip->y >= lowShipY;
 }
 
 void typeCharacter(int32_t character)
 {
     switch (character) {
     case keyReturn: {
-        if (chatInput[0] != '\0' && networkActive) {
-            char command[sizeof chatInput + 16];
-            std::snprintf(command, sizeof command, "CHA%d %s", localPlayer, chatInput);
+        if (panelInput.chatInput[0] != '\0' && matchState.networkActive) {
+            char command[sizeof panelInput.chatInput + 16];
+            std::snprintf(command, sizeof command, "CHA%d %s", matchState.localPlayer, panelInput.chatInput);
             issueCommand(command, 1);
         }
-        chatInput[0] = '\0';
+        panelInput.chatInput[0] = '\0';
         return;
     }
     case keyBackspace: {
-        const size_t length = std::strlen(chatInput);
+        const size_t length = std::strlen(panelInput.chatInput);
         if (length > 0)
-            chatInput[length - 1] = '\0';
+            panelInput.chatInput[length - 1] = '\0';
         return;
     }
     case keyEscape:
@@ -100,53 +94,53 @@ void typeCharacter(int32_t character)
         break;
     }
     // Only a network match has anybody to send a chat line to.
-    if (!networkActive)
+    if (!matchState.networkActive)
         return;
     // Carets count as colour codes, so a line of carets measures short: the buffer's own
     // size bounds it as well.
-    const size_t length = std::strlen(chatInput);
-    const int32_t seat = std::clamp(localPlayer, 0, maxPlayers - 1);
-    if (visibleLength(players[seat].name) + visibleLength(chatInput) < chatLineLimit &&
-        length + 1 < sizeof chatInput && character > 0 && character < 256) {
-        chatInput[length] = static_cast<char>(character);
-        chatInput[length + 1] = '\0';
+    const size_t length = std::strlen(panelInput.chatInput);
+    const int32_t seat = std::clamp(matchState.localPlayer, 0, maxPlayers - 1);
+    if (visibleLength(players[seat].name) + visibleLength(panelInput.chatInput) < chatLineLimit &&
+        length + 1 < sizeof panelInput.chatInput && character > 0 && character < 256) {
+        panelInput.chatInput[length] = static_cast<char>(character);
+        panelInput.chatInput[length + 1] = '\0';
     }
 }
 
 void inputStep()
 {
-    if (inputEnabled != 1)
+    if (panelInput.inputEnabled != 1)
         return;
-    clickState = 0;
-    keyPressed = 0;
-    while (roundState != roundMatchEnd && pumpMessage()) {
+    gameInput.clickState = 0;
+    panelInput.keyPressed = 0;
+    while (matchState.roundState != roundMatchEnd && pumpMessage()) {
         // A replay is only watched: its keys steer the showing, and nothing else is taken.
         if (replaying()) {
-            if (gameMessage.kind == messageKeyDown)
-                steerReplay(gameMessage.key);
+            if (gameInput.message.kind == messageKeyDown)
+                steerReplay(gameInput.message.key);
             continue;
         }
-        switch (gameMessage.kind) {
+        switch (gameInput.message.kind) {
         case messageButtonUp:
-            clickState = 2;
+            gameInput.clickState = 2;
             break;
         case messageButtonDown:
             playEffect(sampleMouseClick);
-            clickState = 1;
+            gameInput.clickState = 1;
             break;
         case messageKeyDown:
-            if (gameMessage.key == keyF1)
+            if (gameInput.message.key == keyF1)
                 showHelpPage();
             else
-                keyPressed = gameMessage.key;
+                panelInput.keyPressed = gameInput.message.key;
             break;
         case messageKeyUp:
             // A snapshot belongs to a shot in flight; between shots "s" is a letter of chat.
-            if (gameMessage.key == keyCodeS && roundState == roundResolve)
+            if (gameInput.message.key == keyCodeS && matchState.roundState == roundResolve)
                 snapshotRequested = 1;
             break;
         case messageCharacter:
-            typeCharacter(gameMessage.key);
+            typeCharacter(gameInput.message.key);
             break;
         default:
             break;
@@ -166,10 +160,10 @@ void updateCoins()
 
 void drawChatLines()
 {
-    if (!networkActive || !chatLines.moveFirst())
+    if (!matchState.networkActive || !chatLines.moveFirst())
         return;
     int32_t y = chatTopY;
-    if (localPlayer == currentPlayer && currentShipLow())
+    if (matchState.localPlayer == matchState.currentPlayer && currentShipLow())
         y = displayHeight - 60 - glyphHeight(screenFont());
     for (const ChatLine* line = chatLines.head; line != nullptr; line = line->next) {
         drawShadowedCentred(line->text, displayWidth / 2, y + glyphHeight(screenFont()) / 2);
@@ -191,20 +185,20 @@ void drawStatusText(const char* statusText)
 
 void drawChatInput()
 {
-    if (chatInput[0] == '\0')
+    if (panelInput.chatInput[0] == '\0')
         return;
-    char line[sizeof chatInput + 4];
-    std::snprintf(line, sizeof line, "%s^8_", chatInput);
+    char line[sizeof panelInput.chatInput + 4];
+    std::snprintf(line, sizeof line, "%s^8_", panelInput.chatInput);
     drawShadowed(line, 12, displayHeight / 2, textColour);
 }
 
 // The seconds a local human has left in a network game.
 void drawCountdown()
 {
-    if (!networkActive || !localHumanTurn() || turnDeadline <= 1)
+    if (!matchState.networkActive || !localHumanTurn() || matchState.turnDeadline <= 1)
         return;
     const uint32_t now = elapsedMs();
-    const uint32_t left = turnDeadline > now ? (turnDeadline - now) / 1000 : 0;
+    const uint32_t left = matchState.turnDeadline > now ? (matchState.turnDeadline - now) / 1000 : 0;
     char text[16];
     std::snprintf(text, sizeof text, "%u", left);
     const int32_t y = currentShipLow() ? displayHeight - glyphHeight(screenFont()) - countdownY
@@ -214,11 +208,11 @@ void drawCountdown()
 
 void drawFrame(const char* statusText)
 {
-    if (roundState != roundEnd && roundState != roundMatchEnd)
+    if (matchState.roundState != roundEnd && matchState.roundState != roundMatchEnd)
         drawShipLabels();
     drawShipText();
     drawPanelOverlay();
-    composeView(world, scrollX, scrollY, viewWidth);
+    composeView(world, worldView.scrollX, worldView.scrollY, worldView.viewWidth);
     drawChatLines();
     drawStatusText(statusText);
     drawChatInput();
@@ -256,7 +250,7 @@ void paceFrame()
     closeRecord();
     closeStats();
     std::fprintf(stderr, "sb: stopped after %u frames (--max-frames); the match was still "
-                         "waiting or running\n", frameLimit);
+                         "waiting or running\n", frameCounters.frameLimit);
     fatalExit(3);
 }
 
@@ -266,9 +260,9 @@ void paceFrame()
 void holdPausedReplay(const char* statusText)
 {
     while (replayHeld()) {
-        if (frameLimit != 0 && frameCount >= frameLimit)
+        if (frameCounters.frameLimit != 0 && frameCounters.frameCount >= frameCounters.frameLimit)
             stopAtFrameLimit();
-        ++frameCount;
+        ++frameCounters.frameCount;
         feedInputScript();
         inputStep();
         restoreLayer(overlayLayer);
@@ -282,9 +276,9 @@ void holdPausedReplay(const char* statusText)
 
 void askQuitQuestion()
 {
-    questionOpen = 1;
+    panelInput.questionOpen = 1;
     const int32_t answer = waitForCharacter(loadText(textQuitQuestion));
-    questionOpen = 0;
+    panelInput.questionOpen = 0;
     if (answer == 'Y' || answer == 'y') {
         endMatchNow(panelDisconnected);
     }
@@ -292,34 +286,34 @@ void askQuitQuestion()
 
 int32_t waitForCharacter(const char* statusText)
 {
-    const int32_t wasEnabled = inputEnabled;
-    inputEnabled = 0;
+    const int32_t wasEnabled = panelInput.inputEnabled;
+    panelInput.inputEnabled = 0;
     int32_t answer = 0;
-    while (answer == 0 && roundState != roundMatchEnd) {
+    while (answer == 0 && matchState.roundState != roundMatchEnd) {
         frameTick(statusText);
         while (answer == 0 && pumpMessage()) {
-            if (gameMessage.kind == messageCharacter)
-                answer = gameMessage.key;
+            if (gameInput.message.kind == messageCharacter)
+                answer = gameInput.message.key;
         }
     }
-    inputEnabled = wasEnabled;
+    panelInput.inputEnabled = wasEnabled;
     return answer;
 }
 
 void frameTick(const char* statusText)
 {
-    if (frameLimit != 0 && frameCount >= frameLimit)
+    if (frameCounters.frameLimit != 0 && frameCounters.frameCount >= frameCounters.frameLimit)
         stopAtFrameLimit();
-    ++frameCount;
+    ++frameCounters.frameCount;
     feedInputScript();
     feedRandomInput();
     inputStep();
-    if (networkActive)
+    if (matchState.networkActive)
         networkLink.poll();
     updateCoins();
     expireChatLines();
     if (replaying()) {
-        if (replayRanOutOfCutRecord() && roundState != roundMatchEnd)
+        if (replayRanOutOfCutRecord() && matchState.roundState != roundMatchEnd)
             endMatchNow(panelDisconnected);
         if (replayFrameShown())
             drawFrame(statusText);
@@ -342,16 +336,10 @@ void frameTick(const char* statusText)
 
 void resetFrameTick()
 {
-    clickState = 0;
-    turnDeadline = 0;
-    inputEnabled = 1;
-    chatInput[0] = '\0';
-    localPlayer = 0;
-    questionOpen = 0;
-    keyPressed = 0;
-    frameCount = 0;
-    inputFrames = 0;
-    frameLimit = 0;
+    gameInput.clickState = 0;
+    matchState.turnDeadline = 0;
+    matchState.localPlayer = 0;
+    frameCounters = FrameCounters{};
     skipCounter = 0;
     firstFrame = true;
     lastFrameEnd = 0;

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 
-int32_t lastPanelSeat = -1;
 
 namespace {
 
@@ -21,10 +20,10 @@ bool personHere(int32_t seat)
 
 bool hotSeat()
 {
-    if (networkActive)
+    if (matchState.networkActive)
         return false;
     int32_t people = 0;
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat) {
         if (personHere(seat))
             ++people;
     }
@@ -34,28 +33,28 @@ bool hotSeat()
 // Frame ticks with the text until the left button comes up or a key goes down.
 void waitForClickOrKey(const char* statusText)
 {
-    const int32_t wasEnabled = inputEnabled;
-    inputEnabled = 0;
+    const int32_t wasEnabled = panelInput.inputEnabled;
+    panelInput.inputEnabled = 0;
     bool answered = false;
-    while (!answered && roundState != roundMatchEnd) {
+    while (!answered && matchState.roundState != roundMatchEnd) {
         frameTick(statusText);
         while (!answered && pumpMessage()) {
-            if (gameMessage.kind == messageCharacter && gameMessage.key == keyEscape)
+            if (gameInput.message.kind == messageCharacter && gameInput.message.key == keyEscape)
                 askQuitQuestion();
-            answered = gameMessage.kind == messageButtonUp ||
-                       (gameMessage.kind == messageKeyDown && gameMessage.key != keyEscape);
+            answered = gameInput.message.kind == messageButtonUp ||
+                       (gameInput.message.kind == messageKeyDown && gameInput.message.key != keyEscape);
         }
     }
-    inputEnabled = wasEnabled;
+    panelInput.inputEnabled = wasEnabled;
 }
 
 }
 
 void handOverTo(int32_t seat)
 {
-    if (!personHere(seat) || seat == lastPanelSeat)
+    if (!personHere(seat) || seat == panelInput.lastPanelSeat)
         return;
-    lastPanelSeat = seat;
+    panelInput.lastPanelSeat = seat;
     // Whatever the last person's hand rested on is not where the next one starts.
     placeIdleMouse(viewCentreX, viewCentreY);
     // Nobody passes a mouse in a run without a window, nor while a record plays back.
@@ -64,12 +63,7 @@ void handOverTo(int32_t seat)
     char status[96];
     std::snprintf(status, sizeof status, "%s^8's turn: click when you have the mouse.",
                   players[seat].name);
-    scrollToShip(currentShip);
+    scrollToShip(matchState.currentShip);
     waitForClickOrKey(status);
     flushMessages();
-}
-
-void resetHandOver()
-{
-    lastPanelSeat = -1;
 }

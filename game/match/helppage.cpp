@@ -51,17 +51,17 @@ void drawHelpPage()
 void showHelpPage()
 {
     // The page takes the messages itself, as the quit question does.
-    const int32_t wasEnabled = inputEnabled;
-    inputEnabled = 0;
+    const int32_t wasEnabled = panelInput.inputEnabled;
+    panelInput.inputEnabled = 0;
     helpShown = 1;
     bool closed = false;
-    while (!closed && roundState != roundMatchEnd) {
+    while (!closed && matchState.roundState != roundMatchEnd) {
         frameTick(nullptr);
         while (!closed && pumpMessage())
-            closed = gameMessage.kind == messageButtonUp || gameMessage.kind == messageKeyDown;
+            closed = gameInput.message.kind == messageButtonUp || gameInput.message.kind == messageKeyDown;
     }
     helpShown = 0;
-    inputEnabled = wasEnabled;
+    panelInput.inputEnabled = wasEnabled;
 }
 
 void resetHelpPage()

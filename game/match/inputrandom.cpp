@@ -34,12 +34,12 @@ bool chance(int32_t percent)
 void moveTo(int32_t x, int32_t y)
 {
     // The game's mouse is relative: move it by the way to the point.
-    injectMouseMove(x - mouseX, y - mouseY);
+    injectMouseMove(x - gameInput.mouseX, y - gameInput.mouseY);
 }
 
 void pressHere()
 {
-    injectMouseButton(true, mouseX, mouseY);
+    injectMouseButton(true, gameInput.mouseX, gameInput.mouseY);
     releaseDue = true;
 }
 
@@ -83,7 +83,7 @@ void startGesture(InputWait waiting)
         moveTo(draw(0, 639), draw(0, 479));
         pressHere();
     } else if (roll <= 68) {
-        injectMouseButton(true, mouseX, mouseY);
+        injectMouseButton(true, gameInput.mouseX, gameInput.mouseY);
         dragFrames = draw(2, 40);
     } else if (roll <= 78) {
         injectMouseMove(draw(-120, 120), draw(-90, 90));
@@ -122,14 +122,14 @@ void feedRandomInput()
     if (!active)
         return;
     if (releaseDue) {
-        injectMouseButton(false, mouseX, mouseY);
+        injectMouseButton(false, gameInput.mouseX, gameInput.mouseY);
         releaseDue = false;
         return;
     }
     if (dragFrames > 0) {
         injectMouseMove(draw(-25, 25), draw(-25, 25));
         if (--dragFrames == 0)
-            injectMouseButton(false, mouseX, mouseY);
+            injectMouseButton(false, gameInput.mouseX, gameInput.mouseY);
         return;
     }
     const InputWait waiting = currentInputWait();
@@ -151,7 +151,7 @@ void feedRandomInput()
     }
     if (waiting != waitNothing)
         startGesture(waiting);
-    else if (networkActive && draw(1, 500) == 1)
+    else if (matchState.networkActive && draw(1, 500) == 1)
         // Others' turns and the shots in flight: chat is all a person can do then.
         startTyping();
 }

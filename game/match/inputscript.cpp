@@ -241,12 +241,12 @@ void moveMouseTo(const Step& step)
         buttonCentre(button, &x, &y);
     }
     // The game's mouse is relative: move it by the way to the point.
-    injectMouseMove(x - mouseX, y - mouseY);
+    injectMouseMove(x - gameInput.mouseX, y - gameInput.mouseY);
 }
 
 void printState()
 {
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat) {
         const PlayerRecord& player = players[seat];
         std::printf("input: %s money %d round %d total %d", player.name, player.money,
                     player.roundScore, player.totalScore);
@@ -296,19 +296,19 @@ bool runStep(const Step& step)
         return true;
     case StepKind::click:
         if (releaseDue) {
-            injectMouseButton(false, mouseX, mouseY);
+            injectMouseButton(false, gameInput.mouseX, gameInput.mouseY);
             releaseDue = false;
             ++nextStep;
             return false;
         }
         if (step.hasPosition)
             moveMouseTo(step);
-        injectMouseButton(true, mouseX, mouseY);
+        injectMouseButton(true, gameInput.mouseX, gameInput.mouseY);
         releaseDue = true;
         return false;
     case StepKind::press:
     case StepKind::release:
-        injectMouseButton(step.kind == StepKind::press, mouseX, mouseY);
+        injectMouseButton(step.kind == StepKind::press, gameInput.mouseX, gameInput.mouseY);
         ++nextStep;
         return false;
     case StepKind::key:

@@ -15,12 +15,6 @@
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
 
-int32_t weaponScroll[maxPlayers];
-int32_t defenseScroll[maxPlayers] = {defenseScrollStart, defenseScrollStart, defenseScrollStart,
-                                     defenseScrollStart, defenseScrollStart, defenseScrollStart,
-                                     defenseScrollStart, defenseScrollStart, defenseScrollStart,
-                                     defenseScrollStart};
-int32_t highlightedWeapon = 0;
 constinit ObjectList<DefenseRow> defenseMenu;
 
 namespace {
@@ -76,13 +70,13 @@ bool highlighted(int32_t e)
 void drawWeaponRows(int32_t player)
 {
     for (int32_t index = 0; index < weaponCount; ++index) {
-        int32_t e = weaponScroll[player] - listRowHeight * index;
+        int32_t e = panelInput.weaponScroll[player] - listRowHeight * index;
         if (std::abs(e) >= rowReach)
             continue;
         uint8_t colour = static_cast<uint8_t>(255 - std::abs(e) / 2);
         if (highlighted(e)) {
             colour = static_cast<uint8_t>(pulseColour);
-            highlightedWeapon = index;
+            panelInput.highlightedWeapon = index;
         }
         drawShadowed(weaponEntry(player, index)->name, listBoxX, centreRowY - e, colour);
     }
@@ -92,7 +86,7 @@ DefenseRow* drawDefenseRows(int32_t player)
 {
     DefenseRow* chosen = nullptr;
     for (DefenseRow* row = defenseMenu.head; row; row = row->next) {
-        int32_t d = defenseScroll[player] - row->y;
+        int32_t d = panelInput.defenseScroll[player] - row->y;
         if (std::abs(d) >= rowReach)
             continue;
         int32_t colour = 95 - std::abs(d) / 2;
@@ -159,7 +153,7 @@ void copyBoxToPlayfield()
     ClipRect previousClip = targetClip;
     setDrawTarget(world);
     setClip(0, 0, worldWidth - 1, worldHeight - 1);
-    drawShapeOpaqueSaved(overlayLayer, boxPicture, panelX + listBoxX, panelY + listBoxY);
+    drawShapeOpaqueSaved(overlayLayer, boxPicture, panelInput.x + listBoxX, panelInput.y + listBoxY);
     setDrawTarget(previousTarget);
     targetClip = previousClip;
 }
@@ -184,10 +178,10 @@ const char* listBoxTitle()
 {
     static char title[32];
     title[0] = '\0';
-    if (currentShip != nullptr && listMode == listPower)
-        std::snprintf(title, sizeof title, "^2Power: ^8%d", shownPower(currentShip->power));
-    else if (currentShip != nullptr && listMode == listAngle)
-        std::snprintf(title, sizeof title, "^2Angle: ^8%d", shownAngle(currentShip->angle));
+    if (matchState.currentShip != nullptr && panelInput.listMode == listPower)
+        std::snprintf(title, sizeof title, "^2Power: ^8%d", shownPower(matchState.currentShip->power));
+    else if (matchState.currentShip != nullptr && panelInput.listMode == listAngle)
+        std::snprintf(title, sizeof title, "^2Angle: ^8%d", shownAngle(matchState.currentShip->angle));
     return title;
 }
 
@@ -195,8 +189,8 @@ DefenseRow* drawListBox(int copyToView)
 {
     // The strip must hold the whole box (a damaged picture may be smaller).
     if (!panelStrip || panelStrip->width < listBoxX + listBoxWidth ||
-        panelStrip->height < listBoxY + listBoxHeight || currentPlayer < 0 ||
-        currentPlayer >= maxPlayers)
+        panelStrip->height < listBoxY + listBoxHeight || matchState.currentPlayer < 0 ||
+        matchState.currentPlayer >= maxPlayers)
         return nullptr;
     Shape* previousTarget = drawTarget;
     ClipRect previousClip = targetClip;
@@ -204,28 +198,23 @@ DefenseRow* drawListBox(int copyToView)
     setClip(listBoxX, listBoxY, listBoxX + listBoxWidth - 1, listBoxY + listBoxHeight - 1);
     fillRect(listBoxX, listBoxY, listBoxWidth, listBoxHeight, boxColour);
     DefenseRow* chosen = nullptr;
-    if (listMode == listWeapons)
-        drawWeaponRows(currentPlayer);
-    else if (listMode == listDefenses)
-        chosen = drawDefenseRows(currentPlayer);
-    else if (currentShip && listMode == listPower)
-        drawPowerBar(currentShip);
-    else if (currentShip && listMode == listAngle)
-        drawAngleDial(currentShip);
+    if (panelInput.listMode == listWeapons)
+        drawWeaponRows(matchState.currentPlayer);
+    else if (panelInput.listMode == listDefenses)
+        chosen = drawDefenseRows(matchState.currentPlayer);
+    else if (matchState.currentShip && panelInput.listMode == listPower)
+        drawPowerBar(matchState.currentShip);
+    else if (matchState.currentShip && panelInput.listMode == listAngle)
+        drawAngleDial(matchState.currentShip);
     setDrawTarget(previousTarget);
     targetClip = previousClip;
-    if (copyToView == 1 && panelShown && world)
+    if (copyToView == 1 && panelInput.shown && world)
         copyBoxToPlayfield();
     return chosen;
 }
 
 void resetListBox()
 {
-    for (int32_t seat = 0; seat < maxPlayers; ++seat) {
-        weaponScroll[seat] = 0;
-        defenseScroll[seat] = defenseScrollStart;
-    }
-    highlightedWeapon = 0;
     defenseMenu.clear();
     freeShape(boxPicture);
     boxPicture = nullptr;

@@ -67,14 +67,17 @@ void freeControlPanel();
 // own human seat through the panel's commands; 0 while a person plays it.
 extern int32_t autoplayLevel;
 
-// Frame ticks since the program started; a run under --headless stops with status 3 once it
-// reaches frameLimit (0: no limit).
-extern uint32_t frameCount;
-// Panel frames of local humans' turns: the clock that records and replays stamp commands and
-// charges with. Only frames in which a person may act count, so that waits a person may cut
-// short (the firing show, the results, the quit question) never shift a replay.
-extern uint32_t inputFrames;
-extern uint32_t frameLimit;
+struct FrameCounters {
+    // Frame ticks since the program started; a run under --headless stops with status 3 once it
+    // reaches frameLimit (0: no limit).
+    uint32_t frameCount = 0;
+    // Panel frames of local humans' turns: the clock that records and replays stamp commands
+    // and charges with. Only frames in which a person may act count, so that waits a person may
+    // cut short (the firing show, the results, the quit question) never shift a replay.
+    uint32_t inputFrames = 0;
+    uint32_t frameLimit = 0;
+};
+extern FrameCounters frameCounters;
 
 // Input a person would give, from a script (the format is in `sb --help`): false with a message
 // for a file that cannot be read or has a bad line. The frame tick feeds it into the input
@@ -277,3 +280,6 @@ bool readSeatResultLine(const std::string& line, SeatResult* parsed);
 
 // Closes every file above without writing more and forgets the replay, as at start-up.
 void resetMatchRecording();
+// Everything of the match folder back to its start-up values: the loop, the frame tick, the
+// panel, the lists, the quotes, the commands, the records.
+void resetWholeMatch();

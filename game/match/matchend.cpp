@@ -66,8 +66,8 @@ Shape* makeButtonShape(uint8_t fill)
 const EndButton* buttonUnderMouse()
 {
     for (const EndButton& button : endButtons) {
-        if (mouseX >= button.left && mouseX < button.left + buttonWidth && mouseY >= buttonsY &&
-            mouseY < buttonsY + buttonHeight)
+        if (gameInput.mouseX >= button.left && gameInput.mouseX < button.left + buttonWidth && gameInput.mouseY >= buttonsY &&
+            gameInput.mouseY < buttonsY + buttonHeight)
             return &button;
     }
     return nullptr;
@@ -103,14 +103,14 @@ void drawEndScreen(const Shape* winner, const char* points, bool choosing)
     const ClipRect previousClip = targetClip;
     setDrawTarget(world);
     setClip(0, 0, worldWidth - 1, worldHeight - 1);
-    drawShapeScaledSaved(overlayLayer, winner, scrollX + displayWidth / 2 - winner->width,
-                         scrollY + winnerY, winner->width * 2, winner->height * 2);
-    drawShadowedCentred(points, scrollX + displayWidth / 2, scrollY + pointsY);
+    drawShapeScaledSaved(overlayLayer, winner, worldView.scrollX + displayWidth / 2 - winner->width,
+                         worldView.scrollY + winnerY, winner->width * 2, winner->height * 2);
+    drawShadowedCentred(points, worldView.scrollX + displayWidth / 2, worldView.scrollY + pointsY);
     if (choosing) {
         const EndButton* hot = buttonUnderMouse();
         for (const EndButton& button : endButtons) {
-            const int32_t x = scrollX + button.left;
-            const int32_t y = scrollY + buttonsY;
+            const int32_t x = worldView.scrollX + button.left;
+            const int32_t y = worldView.scrollY + buttonsY;
             drawShapeSaved(overlayLayer, buttonShapes[&button == hot ? 1 : 0], x, y);
             drawShadowedCentred(button.text, x + buttonWidth / 2,
                                 y + (buttonHeight - glyphHeight(endFont)) / 2);
@@ -128,20 +128,20 @@ enum class Answer { none, playAgain, leave };
 Answer answerOf(bool choosing)
 {
     if (!choosing)
-        return gameMessage.kind == messageButtonUp || gameMessage.kind == messageKeyDown
+        return gameInput.message.kind == messageButtonUp || gameInput.message.kind == messageKeyDown
                    ? Answer::leave
                    : Answer::none;
-    if (gameMessage.kind == messageButtonUp) {
+    if (gameInput.message.kind == messageButtonUp) {
         const EndButton* button = buttonUnderMouse();
         if (button == nullptr)
             return Answer::none;
         return button->playAgain ? Answer::playAgain : Answer::leave;
     }
-    if (gameMessage.kind != messageKeyDown)
+    if (gameInput.message.kind != messageKeyDown)
         return Answer::none;
-    if (gameMessage.key == 'P' || gameMessage.key == keyReturn)
+    if (gameInput.message.key == 'P' || gameInput.message.key == keyReturn)
         return Answer::playAgain;
-    if (gameMessage.key == keyEscape)
+    if (gameInput.message.key == keyEscape)
         return Answer::leave;
     return Answer::none;
 }
@@ -149,7 +149,7 @@ Answer answerOf(bool choosing)
 // A match the quit question or the close box cut short has no winner to tell.
 bool playedToTheEnd()
 {
-    return roundsPlayed >= rounds && panelState != panelDisconnected;
+    return matchState.roundsPlayed >= matchSettings.rounds && matchState.panelState != panelDisconnected;
 }
 
 } // namespace
@@ -157,7 +157,7 @@ bool playedToTheEnd()
 int32_t topPoints()
 {
     int32_t best = INT32_MIN;
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat)
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat)
         best = players[seat].totalScore > best ? players[seat].totalScore : best;
     return best;
 }
@@ -166,7 +166,7 @@ std::string matchWinnerText()
 {
     const int32_t best = topPoints();
     std::vector<const char*> winners;
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat) {
         if (players[seat].totalScore == best)
             winners.push_back(players[seat].name);
     }
@@ -203,19 +203,19 @@ bool showMatchEnd(bool networkMatch)
 
     // Only the stars behind the words: the last round's field has been judged.
     std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
-    scrollX = 0;
-    scrollY = 0;
-    viewWidth = displayWidth;
+    worldView.scrollX = 0;
+    worldView.scrollY = 0;
+    worldView.viewWidth = displayWidth;
     showPalette(menuPalette);
     setMusicVolume(endMusicVolume);
     setMouse(viewCentreX, viewCentreY);
 
-    const int32_t wasEnabled = inputEnabled;
-    inputEnabled = 0;
-    openInputLoop = waitEnd;
+    const int32_t wasEnabled = panelInput.inputEnabled;
+    panelInput.inputEnabled = 0;
+    panelInput.openInputLoop = waitEnd;
     Answer answer = Answer::none;
     // The close box leaves as the main window's button does.
-    while (answer == Answer::none && panelState != panelDisconnected) {
+    while (answer == Answer::none && matchState.panelState != panelDisconnected) {
         int32_t x = 0;
         int32_t y = 0;
         readMouse(&x, &y);
@@ -224,8 +224,8 @@ bool showMatchEnd(bool networkMatch)
         while (answer == Answer::none && pumpMessage())
             answer = answerOf(choosing);
     }
-    openInputLoop = waitNothing;
-    inputEnabled = wasEnabled;
+    panelInput.openInputLoop = waitNothing;
+    panelInput.inputEnabled = wasEnabled;
     flushMessages();
 
     freeShape(winner);

@@ -36,19 +36,14 @@ enum : int32_t {
 extern Shape* panelStrip;
 extern Shape* infoPanel;
 
-// Playfield position of the strip while shown.
-extern int32_t panelX;
-extern int32_t panelY;
-extern int32_t panelShown;     // 0/1
-// What the list box shows: listDefenses, listWeapons, listPower, listAngle.
-extern int32_t listMode;
-extern int32_t turnSkipped;    // 0/1: the turn timer ran out, button clicks are ignored
-extern int32_t inputEnabled;   // 0/1: off only while the quit question is open
-extern char chatInput[256];    // the chat line being typed
-// Set when a turn goes straight to resolution without a shot of its own (after a death).
-extern int32_t autoResolve;
-// 1 from round set-up until the defense round has run.
-extern int32_t firstTurnOfRound;
+// Where the turns of a round stand between the turn entry's steps.
+struct TurnEntry {
+    // Set when a turn goes straight to resolution without a shot of its own (after a death).
+    int32_t autoResolve = 0;
+    // 1 from round set-up until the defense round has run.
+    int32_t firstTurnOfRound = 0;
+};
+extern TurnEntry turnEntry;
 
 enum ListMode : int32_t {
     listDefenses = 0,
@@ -168,9 +163,6 @@ struct PanelOverlay {
     int32_t markerShown;           // 0/1: the angle marker this frame
     int32_t turnPointer;           // 0/1: the arrows beside the current ship this frame
 };
-extern PanelOverlay panelOverlay;
-// Panel frames of the current local human's turn; the turn pointer shows for the first 200.
-extern int32_t turnPointerFrames;
 // Once per run, from prepareMatchForRun.
 void buildControlPanel();
 // Strip position for the current view (the panel follows the view while it slides).
@@ -233,12 +225,6 @@ bool inputScriptAnswersEnd();
 bool randomInputRunning();
 void feedRandomInput();
 void resetRandomInput();
-// The input loop that is running (set once it is ready for input, waitNothing between loops);
-// 1 while the quit question is open.
-extern InputWait openInputLoop;
-extern int32_t questionOpen;
-// The key that went down in the last frame tick (platform/events.h codes), 0 for none.
-extern int32_t keyPressed;
 // F1: the help page over the field until a click or a key; each drawn frame draws it meanwhile.
 void showHelpPage();
 void drawHelpPage();
@@ -252,9 +238,6 @@ void runList(int defenseRound);
 // A hot-seat match names the person whose panel opens next and waits for his click when the
 // panel passes from one person to another; his pointer starts at the view's centre.
 void handOverTo(int32_t seat);
-void resetHandOver();
-// The local human who had the panel last (-1: none yet).
-extern int32_t lastPanelSeat;
 // Where the idle panel puts the mouse when it opens next.
 void placeIdleMouse(int32_t x, int32_t y);
 // Turn entry: damage, deaths, passing the turn, the defense round, computer turns.
@@ -298,9 +281,6 @@ struct DefenseRow {
 };
 
 extern constinit ObjectList<DefenseRow> defenseMenu;
-// Per seat: the weapon list position (0..686) and the defense menu position (0..70).
-extern int32_t weaponScroll[maxPlayers];
-extern int32_t defenseScroll[maxPlayers];
 
 // Builds the defense menu (the panel build calls it once per run).
 void buildDefenseMenu();
@@ -356,9 +336,39 @@ enum : int32_t {
     defenseScrollStart = 68,
 };
 
-// The weapon row the list box highlighted when it last drew the weapon list. The list itself
-// tracks it; only a bought weapon (through its WPD command) becomes selectedWeapon.
-extern int32_t highlightedWeapon;
+// The control panel of a turn and what a person gives it.
+struct PanelInput {
+    // Playfield position of the strip while shown.
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t shown = 0;                // 0/1
+    // What the list box shows: listDefenses, listWeapons, listPower, listAngle.
+    int32_t listMode = listWeapons;
+    int32_t turnSkipped = 0;          // 0/1: the turn timer ran out, button clicks are ignored
+    int32_t inputEnabled = 1;         // 0/1: off only while the quit question is open
+    char chatInput[256] = {};         // the chat line being typed
+    PanelOverlay overlay = {};
+    // Panel frames of the current local human's turn; the turn pointer shows for the first 200.
+    int32_t turnPointerFrames = 0;
+    // The input loop that is running (set once it is ready for input, waitNothing between
+    // loops); 1 while the quit question is open.
+    InputWait openInputLoop = waitNothing;
+    int32_t questionOpen = 0;
+    // The key that went down in the last frame tick (platform/events.h codes), 0 for none.
+    int32_t keyPressed = 0;
+    // The local human who had the panel last (-1: none yet).
+    int32_t lastPanelSeat = -1;
+    // Per seat: the weapon list position (0..686) and the defense menu position (0..70).
+    int32_t weaponScroll[maxPlayers] = {};
+    int32_t defenseScroll[maxPlayers] = {defenseScrollStart, defenseScrollStart, defenseScrollStart,
+                                         defenseScrollStart, defenseScrollStart, defenseScrollStart,
+                                         defenseScrollStart, defenseScrollStart, defenseScrollStart,
+                                         defenseScrollStart};
+    // The weapon row the list box highlighted when it last drew the weapon list. The list itself
+    // tracks it; only a bought weapon (through its WPD command) becomes selectedWeapon.
+    int32_t highlightedWeapon = 0;
+};
+extern PanelInput panelInput;
 
 // The buying rules of the two lists, for a click on a row. buyWeapon charges the weapon's price,
 // pays back what was paid earlier in the turn (earlierChoice is selectedWeapon as the list

@@ -48,7 +48,7 @@ bool buttonReleased()
 {
     bool released = false;
     while (pumpMessage()) {
-        if (gameMessage.kind == messageButtonUp)
+        if (gameInput.message.kind == messageButtonUp)
             released = true;
     }
     return released;
@@ -82,13 +82,13 @@ void cleanUpRound()
     shipScan.forget();
     for (int32_t seat = 0; seat < maxPlayers; ++seat)
         players[seat].ship = nullptr;
-    currentShip = nullptr;
+    matchState.currentShip = nullptr;
     clearShotLists();
     if (coins.moveFirst())
         coins.clear();
     clearPlanets();
     discardLayers();
-    panelShown = 0;
+    panelInput.shown = 0;
     freeShape(panelStrip);
     panelStrip = nullptr;
     freeShape(infoPanel);
@@ -118,10 +118,10 @@ void endRound()
     showResults();
     frameTick(nullptr);
     // Closing the window during the results ends the match all the same.
-    if (roundState == roundMatchEnd)
+    if (matchState.roundState == roundMatchEnd)
         return;
     setRoundState(roundSetUp);
-    if (roundsPlayed < rounds)
+    if (matchState.roundsPlayed < matchSettings.rounds)
         cleanUpRound();
     else
         setRoundState(roundMatchEnd);
@@ -129,13 +129,13 @@ void endRound()
 
 void endMatch()
 {
-    tally.frames = frameCount - firstFrame;
+    tally.frames = frameCounters.frameCount - firstFrame;
     reportMatchEnd(tally);
-    const bool networkMatch = networkActive != 0;
+    const bool networkMatch = matchState.networkActive != 0;
     networkLink.endMatch();
     playAgainChosen = showMatchEnd(networkMatch);
     cleanUpRound();
-    gameState = gameLeaving;
+    matchState.gameState = gameLeaving;
     if (playAgainChosen)
         return;
     closeDisplay();
@@ -151,9 +151,9 @@ void endMatch()
 void runMatchLoop()
 {
     tally = MatchTally{};
-    firstFrame = frameCount;
-    while (gameState == gameMatch) {
-        switch (roundState) {
+    firstFrame = frameCounters.frameCount;
+    while (matchState.gameState == gameMatch) {
+        switch (matchState.roundState) {
         case roundSetUp:
             replayRoundBegins();
             setUpRound();
@@ -167,7 +167,7 @@ void runMatchLoop()
         case roundResolve:
             resolveShotFrame();
             // A shot cut short by a quit has no end that a replay could meet.
-            if (roundState == roundTurn || roundState == roundEnd)
+            if (matchState.roundState == roundTurn || matchState.roundState == roundEnd)
                 endOfShot();
             break;
         case roundEnd:
@@ -193,7 +193,6 @@ void resetMatchState()
     resetView();
     resetFrameTick();
     resetHelpPage();
-    resetHandOver();
     resetPanel();
     resetPanelStates();
     resetTurnEntry();
@@ -201,4 +200,13 @@ void resetMatchState()
     resetInputScript();
     resetRandomInput();
     resetAutoplay();
+}
+
+void resetWholeMatch()
+{
+    resetMatchState();
+    resetListBox();
+    resetQuotes();
+    resetCommands();
+    resetMatchRecording();
 }

@@ -19,17 +19,11 @@
 
 Shape* panelStrip = nullptr;
 Shape* infoPanel = nullptr;
-int32_t panelX = 0;
-int32_t panelY = 0;
-int32_t panelShown = 0;
-int32_t listMode = listWeapons;
-int32_t turnSkipped = 0;
+PanelInput panelInput;
 constinit ObjectList<PanelButton> panelButtons;
 PanelButton* listBoxButton = nullptr;
 Scroller& panelScroller = messageScroller;
 Shape* angleHubPicture = nullptr;
-PanelOverlay panelOverlay;
-int32_t turnPointerFrames = 0;
 
 namespace {
 
@@ -107,33 +101,33 @@ int32_t stripHeight()
 
 bool panelAtTop()
 {
-    return currentShip != nullptr && currentShip->y > lowShipY;
+    return matchState.currentShip != nullptr && matchState.currentShip->y > lowShipY;
 }
 
 bool overStrip(int32_t worldX, int32_t worldY)
 {
-    return panelShown && worldX >= panelX && worldX < panelX + stripWidth() && worldY >= panelY &&
-           worldY < panelY + stripHeight();
+    return panelInput.shown && worldX >= panelInput.x && worldX < panelInput.x + stripWidth() && worldY >= panelInput.y &&
+           worldY < panelInput.y + stripHeight();
 }
 
 bool hits(const PanelButton* button, float x, float y)
 {
     switch (button->hitKind) {
     case hitRectangle:
-        return rectsOverlap(x, y, 1, 1, static_cast<float>(panelX + button->x),
-                            static_cast<float>(panelY + button->y),
+        return rectsOverlap(x, y, 1, 1, static_cast<float>(panelInput.x + button->x),
+                            static_cast<float>(panelInput.y + button->y),
                             static_cast<float>(button->width),
                             static_cast<float>(button->height));
     case hitCircle:
-        return circlesOverlap(x, y, 1, static_cast<float>(panelX + button->x),
-                              static_cast<float>(panelY + button->y),
+        return circlesOverlap(x, y, 1, static_cast<float>(panelInput.x + button->x),
+                              static_cast<float>(panelInput.y + button->y),
                               static_cast<float>(button->width));
     case hitHandle: {
-        if (currentShip == nullptr)
+        if (matchState.currentShip == nullptr)
             return false;
         int32_t handleX = 0;
         int32_t handleY = 0;
-        pointFromShip(currentShip, currentShip->angle, handleDistance, &handleX, &handleY);
+        pointFromShip(matchState.currentShip, matchState.currentShip->angle, handleDistance, &handleX, &handleY);
         return circlesOverlap(x, y, 1, static_cast<float>(handleX), static_cast<float>(handleY),
                               handleRadius);
     }
@@ -173,15 +167,15 @@ void addButton(const ButtonRow& row)
 
 void drawTurnPointer()
 {
-    if (!panelOverlay.turnPointer || currentShip == nullptr)
+    if (!panelInput.overlay.turnPointer || matchState.currentShip == nullptr)
         return;
-    const int32_t halfWidth = currentShip->frames[0] != nullptr ? currentShip->frames[0]->width / 2
+    const int32_t halfWidth = matchState.currentShip->frames[0] != nullptr ? matchState.currentShip->frames[0]->width / 2
                                                                 : 0;
     const int32_t swing = sinTable[pointerPhase] * pointerSwing / 256;
-    const int32_t x = static_cast<int32_t>(currentShip->x);
-    const int32_t y = static_cast<int32_t>(currentShip->y);
-    const Shape* fromLeft = arrowSprites[pointerFrame];
-    const Shape* fromRight = secondArrowSprites[pointerFrame];
+    const int32_t x = static_cast<int32_t>(matchState.currentShip->x);
+    const int32_t y = static_cast<int32_t>(matchState.currentShip->y);
+    const Shape* fromLeft = sprites.arrowSprites[pointerFrame];
+    const Shape* fromRight = sprites.secondArrowSprites[pointerFrame];
     const int32_t leftReach = halfWidth + pointerGap + swing + (fromLeft ? fromLeft->width / 2 : 0);
     const int32_t rightReach =
         halfWidth + pointerGap + swing + (fromRight ? fromRight->width / 2 : 0);
@@ -191,17 +185,17 @@ void drawTurnPointer()
 
 void drawAngleMarker()
 {
-    if (!panelOverlay.markerShown || currentShip == nullptr || anglePicture == nullptr)
+    if (!panelInput.overlay.markerShown || matchState.currentShip == nullptr || anglePicture == nullptr)
         return;
     int32_t x = 0;
     int32_t y = 0;
-    pointFromShip(currentShip, panelOverlay.markerAngle, markerDistance, &x, &y);
+    pointFromShip(matchState.currentShip, panelInput.overlay.markerAngle, markerDistance, &x, &y);
     const int32_t left = x - anglePicture->hotX;
     const int32_t top = y - anglePicture->hotY;
-    if (panelShown && rectsOverlap(static_cast<float>(left), static_cast<float>(top),
+    if (panelInput.shown && rectsOverlap(static_cast<float>(left), static_cast<float>(top),
                                    static_cast<float>(anglePicture->width),
                                    static_cast<float>(anglePicture->height),
-                                   static_cast<float>(panelX), static_cast<float>(panelY),
+                                   static_cast<float>(panelInput.x), static_cast<float>(panelInput.y),
                                    static_cast<float>(stripWidth()),
                                    static_cast<float>(stripHeight())))
         return;
@@ -210,13 +204,13 @@ void drawAngleMarker()
 
 void drawCursor()
 {
-    if (!panelOverlay.cursorShown || cursorPicture == nullptr)
+    if (!panelInput.overlay.cursorShown || cursorPicture == nullptr)
         return;
     drawMousePointer();
-    const PanelButton* hot = panelOverlay.hotButton;
+    const PanelButton* hot = panelInput.overlay.hotButton;
     if (hot == nullptr)
         return;
-    const int32_t sway = cosTable[panelOverlay.labelSway % 360] * labelSwing / 256;
+    const int32_t sway = cosTable[panelInput.overlay.labelSway % 360] * labelSwing / 256;
     int32_t labelX = 0;
     int32_t labelY = 0;
     hoverLabelPlace(hot, &labelX, &labelY);
@@ -232,8 +226,8 @@ void drawMousePointer()
     if (cursorPicture == nullptr)
         return;
     // Where the pointer is over the playfield, however wide the view.
-    const int32_t x = scrollX + mouseX * viewWidth / displayWidth;
-    const int32_t y = scrollY + mouseY * viewWidth / displayWidth;
+    const int32_t x = worldView.scrollX + gameInput.mouseX * worldView.viewWidth / displayWidth;
+    const int32_t y = worldView.scrollY + gameInput.mouseY * worldView.viewWidth / displayWidth;
     drawShapeBlendSaved(overlayLayer, cursorPicture, x, y, 0);
 }
 
@@ -303,10 +297,10 @@ void stepPanelScroller()
 
 void paintMoneyField()
 {
-    if (panelStrip == nullptr || currentPlayer < 0 || currentPlayer >= maxPlayers)
+    if (panelStrip == nullptr || matchState.currentPlayer < 0 || matchState.currentPlayer >= maxPlayers)
         return;
     char money[24];
-    std::snprintf(money, sizeof money, "$%d", players[currentPlayer].money);
+    std::snprintf(money, sizeof money, "$%d", players[matchState.currentPlayer].money);
     Shape* previous = drawTarget;
     setDrawTarget(panelStrip);
     fillRect(moneyFieldX, moneyFieldY, moneyFieldWidth, moneyFieldHeight, panelBackground);
@@ -325,21 +319,21 @@ void placePanel()
 {
     const int32_t height = stripHeight();
     if (panelAtTop()) {
-        panelX = scrollX;
-        panelY = scrollY - panelHidden;
+        panelInput.x = worldView.scrollX;
+        panelInput.y = worldView.scrollY - panelHidden;
     } else {
-        panelX = scrollX + displayWidth - stripWidth();
-        panelY = scrollY + displayHeight - height + panelHidden;
+        panelInput.x = worldView.scrollX + displayWidth - stripWidth();
+        panelInput.y = worldView.scrollY + displayHeight - height + panelHidden;
     }
 }
 
 void showPanel()
 {
-    if (panelShown || panelStrip == nullptr)
+    if (panelInput.shown || panelStrip == nullptr)
         return;
     playEffect(samplePanel);
     drawPanelStrip();
-    panelShown = 1;
+    panelInput.shown = 1;
     panelHidden = stripHeight();
     while (panelHidden > 0) {
         panelHidden = std::max(0, panelHidden - slideStep);
@@ -350,7 +344,7 @@ void showPanel()
 
 void hidePanel()
 {
-    if (!panelShown)
+    if (!panelInput.shown)
         return;
     playEffect(samplePanel);
     while (panelHidden < stripHeight()) {
@@ -358,14 +352,14 @@ void hidePanel()
         placePanel();
         panelFrame(0, nullptr);
     }
-    panelShown = 0;
+    panelInput.shown = 0;
 }
 
 PanelButton* buttonAt(int32_t x, int32_t y)
 {
     placePanel();
-    const float worldX = static_cast<float>(scrollX + x);
-    const float worldY = static_cast<float>(scrollY + y);
+    const float worldX = static_cast<float>(worldView.scrollX + x);
+    const float worldY = static_cast<float>(worldView.scrollY + y);
     for (PanelButton* button = panelButtons.head; button != nullptr; button = button->next) {
         if (hits(button, worldX, worldY))
             return button;
@@ -378,21 +372,21 @@ void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y)
     placePanel();
     switch (button->hitKind) {
     case hitRectangle:
-        *x = panelX + button->x + button->width / 2 - scrollX;
-        *y = panelY + button->y + button->height / 2 - scrollY;
+        *x = panelInput.x + button->x + button->width / 2 - worldView.scrollX;
+        *y = panelInput.y + button->y + button->height / 2 - worldView.scrollY;
         return;
     case hitCircle: {
         // The middle of its picture, well inside the circle.
         const Shape* picture = button->hotPicture;
-        *x = panelX + button->hotX + (picture ? picture->width / 2 : 0) - scrollX;
-        *y = panelY + button->hotY + (picture ? picture->height / 2 : 0) - scrollY;
+        *x = panelInput.x + button->hotX + (picture ? picture->width / 2 : 0) - worldView.scrollX;
+        *y = panelInput.y + button->hotY + (picture ? picture->height / 2 : 0) - worldView.scrollY;
         return;
     }
     case hitHandle:
-        if (currentShip != nullptr) {
-            pointFromShip(currentShip, currentShip->angle, handleDistance, x, y);
-            *x -= scrollX;
-            *y -= scrollY;
+        if (matchState.currentShip != nullptr) {
+            pointFromShip(matchState.currentShip, matchState.currentShip->angle, handleDistance, x, y);
+            *x -= worldView.scrollX;
+            *y -= worldView.scrollY;
             return;
         }
         break;
@@ -406,15 +400,15 @@ void buttonCentre(const PanelButton* button, int32_t* x, int32_t* y)
 
 void hoverLabelPlace(const PanelButton* hot, int32_t* labelX, int32_t* labelY)
 {
-    const int32_t x = scrollX + mouseX;
-    const int32_t y = scrollY + mouseY;
+    const int32_t x = worldView.scrollX + gameInput.mouseX;
+    const int32_t y = worldView.scrollY + gameInput.mouseY;
     const Font* font = &textFonts[0];
     const int32_t width = textWidth(font, hot->label, 1);
     const bool onStrip = hot->hitKind != hitOutside && hot->hitKind != hitHandle;
     if (!onStrip) {
         // Beside the pointer, or to its left near the view's right edge.
         *labelX = x + labelOffsetX;
-        if (mouseX + labelOffsetX + width + labelSwing > static_cast<int32_t>(displayWidth))
+        if (gameInput.mouseX + labelOffsetX + width + labelSwing > static_cast<int32_t>(displayWidth))
             *labelX = x - labelOffsetX - width - labelSwing;
         *labelY = y;
         return;
@@ -423,23 +417,23 @@ void hoverLabelPlace(const PanelButton* hot, int32_t* labelX, int32_t* labelY)
     // the strip's rows and buttons.
     placePanel();
     const int32_t height = glyphHeight(font) + 1;
-    *labelY = panelAtTop() ? panelY + stripHeight() + labelGapToStrip
-                           : panelY - labelGapToStrip - height;
-    *labelX = std::clamp(x + labelOffsetX, scrollX + labelSwing,
-                         scrollX + static_cast<int32_t>(displayWidth) - width - labelSwing - 1);
+    *labelY = panelAtTop() ? panelInput.y + stripHeight() + labelGapToStrip
+                           : panelInput.y - labelGapToStrip - height;
+    *labelX = std::clamp(x + labelOffsetX, worldView.scrollX + labelSwing,
+                         worldView.scrollX + static_cast<int32_t>(displayWidth) - width - labelSwing - 1);
 }
 
 void drawLinesOffStrip(const char* const* lines, int32_t count)
 {
-    if (!panelShown || panelStrip == nullptr)
+    if (!panelInput.shown || panelStrip == nullptr)
         return;
     placePanel();
     const Font* font = &textFonts[0];
     const int32_t height = glyphHeight(font) + 2;
-    const int32_t first = panelAtTop() ? panelY + stripHeight() + labelGapToStrip
-                                       : panelY - labelGapToStrip - height * count;
+    const int32_t first = panelAtTop() ? panelInput.y + stripHeight() + labelGapToStrip
+                                       : panelInput.y - labelGapToStrip - height * count;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t x = scrollX + offStripMargin;
+        const int32_t x = worldView.scrollX + offStripMargin;
         const int32_t y = first + i * height;
         drawTextSaved(overlayLayer, font, lines[i], x + 1, y + 1, 1, shadowColour);
         drawTextSaved(overlayLayer, font, lines[i], x, y, 1, textColour);
@@ -450,50 +444,50 @@ void drawPanelOverlay()
 {
     drawTurnPointer();
     drawAngleMarker();
-    if (panelShown && panelStrip != nullptr) {
+    if (panelInput.shown && panelStrip != nullptr) {
         placePanel();
-        drawShapeOpaqueSaved(overlayLayer, panelStrip, panelX + panelStrip->hotX,
-                             panelY + panelStrip->hotY);
-        const PanelButton* hot = panelOverlay.hotButton;
+        drawShapeOpaqueSaved(overlayLayer, panelStrip, panelInput.x + panelStrip->hotX,
+                             panelInput.y + panelStrip->hotY);
+        const PanelButton* hot = panelInput.overlay.hotButton;
         if (hot != nullptr) {
-            const Shape* picture = panelOverlay.pressed ? hot->pressedPicture : hot->hotPicture;
-            const int32_t x = panelOverlay.pressed ? hot->pressedX : hot->hotX;
-            const int32_t y = panelOverlay.pressed ? hot->pressedY : hot->hotY;
+            const Shape* picture = panelInput.overlay.pressed ? hot->pressedPicture : hot->hotPicture;
+            const int32_t x = panelInput.overlay.pressed ? hot->pressedX : hot->hotX;
+            const int32_t y = panelInput.overlay.pressed ? hot->pressedY : hot->hotY;
             if (picture != nullptr)
-                drawShapeSaved(overlayLayer, picture, panelX + x + picture->hotX,
-                               panelY + y + picture->hotY);
+                drawShapeSaved(overlayLayer, picture, panelInput.x + x + picture->hotX,
+                               panelInput.y + y + picture->hotY);
         }
     }
     drawCursor();
-    panelOverlay.turnPointer = 0;
-    panelOverlay.markerShown = 0;
+    panelInput.overlay.turnPointer = 0;
+    panelInput.overlay.markerShown = 0;
 }
 
 void panelFrame(int takeCommand, const char* statusTextShown)
 {
-    const bool localHuman = currentPlayer >= 0 && currentPlayer < maxPlayers &&
-                            players[currentPlayer].type == playerHuman && turnDeadline != 0;
+    const bool localHuman = matchState.currentPlayer >= 0 && matchState.currentPlayer < maxPlayers &&
+                            players[matchState.currentPlayer].type == playerHuman && matchState.turnDeadline != 0;
     if (localHuman) {
-        ++inputFrames;
+        ++frameCounters.inputFrames;
         // What the recorded person did after the last of these frames.
-        playRecordedEntries(inputFrames - 1);
+        playRecordedEntries(frameCounters.inputFrames - 1);
     }
-    if (localHuman && turnPointerFrames < turnPointerLength) {
-        ++turnPointerFrames;
-        panelOverlay.turnPointer = 1;
+    if (localHuman && panelInput.turnPointerFrames < turnPointerLength) {
+        ++panelInput.turnPointerFrames;
+        panelInput.overlay.turnPointer = 1;
         pointerPhase = (pointerPhase + pointerPhaseStep) % pointerPhaseWrap;
         if (++pointerTicks >= pointerFrameTicks) {
             pointerTicks = 0;
             pointerFrame = (pointerFrame + 1) % static_cast<int32_t>(arrowFrames);
         }
     }
-    panelOverlay.markerShown = localHuman ? 1 : 0;
+    panelInput.overlay.markerShown = localHuman ? 1 : 0;
     // Angle mode shows the angle being dialled.
-    if (panelState != panelAngle && currentShip != nullptr)
-        panelOverlay.markerAngle = currentShip->angle;
-    if (networkActive && localHuman && turnDeadline > 1 &&
-        static_cast<int32_t>(elapsedMs() - turnDeadline) >= 0) {
-        switch (panelState) {
+    if (matchState.panelState != panelAngle && matchState.currentShip != nullptr)
+        panelInput.overlay.markerAngle = matchState.currentShip->angle;
+    if (matchState.networkActive && localHuman && matchState.turnDeadline > 1 &&
+        static_cast<int32_t>(elapsedMs() - matchState.turnDeadline) >= 0) {
+        switch (matchState.panelState) {
         case panelIdle:
         case panelAngle:
         case panelPower:
@@ -502,8 +496,8 @@ void panelFrame(int takeCommand, const char* statusTextShown)
         case panelSelectDefenseList:
         case panelSelectWeaponList:
             issueCommand("SKI0", 1);
-            turnDeadline = 0;
-            turnSkipped = 1;
+            matchState.turnDeadline = 0;
+            panelInput.turnSkipped = 1;
             break;
         default:
             break;
@@ -518,13 +512,7 @@ void panelFrame(int takeCommand, const char* statusTextShown)
 
 void resetPanel()
 {
-    panelX = 0;
-    panelY = 0;
-    panelShown = 0;
-    listMode = listWeapons;
-    turnSkipped = 0;
-    panelOverlay = PanelOverlay{};
-    turnPointerFrames = 0;
+    panelInput = PanelInput{};
     statusText[0] = '\0';
     panelHidden = 0;
     pointerPhase = 0;

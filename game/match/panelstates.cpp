@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 
-InputWait openInputLoop = waitNothing;
 
 namespace {
 
@@ -32,7 +31,7 @@ char idleStatus[idleStatusSize];
 
 bool inTurn(int32_t state)
 {
-    return panelState == state && roundState == roundTurn;
+    return matchState.panelState == state && matchState.roundState == roundTurn;
 }
 
 // Appends to the status line, cutting it at the end of the buffer.
@@ -52,12 +51,12 @@ void appendValue(int textId, int32_t value, int blanks)
 
 const char* idleStatusLine()
 {
-    const ShipNode* ship = currentShip;
-    std::snprintf(idleStatus, sizeof idleStatus, "%s^8:     ", players[currentPlayer].name);
+    const ShipNode* ship = matchState.currentShip;
+    std::snprintf(idleStatus, sizeof idleStatus, "%s^8:     ", players[matchState.currentPlayer].name);
     appendStatus(loadText(textLoadedWeapon));
-    appendStatus(weaponListName(currentPlayer, listedWeapon(currentPlayer, selectedWeapon)).c_str());
+    appendStatus(weaponListName(matchState.currentPlayer, listedWeapon(matchState.currentPlayer, matchState.selectedWeapon)).c_str());
     appendStatus("      ");
-    appendValue(textStatusMoney, players[currentPlayer].money, 6);
+    appendValue(textStatusMoney, players[matchState.currentPlayer].money, 6);
     if (ship != nullptr) {
         if (ship->defense != nullptr)
             appendValue(textStatusDefense, ship->defense->strength, 6);
@@ -75,7 +74,7 @@ void pressButton(const PanelButton* button)
         char quote[80];
         std::snprintf(quote, sizeof quote, "QUO%s", shotQuote());
         issueCommand(quote, 1);
-        turnDeadline = 0;
+        matchState.turnDeadline = 0;
     }
     issueCommand(button->command, 1);
     setPanelState(button->resultCode);
@@ -88,34 +87,34 @@ void runIdlePanel()
     setPanelStatus(idleStatusLine());
     showPanel();
     // A click that ended the mode before this one is not a click on a button.
-    clickState = 0;
+    gameInput.clickState = 0;
     bool held = false;
-    openInputLoop = waitIdle;
+    panelInput.openInputLoop = waitIdle;
     while (inTurn(panelIdle)) {
         stepPanelScroller();
-        int32_t x = mouseX;
-        int32_t y = mouseY;
+        int32_t x = gameInput.mouseX;
+        int32_t y = gameInput.mouseY;
         readMouse(&x, &y);
         const PanelButton* hit = buttonAt(x, y);
-        if (clickState == 1)
+        if (gameInput.clickState == 1)
             held = true;
-        panelOverlay.hotButton = hit;
-        panelOverlay.pressed = held && clickState != 2 ? 1 : 0;
-        if (clickState == 2) {
+        panelInput.overlay.hotButton = hit;
+        panelInput.overlay.pressed = held && gameInput.clickState != 2 ? 1 : 0;
+        if (gameInput.clickState == 2) {
             held = false;
-            if (hit != nullptr && turnSkipped == 0)
+            if (hit != nullptr && panelInput.turnSkipped == 0)
                 pressButton(hit);
         }
-        panelOverlay.cursorShown = 1;
-        panelOverlay.labelSway = (panelOverlay.labelSway + 6) % 360;
+        panelInput.overlay.cursorShown = 1;
+        panelInput.overlay.labelSway = (panelInput.overlay.labelSway + 6) % 360;
         panelFrame(1, nullptr);
     }
-    openInputLoop = waitNothing;
-    panelOverlay.hotButton = nullptr;
-    panelOverlay.pressed = 0;
-    panelOverlay.cursorShown = 0;
-    idleMouseX = mouseX;
-    idleMouseY = mouseY;
+    panelInput.openInputLoop = waitNothing;
+    panelInput.overlay.hotButton = nullptr;
+    panelInput.overlay.pressed = 0;
+    panelInput.overlay.cursorShown = 0;
+    idleMouseX = gameInput.mouseX;
+    idleMouseY = gameInput.mouseY;
 }
 
 // Mouse movement since the last frame, with the mouse put back at the view's centre.
@@ -132,7 +131,7 @@ int32_t horizontalMove()
 // kept for the next, so slow movement still turns the dial.
 int32_t sensitiveMove(int32_t* leftOver)
 {
-    const int32_t scaled = horizontalMove() * dialSensitivity + *leftOver;
+    const int32_t scaled = horizontalMove() * matchSettings.dialSensitivity + *leftOver;
     *leftOver = scaled % fullVolumePercent;
     return scaled / fullVolumePercent;
 }
@@ -141,8 +140,8 @@ bool shipInView(const ShipNode* ship)
 {
     const int32_t x = static_cast<int32_t>(ship->x);
     const int32_t y = static_cast<int32_t>(ship->y);
-    return x >= scrollX && x < scrollX + viewWidth && y >= scrollY &&
-           y < scrollY + viewWidth * 3 / 4;
+    return x >= worldView.scrollX && x < worldView.scrollX + worldView.viewWidth && y >= worldView.scrollY &&
+           y < worldView.scrollY + worldView.viewWidth * 3 / 4;
 }
 
 // The arrow keys nudge a dial: Left and Right as the mouse moves it, one step; Up and Down
@@ -150,7 +149,7 @@ bool shipInView(const ShipNode* ship)
 // steps are those of the number shown.
 int32_t keyNudge(bool angle)
 {
-    switch (keyPressed) {
+    switch (panelInput.keyPressed) {
     case keyLeft:
         return -fineNudge;
     case keyRight:
@@ -169,7 +168,7 @@ int32_t keyNudge(bool angle)
 // the relay, the same on every instance, so the dial stays still from the click until then.
 void runDial(int32_t state)
 {
-    ShipNode* ship = currentShip;
+    ShipNode* ship = matchState.currentShip;
     if (ship == nullptr) {
         setPanelState(panelIdle);
         return;
@@ -180,21 +179,21 @@ void runDial(int32_t state)
         scrollToShip(ship);
     setPanelStatus(loadText(angle ? textAngleHint : textPowerHint));
     setListBoxButton(angle ? "ASL0" : "PSL0", angle ? textAngleButton : textPowerButton);
-    listMode = angle ? listAngle : listPower;
+    panelInput.listMode = angle ? listAngle : listPower;
     setMouse(viewCentreX, viewCentreY);
-    clickState = 0;
+    gameInput.clickState = 0;
     int32_t& stored = angle ? ship->angle : ship->power;
     int32_t working = stored;
     bool confirmed = false;
     int32_t leftOver = 0;
-    openInputLoop = angle ? waitAngle : waitPower;
+    panelInput.openInputLoop = angle ? waitAngle : waitPower;
     while (inTurn(state)) {
         if (confirmed) {
             horizontalMove();
-        } else if (clickState == 2 && turnDeadline != 0) {
+        } else if (gameInput.clickState == 2 && matchState.turnDeadline != 0) {
             playEffect(sampleMouseClick);
             confirmed = true;
-            if (!networkActive)
+            if (!matchState.networkActive)
                 setPanelState(panelIdle);
             char command[16];
             std::snprintf(command, sizeof command, "%s%d", angle ? "ANG" : "POW", working);
@@ -219,11 +218,11 @@ void runDial(int32_t state)
         stored = working;
         drawListBox(1);
         stored = applied;
-        panelOverlay.markerAngle = angle ? working : ship->angle;
+        panelInput.overlay.markerAngle = angle ? working : ship->angle;
         stepPanelScroller();
         panelFrame(1, nullptr);
     }
-    openInputLoop = waitNothing;
+    panelInput.openInputLoop = waitNothing;
 }
 
 // The whole playfield in the view, the pointer over it; leaving it zooms in where the pointer
@@ -233,23 +232,23 @@ void toggleOverview(bool* overview)
     *overview = !*overview;
     if (*overview)
         return;
-    const int32_t x = mouseX * worldWidth / displayWidth - viewCentreX;
-    const int32_t y = mouseY * worldHeight / displayHeight - viewCentreY;
+    const int32_t x = gameInput.mouseX * worldWidth / displayWidth - viewCentreX;
+    const int32_t y = gameInput.mouseY * worldHeight / displayHeight - viewCentreY;
     setMouse(std::clamp(x, 0, static_cast<int32_t>(displayWidth)),
              std::clamp(y, 0, static_cast<int32_t>(displayHeight)));
 }
 
 void showWholeField()
 {
-    int32_t x = mouseX;
-    int32_t y = mouseY;
+    int32_t x = gameInput.mouseX;
+    int32_t y = gameInput.mouseY;
     readMouse(&x, &y);
     showWholeWorld();
 }
 
 void zoomBackIn()
 {
-    while (viewWidth > displayWidth && roundState != roundMatchEnd) {
+    while (worldView.viewWidth > displayWidth && matchState.roundState != roundMatchEnd) {
         stepView();
         frameTick(nullptr);
     }
@@ -258,16 +257,16 @@ void zoomBackIn()
 void runExplore()
 {
     hidePanel();
-    setMouse(scrollX, scrollY);
-    clickState = 0;
-    openInputLoop = waitExplore;
+    setMouse(worldView.scrollX, worldView.scrollY);
+    gameInput.clickState = 0;
+    panelInput.openInputLoop = waitExplore;
     char hint[idleStatusSize];
     std::snprintf(hint, sizeof hint, "%s", loadText(textExploreHint));
     bool overview = false;
     while (inTurn(panelExplore)) {
-        if (keyPressed == keyTab)
+        if (panelInput.keyPressed == keyTab)
             toggleOverview(&overview);
-        if (clickState == 2 && turnDeadline != 0) {
+        if (gameInput.clickState == 2 && matchState.turnDeadline != 0) {
             playEffect(sampleMouseClick);
             setPanelState(panelIdle);
             if (overview)
@@ -277,11 +276,11 @@ void runExplore()
             showWholeField();
         else
             viewFollowsMouse();
-        panelOverlay.cursorShown = 1;
+        panelInput.overlay.cursorShown = 1;
         panelFrame(1, hint);
     }
-    panelOverlay.cursorShown = 0;
-    openInputLoop = waitNothing;
+    panelInput.overlay.cursorShown = 0;
+    panelInput.openInputLoop = waitNothing;
     zoomBackIn();
 }
 
@@ -291,23 +290,23 @@ bool settleBeforeShot()
     for (int32_t i = 0; i < settleFrames; ++i)
         frameTick(nullptr);
     showPalette(gamePalette);
-    return roundState == roundTurn;
+    return matchState.roundState == roundTurn;
 }
 
 void runFire()
 {
-    if (!autoResolve) {
+    if (!turnEntry.autoResolve) {
         hidePanel();
-        scrollToShip(currentShip);
-        if (roundState != roundTurn)
+        scrollToShip(matchState.currentShip);
+        if (matchState.roundState != roundTurn)
             return;
         setPanelState(panelIdle);
     }
     if (!settleBeforeShot())
         return;
     // A death's resolution is owed once; the turns after it fire again.
-    const int32_t noShot = autoResolve;
-    autoResolve = 0;
+    const int32_t noShot = turnEntry.autoResolve;
+    turnEntry.autoResolve = 0;
     launchWeapon(noShot);
 }
 
@@ -318,13 +317,13 @@ void runDisconnected()
     if (!headlessMode())
         waitForCharacter(loadText(textDisconnected));
     endMatchNow(panelMatchEnding);
-    networkActive = 0;
+    matchState.networkActive = 0;
 }
 
 void selectList(const char* command, int textId, int32_t mode)
 {
     setListBoxButton(command, textId);
-    listMode = mode;
+    panelInput.listMode = mode;
     drawListBox(1);
     issueCommand(command, 1);
     setPanelState(panelList);
@@ -334,38 +333,38 @@ void selectList(const char* command, int textId, int32_t mode)
 
 void runList(int defenseRound)
 {
-    openInputLoop = listMode == listDefenses ? waitDefenses : waitWeapons;
-    if (listMode == listDefenses)
+    panelInput.openInputLoop = panelInput.listMode == listDefenses ? waitDefenses : waitWeapons;
+    if (panelInput.listMode == listDefenses)
         runDefenseList(defenseRound);
     else
         runWeaponList();
-    openInputLoop = waitNothing;
+    panelInput.openInputLoop = waitNothing;
 }
 
 InputWait currentInputWait()
 {
-    if (questionOpen)
+    if (panelInput.questionOpen)
         return waitQuestion;
-    if (openInputLoop == waitEnd)
+    if (panelInput.openInputLoop == waitEnd)
         return waitEnd;
-    const bool localHuman = roundState == roundTurn && currentPlayer >= 0 &&
-                            currentPlayer < maxPlayers &&
-                            players[currentPlayer].type == playerHuman && turnDeadline != 0;
+    const bool localHuman = matchState.roundState == roundTurn && matchState.currentPlayer >= 0 &&
+                            matchState.currentPlayer < maxPlayers &&
+                            players[matchState.currentPlayer].type == playerHuman && matchState.turnDeadline != 0;
     if (!localHuman)
         return waitNothing;
     // A loop that has taken its input already and is on its way out waits for nothing.
-    switch (openInputLoop) {
+    switch (panelInput.openInputLoop) {
     case waitIdle:
-        return panelState == panelIdle ? waitIdle : waitNothing;
+        return matchState.panelState == panelIdle ? waitIdle : waitNothing;
     case waitAngle:
-        return panelState == panelAngle ? waitAngle : waitNothing;
+        return matchState.panelState == panelAngle ? waitAngle : waitNothing;
     case waitPower:
-        return panelState == panelPower ? waitPower : waitNothing;
+        return matchState.panelState == panelPower ? waitPower : waitNothing;
     case waitExplore:
-        return panelState == panelExplore ? waitExplore : waitNothing;
+        return matchState.panelState == panelExplore ? waitExplore : waitNothing;
     case waitWeapons:
     case waitDefenses:
-        return panelState == panelList ? openInputLoop : waitNothing;
+        return matchState.panelState == panelList ? panelInput.openInputLoop : waitNothing;
     default:
         return waitNothing;
     }
@@ -373,14 +372,14 @@ InputWait currentInputWait()
 
 void runTurnPanel()
 {
-    while (roundState == roundTurn && gameState == gameMatch) {
-        switch (panelState) {
+    while (matchState.roundState == roundTurn && matchState.gameState == gameMatch) {
+        switch (matchState.panelState) {
         case panelIdle:
             runIdlePanel();
             break;
         case panelAngle:
         case panelPower:
-            runDial(panelState);
+            runDial(matchState.panelState);
             break;
         case panelExplore:
             runExplore();
@@ -389,8 +388,8 @@ void runTurnPanel()
             runFire();
             break;
         case panelCentre:
-            scrollToShip(currentShip);
-            if (panelState == panelCentre)
+            scrollToShip(matchState.currentShip);
+            if (matchState.panelState == panelCentre)
                 setPanelState(panelIdle);
             break;
         case panelDisconnected:
@@ -416,13 +415,13 @@ void runTurnPanel()
             break;
         case panelFireRequested:
             // A network game waits for its fire command to come back from the server.
-            if (!networkActive)
+            if (!matchState.networkActive)
                 setPanelState(panelFire);
             else
                 panelFrame(1, nullptr);
             break;
         case panelJumpRequested:
-            if (!networkActive)
+            if (!matchState.networkActive)
                 setPanelState(panelJump);
             else
                 panelFrame(1, nullptr);
@@ -451,7 +450,6 @@ void placeIdleMouse(int32_t x, int32_t y)
 
 void resetPanelStates()
 {
-    openInputLoop = waitNothing;
     idleMouseX = viewCentreX;
     idleMouseY = viewCentreY;
     idleStatus[0] = '\0';

@@ -114,7 +114,7 @@ void openFolderRecord()
     if (keptRecords <= 0)
         return;
     std::vector<std::string> names;
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat)
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat)
         names.emplace_back(players[seat].name, strnlen(players[seat].name, sizeof players[seat].name));
     const std::time_t now = std::time(nullptr);
     std::tm start{};
@@ -220,13 +220,13 @@ uint64_t worldHash(int32_t recordVersion)
         hash.addInt(ship->defense ? ship->defense->defenseKind : -1);
         hash.addInt(ship->defense ? ship->defense->strength : 0);
     }
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat) {
         if (recordVersion >= 2)
             hash.addInt(players[seat].money);
         hash.addInt(players[seat].roundScore);
         hash.addInt(players[seat].totalScore);
     }
-    hash.addWord(randomState);
+    hash.addWord(matchState.randomState);
     return hash.value;
 }
 
@@ -252,14 +252,14 @@ void beginMatchRecords()
         return;
     recordHeadWritten = true;
     writeRecordLine(recordFormatName + std::to_string(recordFormatVersion));
-    writeRecordLine("seed " + std::to_string(randomSeed));
-    writeRecordLine("random " + std::to_string(randomState));
+    writeRecordLine("seed " + std::to_string(matchState.randomSeed));
+    writeRecordLine("random " + std::to_string(matchState.randomState));
     const int32_t values[recordSettingCount] = {
-        rounds, startingMoney, interestPercent, startingHealth, turnSeconds,
+        matchSettings.rounds, matchSettings.startingMoney, matchSettings.interestPercent, matchSettings.startingHealth, matchSettings.turnSeconds,
     };
     for (int32_t i = 0; i < recordSettingCount; ++i)
         writeRecordLine(std::string(recordSettingNames[i]) + " " + std::to_string(values[i]));
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat)
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat)
         writeRecordLine(seatLine(seat));
 }
 
@@ -292,8 +292,8 @@ void recordStandings()
 {
     if (!recordHeadWritten)
         return;
-    writeRecordLine("played " + std::to_string(roundsPlayed));
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat)
+    writeRecordLine("played " + std::to_string(matchState.roundsPlayed));
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat)
         writeRecordLine("standing " + std::to_string(seat + 1) + " "
                         + std::to_string(players[seat].money) + " "
                         + std::to_string(players[seat].totalScore));

@@ -428,11 +428,11 @@ void applyReplaySettings()
 {
     if (!active)
         return;
-    rounds = header.rounds;
-    startingMoney = header.startingMoney;
-    interestPercent = header.interestPercent;
-    startingHealth = header.startingHealth;
-    turnSeconds = header.turnMilliseconds;
+    matchSettings.rounds = header.rounds;
+    matchSettings.startingMoney = header.startingMoney;
+    matchSettings.interestPercent = header.interestPercent;
+    matchSettings.startingHealth = header.startingHealth;
+    matchSettings.turnSeconds = header.turnMilliseconds;
 }
 
 bool finishReplaySetUp(std::string* error)
@@ -440,7 +440,7 @@ bool finishReplaySetUp(std::string* error)
     if (!active)
         return true;
     const int32_t values[recordSettingCount] = {
-        rounds, startingMoney, interestPercent, startingHealth, turnSeconds,
+        matchSettings.rounds, matchSettings.startingMoney, matchSettings.interestPercent, matchSettings.startingHealth, matchSettings.turnSeconds,
     };
     const int32_t recorded[recordSettingCount] = {
         header.rounds, header.startingMoney, header.interestPercent, header.startingHealth,
@@ -454,10 +454,10 @@ bool finishReplaySetUp(std::string* error)
             return false;
         }
     }
-    if (playerCount != header.seatCount) {
+    if (matchState.playerCount != header.seatCount) {
         *error = replayPath + " line " + std::to_string(seatLines[0]) + ": the record has "
                  + std::to_string(header.seatCount) + " seats, the replay "
-                 + std::to_string(playerCount);
+                 + std::to_string(matchState.playerCount);
         return false;
     }
     for (int32_t index = 0; index < header.seatCount; ++index) {
@@ -477,7 +477,7 @@ bool finishReplaySetUp(std::string* error)
             return false;
         }
     }
-    randomState = header.startRandom;
+    matchState.randomState = header.startRandom;
     return true;
 }
 
@@ -541,7 +541,7 @@ void checkReplayEnd()
 {
     // A viewer who quits a replay before its last round has seen all they wanted: what was
     // left of the record is no difference. A match cut short is checked where it was cut.
-    if (!active || (roundsPlayed < rounds && !replayRanOutOfCutRecord()))
+    if (!active || (matchState.roundsPlayed < matchSettings.rounds && !replayRanOutOfCutRecord()))
         return;
     if (nextEntry < entries.size())
         reportDifference("the match ended with " + std::to_string(entries.size() - nextEntry)
@@ -549,8 +549,8 @@ void checkReplayEnd()
     if (static_cast<size_t>(shotsChecked) < shotHashes.size())
         reportDifference("the match ended after shot " + std::to_string(shotsChecked)
                          + "; the record holds " + std::to_string(shotHashes.size()) + " shots");
-    if (playedRounds >= 0 && playedRounds != roundsPlayed)
-        reportDifference("the match ended after round " + std::to_string(roundsPlayed)
+    if (playedRounds >= 0 && playedRounds != matchState.roundsPlayed)
+        reportDifference("the match ended after round " + std::to_string(matchState.roundsPlayed)
                          + "; the record's after round " + std::to_string(playedRounds));
     for (size_t seat = 0; seat < standings.size() && seat < static_cast<size_t>(maxPlayers); ++seat) {
         const RecordedStanding& recorded = standings[seat];

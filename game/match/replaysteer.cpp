@@ -96,7 +96,7 @@ bool steerReplay(int32_t key)
 
 bool replayHeld()
 {
-    return paused && skip == Skip::none && roundState != roundMatchEnd;
+    return paused && skip == Skip::none && matchState.roundState != roundMatchEnd;
 }
 
 bool replayFrameShown()

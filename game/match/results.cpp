@@ -94,13 +94,13 @@ void fillHeaderEntry(ResultEntry* entry)
     entry->seat = -1;
     char roundWord[32];
     std::snprintf(roundWord, sizeof roundWord, "%s", loadText(textRoundResults));
-    std::snprintf(entry->text, sizeof entry->text, "%s%d%s", roundWord, roundsPlayed,
+    std::snprintf(entry->text, sizeof entry->text, "%s%d%s", roundWord, matchState.roundsPlayed,
                   loadText(textResults));
 }
 
 bool finalRound()
 {
-    return roundsPlayed >= rounds;
+    return matchState.roundsPlayed >= matchSettings.rounds;
 }
 
 const char* standingsTitle()
@@ -131,11 +131,11 @@ void buildStandings()
 // Humans, here or at another machine, earn interest; computer players do not.
 void payInterest()
 {
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat) {
         PlayerRecord& player = players[seat];
         if (player.type != playerHuman && player.type != playerRemote)
             continue;
-        int64_t money = player.money + int64_t(player.money) * interestPercent / 100;
+        int64_t money = player.money + int64_t(player.money) * matchSettings.interestPercent / 100;
         player.money = money > INT32_MAX ? INT32_MAX : money < INT32_MIN ? INT32_MIN
                                                                         : static_cast<int32_t>(money);
     }
@@ -161,12 +161,12 @@ std::string shownText(const char* text)
 // Where entry i stands at fly-in position s (flyInEnd: its final place).
 int32_t entryX(int32_t s)
 {
-    return scrollX + entriesX * s / flyInEnd;
+    return worldView.scrollX + entriesX * s / flyInEnd;
 }
 
 int32_t entryY(const ResultEntry& entry, int32_t s)
 {
-    return scrollY + entriesBaseY + s * (entriesBaseY - entry.targetY) / flyInEnd;
+    return worldView.scrollY + entriesBaseY + s * (entriesBaseY - entry.targetY) / flyInEnd;
 }
 
 // Takes the waiting input: true when the left button came up, or a key went down and keys count.
@@ -174,8 +174,8 @@ bool takeRelease(bool keysCount)
 {
     bool released = false;
     while (pumpMessage()) {
-        if (gameMessage.kind == messageButtonUp ||
-            (keysCount && gameMessage.kind == messageKeyDown))
+        if (gameInput.message.kind == messageButtonUp ||
+            (keysCount && gameInput.message.kind == messageKeyDown))
             released = true;
     }
     return released;
@@ -183,7 +183,7 @@ bool takeRelease(bool keysCount)
 
 bool matchEnding()
 {
-    return roundState == roundMatchEnd;
+    return matchState.roundState == roundMatchEnd;
 }
 
 void waitForPlayers()
@@ -191,14 +191,14 @@ void waitForPlayers()
     // Headless runs have nobody to look: the screen goes on at once.
     if (headlessMode())
         return;
-    uint32_t limit = finalRound() ? lastRoundWaitMs : networkActive ? networkWaitMs : localWaitMs;
+    uint32_t limit = finalRound() ? lastRoundWaitMs : matchState.networkActive ? networkWaitMs : localWaitMs;
     if (finalRound())
         replayReachesItsEnd();
     uint32_t start = elapsedMs();
     while (elapsedMs() - start < limit && !matchEnding() && !takeRelease(true)) {
         drawResultsScreen(flyInEnd, textColour);
         frameTick(clickToGoOnText);
-        if (clickState == 2)  // a click the frame tick took (an input script's)
+        if (gameInput.clickState == 2)  // a click the frame tick took (an input script's)
             break;
     }
 }
@@ -211,7 +211,7 @@ void fadeOut()
             showPaletteLevel(gamePalette, 256 - 4 * k);
         drawResultsScreen(flyInEnd, textColour);
         frameTick(nullptr);
-        if (clickState == 2)
+        if (gameInput.clickState == 2)
             break;
     }
 }
@@ -232,17 +232,17 @@ void drawResultsScreen(int32_t s, uint8_t colour)
     }
     // Above the information panel, which says what ends the wait.
     const int32_t panelHeight = infoPanel != nullptr ? infoPanel->height : 0;
-    stepScroller(&standings, overlayLayer, scrollX,
-                 scrollY + displayHeight - panelHeight - 2 * glyphHeight(standingsFont));
+    stepScroller(&standings, overlayLayer, worldView.scrollX,
+                 worldView.scrollY + displayHeight - panelHeight - 2 * glyphHeight(standingsFont));
     setDrawTarget(previousTarget);
     targetClip = previousClip;
 }
 
 void tallyResults()
 {
-    ++roundsPlayed;
+    ++matchState.roundsPlayed;
     entryCount = 0;
-    int32_t seats = playerCount < maxPlayers ? playerCount : maxPlayers;
+    int32_t seats = matchState.playerCount < maxPlayers ? matchState.playerCount : maxPlayers;
     for (int32_t seat = 0; seat < seats; ++seat)
         fillSeatEntry(&entries[entryCount++], seat);
     fillHeaderEntry(&entries[entryCount++]);

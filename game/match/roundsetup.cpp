@@ -43,7 +43,7 @@ void showBanner(const uint8_t* palette)
 {
     Shape* picture = loadShape("tizing.SHP");
     char text[32];
-    std::snprintf(text, sizeof text, "%s%d", loadText(textRoundBanner), roundsPlayed + 1);
+    std::snprintf(text, sizeof text, "%s%d", loadText(textRoundBanner), matchState.roundsPlayed + 1);
     for (int32_t level = 1; level <= fullLevel; level += fadeStep) {
         showPaletteLevel(palette, level);
         if (level < bannerDrawLevel) {
@@ -83,11 +83,11 @@ void placeCoins()
 
 void countShips()
 {
-    shipsAlive = 0;
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+    matchState.shipsAlive = 0;
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat) {
         if (!players[seat].inGame)
             continue;
-        ++shipsAlive;
+        ++matchState.shipsAlive;
         players[seat].shipAlive = 1;
         players[seat].roundScore = 0;
     }
@@ -98,11 +98,11 @@ void pickPlayerBeforeFirst()
 {
     if (!ships.moveFirst())
         return;
-    const int32_t steps = gameRandom(playerCount);
+    const int32_t steps = gameRandom(matchState.playerCount);
     for (int32_t i = 0; i < steps; ++i)
         ships.moveNext();
-    currentShip = ships.current;
-    currentPlayer = currentShip->owner;
+    matchState.currentShip = ships.current;
+    matchState.currentPlayer = matchState.currentShip->owner;
 }
 
 void drawShipsIntoPlayfield()
@@ -116,7 +116,7 @@ void drawShipsIntoPlayfield()
 
 void fadeIn()
 {
-    for (int32_t step = 0; step < fadeInSteps && roundState == roundSetUp; ++step) {
+    for (int32_t step = 0; step < fadeInSteps && matchState.roundState == roundSetUp; ++step) {
         setMusicVolume((fadeInMusicTop + 24 * step) / fullLevel);
         showPaletteLevel(gamePalette, 2 * step + 1);
         setViewTarget(worldWidth / 2, worldHeight / 2);
@@ -149,7 +149,7 @@ void setUpRound()
     countShips();
     pickPlayerBeforeFirst();
     resetView();
-    firstTurnOfRound = 1;
+    turnEntry.firstTurnOfRound = 1;
     networkLink.keepAlive();
 
     hideBanner(bannerPalette);
@@ -160,6 +160,6 @@ void setUpRound()
     redrawShipLabels();
     fadeIn();
     // A quit during the fade-in ends the match rather than starting the round.
-    if (roundState == roundSetUp)
+    if (matchState.roundState == roundSetUp)
         setRoundState(roundResolve);
 }

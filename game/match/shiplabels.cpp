@@ -70,7 +70,7 @@ void redrawShipLabels()
         std::snprintf(shipLabels[ship->owner], labelLength, "%s ^3H:%d D:%d",
                       players[ship->owner].name, ship->health,
                       ship->defense != nullptr ? ship->defense->strength : 0);
-        if (ship->owner == currentPlayer)
+        if (ship->owner == matchState.currentPlayer)
             ships.current = ship;
     }
 }

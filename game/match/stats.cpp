@@ -118,7 +118,7 @@ void statsShotStart(int32_t seat, int32_t weaponIndex)
     if (seat < 0 || seat >= maxPlayers || weaponIndex < 0 || weaponIndex > remoteWeaponIndex)
         return;
     weaponIndex = listedWeapon(seat, weaponIndex);
-    shot = StatsLine{roundsPlayed + 1, seat, players[seat].type, weaponIndex,
+    shot = StatsLine{matchState.roundsPlayed + 1, seat, players[seat].type, weaponIndex,
                      weaponListName(seat, weaponIndex), 0, 0, 0};
     shotOpen = true;
 }

@@ -31,7 +31,7 @@ void reportMatchEnd(const MatchTally& tally)
     closeRecord();
     closeStats();
     checkReplayEnd();
-    for (int32_t seat = 0; seat < playerCount && seat < maxPlayers; ++seat) {
+    for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat) {
         const PlayerRecord& player = players[seat];
         // A name from the network may hold anything; one seat must stay one line.
         std::string name(player.name, strnlen(player.name, sizeof player.name));
@@ -44,7 +44,7 @@ void reportMatchEnd(const MatchTally& tally)
     }
     const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - runStart);
-    std::printf("match: %d rounds, %d turns, %d shots, %u frames, %lld ms\n", roundsPlayed,
+    std::printf("match: %d rounds, %d turns, %d shots, %u frames, %lld ms\n", matchState.roundsPlayed,
                 tally.turns, tally.shots, tally.frames, static_cast<long long>(wallMs.count()));
     std::fflush(stdout);
 }

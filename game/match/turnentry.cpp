@@ -11,8 +11,7 @@
 
 #include <cstdio>
 
-int32_t autoResolve = 0;
-int32_t firstTurnOfRound = 0;
+TurnEntry turnEntry;
 
 namespace {
 
@@ -50,9 +49,9 @@ bool applyPendingDamage()
     for (ShipNode* ship = ships.head; ship != nullptr; ship = ship->next) {
         if (ship->pendingDamage <= 0)
             continue;
-        currentShip = ship;
+        matchState.currentShip = ship;
         scrollToShip(ship);
-        if (roundState != roundTurn)
+        if (matchState.roundState != roundTurn)
             return false;
         setPanelState(panelIdle);
         playEffectLooped(sampleClick);
@@ -61,7 +60,7 @@ bool applyPendingDamage()
             --ship->health;
             redrawShipLabels();
             frameTick(nullptr);
-        } while (ship->pendingDamage > 0 && ship->health >= 1 && roundState == roundTurn);
+        } while (ship->pendingDamage > 0 && ship->health >= 1 && matchState.roundState == roundTurn);
         if (ship->health < 1) {
             destroyShip(ship);
             return true;
@@ -73,25 +72,25 @@ bool applyPendingDamage()
 
 void passTurn()
 {
-    if (playerCount <= 0)
+    if (matchState.playerCount <= 0)
         return;
-    const int32_t from = validSeat(currentPlayer) ? currentPlayer : playerCount - 1;
-    for (int32_t step = 1; step <= playerCount; ++step) {
-        const int32_t seat = (from + step) % playerCount;
+    const int32_t from = validSeat(matchState.currentPlayer) ? matchState.currentPlayer : matchState.playerCount - 1;
+    for (int32_t step = 1; step <= matchState.playerCount; ++step) {
+        const int32_t seat = (from + step) % matchState.playerCount;
         if (players[seat].shipAlive && players[seat].inGame) {
-            currentPlayer = seat;
+            matchState.currentPlayer = seat;
             break;
         }
     }
     redrawShipLabels();
-    if (validSeat(currentPlayer) && players[currentPlayer].shipAlive)
-        currentShip = players[currentPlayer].ship;
+    if (validSeat(matchState.currentPlayer) && players[matchState.currentPlayer].shipAlive)
+        matchState.currentShip = players[matchState.currentPlayer].ship;
 }
 
 void chooseDefenseHere()
 {
     setListBoxButton("DSL0", textSelectDefense);
-    listMode = listDefenses;
+    panelInput.listMode = listDefenses;
     showPanel();
     setPanelState(panelList);
     runList(1);
@@ -105,7 +104,7 @@ void chooseDefenseHere()
 void waitForRemoteDefense(int32_t seat)
 {
     setPanelState(panelList);
-    while (roundState == roundTurn && panelState == panelList && !players[seat].hasLeft) {
+    while (matchState.roundState == roundTurn && matchState.panelState == panelList && !players[seat].hasLeft) {
         char status[64];
         std::snprintf(status, sizeof status, "%s ^8is picking a ^2DEFENSE", players[seat].name);
         panelFrame(1, status);
@@ -114,37 +113,37 @@ void waitForRemoteDefense(int32_t seat)
 
 void runDefenseRound()
 {
-    firstTurnOfRound = 0;
-    const int32_t savedPlayer = currentPlayer;
-    ShipNode* savedShip = currentShip;
+    turnEntry.firstTurnOfRound = 0;
+    const int32_t savedPlayer = matchState.currentPlayer;
+    ShipNode* savedShip = matchState.currentShip;
     for (ShipNode* ship = ships.head;
-         ship != nullptr && roundState == roundTurn && panelState != panelDisconnected;
+         ship != nullptr && matchState.roundState == roundTurn && matchState.panelState != panelDisconnected;
          ship = ship->next) {
-        currentShip = ship;
-        currentPlayer = ship->owner;
+        matchState.currentShip = ship;
+        matchState.currentPlayer = ship->owner;
         redrawShipLabels();
         if (localHuman(ship->owner)) {
-            turnDeadline = deadlineIn(turnSeconds / 2);
+            matchState.turnDeadline = deadlineIn(matchSettings.turnSeconds / 2);
             scrollToShip(ship);
-            if (roundState == roundTurn && autoplaying()) {
+            if (matchState.roundState == roundTurn && autoplaying()) {
                 chooseAutoplayDefense();
-            } else if (roundState == roundTurn) {
+            } else if (matchState.roundState == roundTurn) {
                 handOverTo(ship->owner);
                 chooseDefenseHere();
             }
-            turnDeadline = 0;
+            matchState.turnDeadline = 0;
         } else if (remotePlayer(ship->owner) && players[ship->owner].inGame) {
             scrollToShip(ship);
-            if (roundState == roundTurn)
+            if (matchState.roundState == roundTurn)
                 waitForRemoteDefense(ship->owner);
         } else if (computerPlayer(ship->owner)) {
             computerDefense();
         }
     }
-    currentPlayer = savedPlayer;
-    currentShip = savedShip;
+    matchState.currentPlayer = savedPlayer;
+    matchState.currentShip = savedShip;
     redrawShipLabels();
-    listMode = listWeapons;
+    panelInput.listMode = listWeapons;
     setListBoxButton("WSL0", textSelectWeapon);
 }
 
@@ -153,16 +152,16 @@ void runDefenseRound()
 void waitForRemoteMove()
 {
     char status[64];
-    std::snprintf(status, sizeof status, "%s's ^8turn.", players[currentPlayer].name);
-    while (roundState == roundTurn) {
-        if (panelState == panelFire || panelState == panelDisconnected ||
-            panelState == panelJump || panelState == panelTooSlow)
+    std::snprintf(status, sizeof status, "%s's ^8turn.", players[matchState.currentPlayer].name);
+    while (matchState.roundState == roundTurn) {
+        if (matchState.panelState == panelFire || matchState.panelState == panelDisconnected ||
+            matchState.panelState == panelJump || matchState.panelState == panelTooSlow)
             return;
-        if (players[currentPlayer].hasLeft) {
-            players[currentPlayer].inGame = 0;
-            if (currentShip != nullptr) {
-                currentShip->health = 0;
-                currentShip->pendingDamage = 1;
+        if (players[matchState.currentPlayer].hasLeft) {
+            players[matchState.currentPlayer].inGame = 0;
+            if (matchState.currentShip != nullptr) {
+                matchState.currentShip->health = 0;
+                matchState.currentShip->pendingDamage = 1;
             }
             setPanelState(panelPlayerTakenOut);
             networkLink.endMatchWhenAlone();
@@ -175,17 +174,17 @@ void waitForRemoteMove()
 
 void startOtherPlayersTurn()
 {
-    scrollToShip(currentShip);
-    if (roundState != roundTurn)
+    scrollToShip(matchState.currentShip);
+    if (matchState.roundState != roundTurn)
         return;
     setPanelState(panelIdle);
-    if (players[currentPlayer].type == playerRemote) {
+    if (players[matchState.currentPlayer].type == playerRemote) {
         waitForRemoteMove();
-        if (panelState == panelPlayerTakenOut) {
-            autoResolve = 1;
+        if (matchState.panelState == panelPlayerTakenOut) {
+            turnEntry.autoResolve = 1;
             setPanelState(panelFire);
         }
-    } else if (computerPlayer(currentPlayer)) {
+    } else if (computerPlayer(matchState.currentPlayer)) {
         computerTurn();
     }
 }
@@ -195,50 +194,49 @@ void startOtherPlayersTurn()
 void enterTurn()
 {
     flushMessages();
-    turnDeadline = 0;
-    selectedWeapon = 0;
+    matchState.turnDeadline = 0;
+    matchState.selectedWeapon = 0;
     showPalette(menuPalette);
-    if (!applyPendingDamage() && roundState == roundTurn)
+    if (!applyPendingDamage() && matchState.roundState == roundTurn)
         passTurn();
-    if (roundState != roundTurn)
+    if (matchState.roundState != roundTurn)
         return;
     bool ownTurn = true;
-    if (firstTurnOfRound) {
+    if (turnEntry.firstTurnOfRound) {
         runDefenseRound();
-        if (roundState != roundTurn)
+        if (matchState.roundState != roundTurn)
             return;
-        if (panelState != panelDisconnected)
+        if (matchState.panelState != panelDisconnected)
             setPanelState(panelCentre);
-        autoResolve = 0;
-    } else if (autoResolve) {
-        if (panelState != panelDisconnected)
+        turnEntry.autoResolve = 0;
+    } else if (turnEntry.autoResolve) {
+        if (matchState.panelState != panelDisconnected)
             setPanelState(panelFire);
         ownTurn = false;
     }
-    if (ownTurn && panelState != panelDisconnected) {
+    if (ownTurn && matchState.panelState != panelDisconnected) {
         setPanelState(panelCentre);
-        if (!localHuman(currentPlayer))
+        if (!localHuman(matchState.currentPlayer))
             startOtherPlayersTurn();
     }
-    turnDeadline = 0;
+    matchState.turnDeadline = 0;
     // Cleared here, after the defense round: a defense choice that ran out of time has set it,
     // and the turn that follows is still the player's to play.
-    turnSkipped = 0;
-    turnPointerFrames = 0;
+    panelInput.turnSkipped = 0;
+    panelInput.turnPointerFrames = 0;
     flushMessages();
-    if (validSeat(currentPlayer)) {
-        weaponScroll[currentPlayer] = 0;
-        if (localHuman(currentPlayer))
-            turnDeadline = deadlineIn(turnSeconds);
+    if (validSeat(matchState.currentPlayer)) {
+        panelInput.weaponScroll[matchState.currentPlayer] = 0;
+        if (localHuman(matchState.currentPlayer))
+            matchState.turnDeadline = deadlineIn(matchSettings.turnSeconds);
     }
-    if (ownTurn && localHuman(currentPlayer) && autoplaying() && panelState == panelCentre)
+    if (ownTurn && localHuman(matchState.currentPlayer) && autoplaying() && matchState.panelState == panelCentre)
         playAutoplayTurn();
-    else if (ownTurn && localHuman(currentPlayer) && panelState == panelCentre)
-        handOverTo(currentPlayer);
+    else if (ownTurn && localHuman(matchState.currentPlayer) && matchState.panelState == panelCentre)
+        handOverTo(matchState.currentPlayer);
 }
 
 void resetTurnEntry()
 {
-    autoResolve = 0;
-    firstTurnOfRound = 0;
+    turnEntry = TurnEntry{};
 }

@@ -59,8 +59,8 @@ void pointFromShip(const ShipNode* ship, int32_t angle, int32_t distance, int32_
 
 void viewFollowsMouse()
 {
-    int32_t x = mouseX;
-    int32_t y = mouseY;
+    int32_t x = gameInput.mouseX;
+    int32_t y = gameInput.mouseY;
     readMouse(&x, &y);
     setViewTarget(x + viewCentreX, y + viewCentreY);
     stepView();
@@ -74,7 +74,7 @@ void scrollToShip(const ShipNode* ship)
     int32_t targetY = 0;
     pointFromShip(ship, ship->angle, muzzleDistance, &targetX, &targetY);
     setViewTarget(targetX, targetY);
-    for (int32_t step = 0; step < scrollStepLimit && roundState != roundMatchEnd; ++step) {
+    for (int32_t step = 0; step < scrollStepLimit && matchState.roundState != roundMatchEnd; ++step) {
         const bool moved = stepView();
         frameTick(nullptr);
         if (planetCheckFails() || !moved)

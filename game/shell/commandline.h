@@ -77,7 +77,7 @@ bool parseLongOptions(const std::vector<std::string>& args, LongOptions* options
 bool parseSeatList(const std::string& list, std::vector<SeatRequest>* seats, std::string* error);
 
 // What `sb --help` prints.
-const char* usageText();
+std::string usageText();
 
 // The rounds of --rounds for this run's matches, over the settings file (which keeps its own
 // value); 0 when not given.

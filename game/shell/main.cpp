@@ -33,7 +33,7 @@ int main(int argc, char** argv)
         setHeadlessMode(true);
     // Nothing may wait forever without a person: a headless run has a limit of its own.
     constexpr uint32_t headlessFrameLimit = 540000;
-    frameLimit = options.maxFrames != 0 ? options.maxFrames
+    frameCounters.frameLimit = options.maxFrames != 0 ? options.maxFrames
                  : options.headless      ? headlessFrameLimit
                                          : 0;
     roundsOption = options.rounds;
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     seedRandom(matchSeed(options));
     fillTrigTables();
     // Held in milliseconds from here on.
-    turnSeconds *= 1000;
+    matchSettings.turnSeconds *= 1000;
 
     if (!createMainWindow())
         return 1;
@@ -55,8 +55,8 @@ int main(int argc, char** argv)
     if (options.lobby.internetStart) {
         applyLobbyOptions(options.lobby);
         autoplayLevel = options.autoplay;
-        startWhenJoined = options.startWhen;
-        desyncTestShot = options.desyncTestShot;
+        networkGame.startWhenJoined = options.startWhen;
+        networkGame.desyncTestShot = options.desyncTestShot;
         startInternetGame({mainWindowWidget(), serverAddress, portSpread, playInternetMatch,
                            postMainWindowClose});
     } else if (!options.seats.empty() || replaying()) {

@@ -83,12 +83,12 @@ void setChecked(int id, bool checked)
 void showSettingsInMenu()
 {
     for (int i = 0; i < int(std::size(moneyChoices)); ++i)
-        setChecked(menuMoney1000 + i, startingMoney == moneyChoices[i]);
+        setChecked(menuMoney1000 + i, matchSettings.startingMoney == moneyChoices[i]);
     for (int i = 0; i < int(std::size(roundChoices)); ++i)
-        setChecked(menuRounds1 + i, rounds == roundChoices[i]);
-    setChecked(menuFullScreen, fullScreen == 1);
-    setChecked(menuMixing, soundOn == 1);
-    setChecked(menuMusic, musicOn == 1);
+        setChecked(menuRounds1 + i, matchSettings.rounds == roundChoices[i]);
+    setChecked(menuFullScreen, matchSettings.fullScreen == 1);
+    setChecked(menuMixing, matchSettings.soundOn == 1);
+    setChecked(menuMusic, matchSettings.musicOn == 1);
 }
 
 void addItem(QMenu* menu, const char* text, int id, QActionGroup* group = nullptr)
@@ -231,25 +231,25 @@ bool runMenuCommand(int id)
     if (!mainWindow)
         return false;
     if (id >= menuMoney1000 && id <= menuMoney100000) {
-        startingMoney = moneyChoices[id - menuMoney1000];
+        matchSettings.startingMoney = moneyChoices[id - menuMoney1000];
     } else if (id >= menuRounds1 && id <= menuRounds20) {
-        rounds = roundChoices[id - menuRounds1];
+        matchSettings.rounds = roundChoices[id - menuRounds1];
     } else if (id == menuFullScreen) {
-        fullScreen = fullScreen == 1 ? 0 : 1;
+        matchSettings.fullScreen = matchSettings.fullScreen == 1 ? 0 : 1;
     } else if (id == menuMixing) {
         // Music never plays without sound.
-        if (soundOn == 1) {
-            soundOn = 0;
-            musicOn = 0;
+        if (matchSettings.soundOn == 1) {
+            matchSettings.soundOn = 0;
+            matchSettings.musicOn = 0;
         } else {
-            soundOn = 1;
+            matchSettings.soundOn = 1;
         }
     } else if (id == menuMusic) {
-        if (musicOn == 1) {
-            musicOn = 0;
+        if (matchSettings.musicOn == 1) {
+            matchSettings.musicOn = 0;
         } else {
-            musicOn = 1;
-            soundOn = 1;
+            matchSettings.musicOn = 1;
+            matchSettings.soundOn = 1;
         }
     } else if (id == menuVolumeAndMouse) {
         openOptionsDialog(mainWindow);

@@ -71,12 +71,12 @@ QDialog* openOptionsDialog(QWidget* owner)
         return optionsDialog;
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Music volume:"),
-                 percentSlider("musicVolume", 0, fullVolumePercent, &musicVolume));
+                 percentSlider("musicVolume", 0, fullVolumePercent, &matchSettings.musicVolume));
     form->addRow(QStringLiteral("&Effects volume:"),
-                 percentSlider("effectsVolume", 0, fullVolumePercent, &effectsVolume));
+                 percentSlider("effectsVolume", 0, fullVolumePercent, &matchSettings.effectsVolume));
     form->addRow(QStringLiteral("&Dial sensitivity:"),
                  percentSlider("dialSensitivity", minimumDialSensitivity,
-                               maximumDialSensitivity, &dialSensitivity));
+                               maximumDialSensitivity, &matchSettings.dialSensitivity));
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(form);
     layout->addWidget(new QLabel(QStringLiteral(

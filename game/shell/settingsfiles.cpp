@@ -88,19 +88,19 @@ void readExtension(FILE* file)
         return;
     if (std::find(std::begin(moneyChoices), std::end(moneyChoices), value) !=
         std::end(moneyChoices))
-        startingMoney = value;
+        matchSettings.startingMoney = value;
     if (!readInt(file, &value))
         return;
     if (value >= 0 && value <= fullVolumePercent)
-        musicVolume = value;
+        matchSettings.musicVolume = value;
     if (!readInt(file, &value))
         return;
     if (value >= 0 && value <= fullVolumePercent)
-        effectsVolume = value;
+        matchSettings.effectsVolume = value;
     if (!readInt(file, &value))
         return;
     if (value >= minimumDialSensitivity && value <= maximumDialSensitivity)
-        dialSensitivity = value;
+        matchSettings.dialSensitivity = value;
     if (!readInt(file, &value))
         return;
     if (value >= 0 && value <= mostKeptRecords)
@@ -116,16 +116,16 @@ void readSettings(FILE* file)
     if (!readInt(file, &value))
         return;
     if (value > 0)
-        rounds = value;
+        matchSettings.rounds = value;
     if (!readInt(file, &value))
         return;
-    soundOn = asFlag(value);
+    matchSettings.soundOn = asFlag(value);
     if (!readInt(file, &value))
         return;
-    musicOn = asFlag(value);
+    matchSettings.musicOn = asFlag(value);
     if (!readInt(file, &value))
         return;
-    detailLevel = value < 0 ? 0 : value > 3 ? 3 : value;
+    matchSettings.detailLevel = value < 0 ? 0 : value > 3 ? 3 : value;
     if (!readText(file, serverAddress, sizeof serverAddress))
         return;
     if (!readInt(file, &value))
@@ -166,18 +166,18 @@ void replaceFile(const std::string& path, const std::string& contents)
 std::string settingsBytes()
 {
     std::string out;
-    writeInt(&out, roundsToSave > 0 ? roundsToSave : rounds);
-    writeInt(&out, soundOn);
-    writeInt(&out, musicOn);
-    writeInt(&out, detailLevel);
+    writeInt(&out, roundsToSave > 0 ? roundsToSave : matchSettings.rounds);
+    writeInt(&out, matchSettings.soundOn);
+    writeInt(&out, matchSettings.musicOn);
+    writeInt(&out, matchSettings.detailLevel);
     writeText(&out, serverAddress, sizeof serverAddress);
     writeInt(&out, portSpread);
     writeText(&out, playerName, sizeof playerName);
     writeInt(&out, standardView);
-    writeInt(&out, startingMoney);
-    writeInt(&out, musicVolume);
-    writeInt(&out, effectsVolume);
-    writeInt(&out, dialSensitivity);
+    writeInt(&out, matchSettings.startingMoney);
+    writeInt(&out, matchSettings.musicVolume);
+    writeInt(&out, matchSettings.effectsVolume);
+    writeInt(&out, matchSettings.dialSensitivity);
     writeInt(&out, keptRecords);
     return out;
 }
@@ -208,19 +208,19 @@ void setDefaultAddresses()
 
 void resetSettings()
 {
-    rounds = defaultRounds;
+    matchSettings.rounds = defaultRounds;
     roundsToSave = 0;
-    soundOn = defaultSoundOn;
-    musicOn = defaultMusicOn;
-    detailLevel = defaultDetailLevel;
+    matchSettings.soundOn = defaultSoundOn;
+    matchSettings.musicOn = defaultMusicOn;
+    matchSettings.detailLevel = defaultDetailLevel;
     setDefaultAddresses();
     portSpread = defaultPortSpread;
     playerName[0] = '\0';
     standardView = defaultStandardView;
-    startingMoney = defaultStartingMoney;
-    musicVolume = fullVolumePercent;
-    effectsVolume = fullVolumePercent;
-    dialSensitivity = defaultDialSensitivity;
+    matchSettings.startingMoney = defaultStartingMoney;
+    matchSettings.musicVolume = fullVolumePercent;
+    matchSettings.effectsVolume = fullVolumePercent;
+    matchSettings.dialSensitivity = defaultDialSensitivity;
     keptRecords = defaultKeptRecords;
 }
 

@@ -78,7 +78,7 @@ const char* const typeNames[] = {"Human", "Dumb CPU", "Average CPU", "Smart CPU"
 // The seats filled so far, then the one the set-up would fill next.
 QString seatRowText(int seat)
 {
-    if (seat >= playerCount)
+    if (seat >= matchState.playerCount)
         return QStringLiteral("%1. (new player)").arg(seat + 1);
     const PlayerRecord& player = players[seat];
     const char* type = player.type >= playerHuman && player.type <= playerKiller
@@ -106,7 +106,7 @@ private:
     void loadWeapons();
     std::string enteredName() const;
     // A seat stored earlier that the player came back to change.
-    bool changingStoredSeat() const { return currentPlayer < playerCount; }
+    bool changingStoredSeat() const { return matchState.currentPlayer < matchState.playerCount; }
     void keepChanges();
 
     int seatType = playerHuman;
@@ -167,9 +167,9 @@ SetupDialog::SetupDialog(QWidget* owner)
     // Every seat so far, to see the match taking shape and to go back to one and change it.
     auto* seatList = new QListWidget;
     seatList->setObjectName(QStringLiteral("seatList"));
-    for (int seat = 0; seat <= playerCount && seat < maxPlayers; ++seat)
+    for (int seat = 0; seat <= matchState.playerCount && seat < maxPlayers; ++seat)
         seatList->addItem(seatRowText(seat));
-    seatList->setCurrentRow(currentPlayer);
+    seatList->setCurrentRow(matchState.currentPlayer);
     seatList->setFixedWidth(seatList->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18);
     auto* seatLabel = new QLabel(QStringLiteral("S&eats:"));
     seatLabel->setBuddy(seatList);
@@ -191,18 +191,18 @@ SetupDialog::SetupDialog(QWidget* owner)
 
     if (lastType < playerHuman || lastType > playerKiller)
         lastType = playerHuman;
-    setWindowTitle(text(textPlayer) + QString::number(currentPlayer + 1));
+    setWindowTitle(text(textPlayer) + QString::number(matchState.currentPlayer + 1));
     if (changingStoredSeat()) {
         // The seat as it was stored, its weapons included.
-        const PlayerRecord& player = players[currentPlayer];
+        const PlayerRecord& player = players[matchState.currentPlayer];
         seatType = player.type >= playerHuman && player.type <= playerKiller ? player.type
                                                                              : playerHuman;
         typeButtons->button(seatType)->setChecked(true);
-        weaponFileField->setText(QString::fromLatin1(seatWeaponNames[currentPlayer]));
+        weaponFileField->setText(QString::fromLatin1(seatWeaponNames[matchState.currentPlayer]));
         nameField->setText(QString::fromLatin1(player.name));
         return;
     }
-    prepareSeat(currentPlayer);
+    prepareSeat(matchState.currentPlayer);
     seatType = lastType;
     typeButtons->button(lastType)->setChecked(true);
     weaponFileField->setText(seatWeaponFile.empty()
@@ -222,7 +222,7 @@ void SetupDialog::chooseType(int type)
 // A computer seat draws a fresh name every time, so clicking its type again rerolls it.
 void SetupDialog::showDefaultName()
 {
-    nameField->setText(QString::fromLatin1(defaultSeatName(seatType, currentPlayer)));
+    nameField->setText(QString::fromLatin1(defaultSeatName(seatType, matchState.currentPlayer)));
 }
 
 // Player names are bytes the game's own fonts draw, one per character.
@@ -233,8 +233,8 @@ std::string SetupDialog::enteredName() const
 
 void SetupDialog::keepChanges()
 {
-    fillSeat(currentPlayer, seatType, enteredName());
-    seatWeaponNames[currentPlayer] = weaponFileField->text().toLatin1().toStdString();
+    fillSeat(matchState.currentPlayer, seatType, enteredName());
+    seatWeaponNames[matchState.currentPlayer] = weaponFileField->text().toLatin1().toStdString();
 }
 
 void SetupDialog::nextPlayer()
@@ -242,24 +242,24 @@ void SetupDialog::nextPlayer()
     if (changingStoredSeat()) {
         done(setupNextSeat);
         keepChanges();
-        ++currentPlayer;
+        ++matchState.currentPlayer;
         return;
     }
     // The tenth seat can only be the last one.
-    if (playerCount >= maxPlayers - 1) {
+    if (matchState.playerCount >= maxPlayers - 1) {
         showMessageBox(loadText(textMaximumTenPlayers), messageCaption, this);
         return;
     }
     done(setupNextSeat);
-    seatWeaponNames[currentPlayer] = weaponFileField->text().toLatin1().toStdString();
+    seatWeaponNames[matchState.currentPlayer] = weaponFileField->text().toLatin1().toStdString();
     storeSeat(seatType, enteredName());
-    ++currentPlayer;
+    ++matchState.currentPlayer;
 }
 
 void SetupDialog::startGame()
 {
     // A seat being changed is one of the stored ones; a new seat would be one more.
-    const int seats = changingStoredSeat() ? playerCount : playerCount + 1;
+    const int seats = changingStoredSeat() ? matchState.playerCount : matchState.playerCount + 1;
     if (seats < 2) {
         showMessageBox(loadText(textAtLeastTwoPlayers), messageCaption, this);
         return;
@@ -275,19 +275,19 @@ void SetupDialog::startGame()
 // A stored seat keeps what the form shows; a new one is not stored until Next or Start.
 void SetupDialog::goToSeat(int seat)
 {
-    if (seat < 0 || seat > playerCount || seat == currentPlayer)
+    if (seat < 0 || seat > matchState.playerCount || seat == matchState.currentPlayer)
         return;
     done(setupOtherSeat);
     if (changingStoredSeat())
         keepChanges();
-    currentPlayer = seat;
+    matchState.currentPlayer = seat;
 }
 
 void SetupDialog::cancel()
 {
     done(setupCancelled);
-    currentPlayer = 0;
-    playerCount = 0;
+    matchState.currentPlayer = 0;
+    matchState.playerCount = 0;
 }
 
 void SetupDialog::loadWeapons()
@@ -300,7 +300,7 @@ void SetupDialog::loadWeapons()
     if (path.isEmpty())
         return;
     std::string error;
-    if (!loadWeaponFileFromDisk(currentPlayer, QFile::encodeName(path).toStdString(), &error)) {
+    if (!loadWeaponFileFromDisk(matchState.currentPlayer, QFile::encodeName(path).toStdString(), &error)) {
         showMessageBox(error.c_str(), messageCaption, this);
         return;
     }
@@ -311,9 +311,9 @@ void SetupDialog::loadWeapons()
 
 void runSetupDialogs()
 {
-    if (currentPlayer < 0 || currentPlayer >= maxPlayers) {
-        currentPlayer = 0;
-        playerCount = 0;
+    if (matchState.currentPlayer < 0 || matchState.currentPlayer >= maxPlayers) {
+        matchState.currentPlayer = 0;
+        matchState.playerCount = 0;
     }
     int outcome = setupCancelled;
     do {
@@ -351,17 +351,17 @@ void fillSeat(int seat, int type, const std::string& name)
     PlayerRecord& player = players[seat];
     player.type = type;
     player.totalScore = 0;
-    player.money = startingMoney;
+    player.money = matchSettings.startingMoney;
     player.inGame = 1;
     std::snprintf(player.name, playerNameLength + 1, "%s", name.c_str());
 }
 
 void storeSeat(int type, const std::string& name)
 {
-    if (currentPlayer < 0 || currentPlayer >= maxPlayers || playerCount >= maxPlayers)
+    if (matchState.currentPlayer < 0 || matchState.currentPlayer >= maxPlayers || matchState.playerCount >= maxPlayers)
         return;
-    fillSeat(currentPlayer, type, name);
-    ++playerCount;
+    fillSeat(matchState.currentPlayer, type, name);
+    ++matchState.playerCount;
 }
 
 std::string computerPlayerName()
@@ -384,7 +384,7 @@ std::string computerPlayerName()
     for (size_t step = 0; step < words.size(); ++step) {
         const std::string& name = words[(drawn + step) % words.size()];
         bool taken = false;
-        for (int seat = 0; seat < playerCount && seat < maxPlayers; ++seat)
+        for (int seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat)
             taken = taken || name == players[seat].name;
         if (!taken)
             return name;
@@ -402,21 +402,21 @@ std::string defaultSeatName(int type, int seat)
 void playLocalMatch()
 {
     writeSettingsFiles();
-    currentPlayer = -1;
+    matchState.currentPlayer = -1;
     hideMainWindowForMatch();
     debugOutput("Normal playAGame\n");
     // The seats as they were filled, for each match played again with the same players.
-    const std::vector<PlayerRecord> seats(players, players + playerCount);
+    const std::vector<PlayerRecord> seats(players, players + matchState.playerCount);
     localMatchRunner();
     while (playAgainChosen) {
         std::copy(seats.begin(), seats.end(), players);
-        playerCount = static_cast<int32_t>(seats.size());
-        currentPlayer = -1;
+        matchState.playerCount = static_cast<int32_t>(seats.size());
+        matchState.currentPlayer = -1;
         localMatchRunner();
     }
     showMainWindowAfterMatch();
-    currentPlayer = 0;
-    playerCount = 0;
+    matchState.currentPlayer = 0;
+    matchState.playerCount = 0;
 }
 
 void resetSetupDialog()

@@ -25,7 +25,7 @@ bool readProgramOptions(int argc, char** argv, LongOptions* options, int* status
         return false;
     }
     if (options->help) {
-        std::fputs(usageText(), stdout);
+        std::fputs(usageText().c_str(), stdout);
         *status = 0;
         return false;
     }
@@ -134,10 +134,10 @@ void fillReplaySeats()
 {
     applyReplaySettings();
     const ReplayHeader& header = replayHeader();
-    playerCount = 0;
-    for (currentPlayer = 0; currentPlayer < header.seatCount; ++currentPlayer) {
-        prepareSeat(currentPlayer);
-        storeSeat(header.seats[currentPlayer].type, header.seats[currentPlayer].name);
+    matchState.playerCount = 0;
+    for (matchState.currentPlayer = 0; matchState.currentPlayer < header.seatCount; ++matchState.currentPlayer) {
+        prepareSeat(matchState.currentPlayer);
+        storeSeat(header.seats[matchState.currentPlayer].type, header.seats[matchState.currentPlayer].name);
     }
     std::string error;
     if (!finishReplaySetUp(&error)) {

@@ -13,18 +13,18 @@ void runGame()
     // --rounds holds for this run only; the settings files keep the number they had, even
     // when the program ends in the middle of the match.
     if (roundsOption > 0) {
-        roundsToSave = rounds;
-        rounds = roundsOption;
+        roundsToSave = matchSettings.rounds;
+        matchSettings.rounds = roundsOption;
     }
     // The record's head holds the settings the match is played with.
     beginMatchRecords();
     // A match played again goes on in the window the last one left open, without the title.
-    gameState = playAgainChosen ? gameMatch : gameTitle;
+    matchState.gameState = playAgainChosen ? gameMatch : gameTitle;
     setRoundState(roundSetUp);
     setPanelState(panelIdle);
-    roundsPlayed = 0;
+    matchState.roundsPlayed = 0;
     while (true) {
-        switch (gameState) {
+        switch (matchState.gameState) {
         case gameTitle:
             runTitleSequence();
             break;
@@ -37,13 +37,13 @@ void runGame()
             // The scan header shares the ship nodes; only `ships` may free them at exit.
             shipScan.forget();
             if (roundsToSave > 0) {
-                rounds = roundsToSave;
+                matchSettings.rounds = roundsToSave;
                 roundsToSave = 0;
             }
             return;
         default:
             // No other state is ever set; leaving beats spinning forever.
-            gameState = gameLeaving;
+            matchState.gameState = gameLeaving;
             break;
         }
     }

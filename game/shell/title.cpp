@@ -52,10 +52,10 @@ void openGameDisplay()
 {
     if (!createGameWindow(displayWidth, displayHeight, "Skyburns SE Game"))
         fatalError("The game window could not be opened.", "Skyburns SE", fatalStatus);
-    if (setDisplayMode(displayWidth, displayHeight, 8, fullScreen == 1))
+    if (setDisplayMode(displayWidth, displayHeight, 8, matchSettings.fullScreen == 1))
         return;
     // A desktop that refuses full screen still has the window.
-    if (fullScreen != 1 || !setDisplayMode(displayWidth, displayHeight, 8, false))
+    if (matchSettings.fullScreen != 1 || !setDisplayMode(displayWidth, displayHeight, 8, false))
         fatalError("The game display could not be set up.", "Skyburns SE", fatalStatus);
 }
 
@@ -110,11 +110,11 @@ void holdTitle(const uint8_t* palette6)
     uint8_t text = textColour;
     uint8_t shadow = shadowColour;
     titleTextColours(palette6, &text, &shadow);
-    uint32_t limit = networkActive ? networkHoldMs : holdMs;
+    uint32_t limit = matchState.networkActive ? networkHoldMs : holdMs;
     uint32_t start = elapsedMs();
-    while (elapsedMs() - start < limit && roundState != roundMatchEnd) {
+    while (elapsedMs() - start < limit && matchState.roundState != roundMatchEnd) {
         while (pumpMessage()) {
-            if (gameMessage.kind == messageKeyDown || gameMessage.kind == messageButtonDown)
+            if (gameInput.message.kind == messageKeyDown || gameInput.message.kind == messageButtonDown)
                 return;
         }
         showHoldFrame(text, shadow);
@@ -171,5 +171,5 @@ void runTitleSequence()
         playIntro();
         clearDisplay();
     }
-    gameState = gameMatch;
+    matchState.gameState = gameMatch;
 }

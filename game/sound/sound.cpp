@@ -125,12 +125,12 @@ int32_t chunkPeak(const Mix_Chunk* chunk)
 
 bool effectsPlayable()
 {
-    return soundOn && deviceOpen && effectVoicesReady;
+    return matchSettings.soundOn && deviceOpen && effectVoicesReady;
 }
 
 bool musicPlayable()
 {
-    return musicOn && deviceOpen;
+    return matchSettings.musicOn && deviceOpen;
 }
 
 // The mixer adds voices and clips the sum. So the voices playing together are turned down as
@@ -149,7 +149,7 @@ void balanceVoices(int startingVoice = -1)
         if (voiceSamples[voice] != nullptr && (voice == startingVoice || Mix_Playing(voice)))
             peaks += voiceSamples[voice]->peak;
     }
-    int64_t volume = int64_t(MIX_MAX_VOLUME) * effectsVolume / fullVolumePercent;
+    int64_t volume = int64_t(MIX_MAX_VOLUME) * matchSettings.effectsVolume / fullVolumePercent;
     if (peaks * volume > room * MIX_MAX_VOLUME)
         volume = room * MIX_MAX_VOLUME / peaks;
     for (int voice = 0; voice < effectVoiceCount; ++voice)
@@ -160,7 +160,7 @@ void balanceVoices(int startingVoice = -1)
 
 void openSound()
 {
-    if (!soundOn || deviceOpen || headlessMode())
+    if (!matchSettings.soundOn || deviceOpen || headlessMode())
         return;
     // Whatever output device works is the one we accept; without one the game runs silent.
     const int savedError = quietStandardError();
@@ -173,8 +173,8 @@ void openSound()
                      SDL_GetError());
         if (audioStarted)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        soundOn = 0;
-        musicOn = 0;
+        matchSettings.soundOn = 0;
+        matchSettings.musicOn = 0;
         return;
     }
     deviceOpen = true;
@@ -184,7 +184,7 @@ void openSound()
 
 void openVoices()
 {
-    if (!soundOn || !deviceOpen)
+    if (!matchSettings.soundOn || !deviceOpen)
         return;
     Mix_AllocateChannels(voiceCount);
     voicesOpen = true;
@@ -192,7 +192,7 @@ void openVoices()
 
 void createVoices()
 {
-    if (!soundOn || !voicesOpen)
+    if (!matchSettings.soundOn || !voicesOpen)
         return;
     effectVoicesReady = true;
 }
@@ -244,13 +244,13 @@ void setMusicVolume(int32_t volume)
 {
     if (!musicPlayable())
         return;
-    Mix_VolumeMusic(mixerVolume(volume, fullMusicVolume) * musicVolume / fullVolumePercent);
+    Mix_VolumeMusic(mixerVolume(volume, fullMusicVolume) * matchSettings.musicVolume / fullVolumePercent);
     balanceVoices();
 }
 
 void stopMusic()
 {
-    if (!musicOn || playingSlot == -1)
+    if (!matchSettings.musicOn || playingSlot == -1)
         return;
     Mix_HaltMusic();
     playingSlot = -1;
@@ -265,7 +265,7 @@ void freeMusic(int32_t slot)
 
 Sample* loadSample(const char* name)
 {
-    if (!soundOn || !deviceOpen)
+    if (!matchSettings.soundOn || !deviceOpen)
         return nullptr;
     std::vector<uint8_t> bytes = readArchiveEntry(name);
     if (bytes.empty())

@@ -40,7 +40,7 @@ bool crowdsShip(float x, float y, int32_t coinWidth)
 
 void placeCoin(CoinNode* coin)
 {
-    const Shape* picture = healthCoinSprites[0];
+    const Shape* picture = sprites.healthCoinSprites[0];
     const int32_t width = widthOf(picture);
     const int32_t height = picture ? picture->height : 0;
     for (int32_t tries = 0; tries < placementTries; tries++) {
@@ -50,7 +50,7 @@ void placeCoin(CoinNode* coin)
             break;
     }
     coin->value = gameRandom(2) == 0 ? goldValue : healthValue;
-    coin->shapes = coin->value == goldValue ? goldCoinSprites : healthCoinSprites;
+    coin->shapes = coin->value == goldValue ? sprites.goldCoinSprites : sprites.healthCoinSprites;
     coin->frame = 0;
     coin->frameTicks = 0;
 }
@@ -62,7 +62,7 @@ bool updateCoin(CoinNode* coin)
         coin->frame = (coin->frame + 1) % coinFrames;
     }
     const Shape* picture = coin->shapes ? coin->shapes[coin->frame] : nullptr;
-    if (roundState == roundResolve) {
+    if (matchState.roundState == roundResolve) {
         const float radius = static_cast<float>(widthOf(picture) / 2);
         for (ShipNode* ship = ships.head; ship; ship = ship->next) {
             if (!circlesOverlap(coin->x, coin->y, radius, ship->x, ship->y,
@@ -72,7 +72,7 @@ bool updateCoin(CoinNode* coin)
                 if (ship->owner >= 0 && ship->owner < maxPlayers)
                     players[ship->owner].money += coin->value;
             } else {
-                ship->health += startingHealth / 2;
+                ship->health += matchSettings.startingHealth / 2;
             }
             playEffect(sampleCoin);
             return false;

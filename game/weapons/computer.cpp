@@ -79,7 +79,7 @@ bool isSeatIndex(int32_t seat)
 
 bool seesDefenses()
 {
-    const ComputerLevel* level = levelOf(currentPlayer);
+    const ComputerLevel* level = levelOf(matchState.currentPlayer);
     return level && level->seesDefenses;
 }
 
@@ -90,7 +90,7 @@ bool absorbedByDefenses(Skyburn* probe)
 {
     for (ShipNode* ship = ships.head; ship; ship = ship->next) {
         Defense* defense = ship->defense;
-        if (ship == currentShip || !defense)
+        if (ship == matchState.currentShip || !defense)
             continue;
         const int32_t kind = defense->defenseKind;
         if (kind != defenseBounce && kind != defenseRepel && kind != defenseAbsorb)
@@ -120,7 +120,7 @@ float squaredDistance(float x, float y, const ShipNode* ship)
 float nearestShip(float x, float y, float best)
 {
     for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
-        if (ship == currentShip)
+        if (ship == matchState.currentShip)
             continue;
         best = std::min(best, squaredDistance(x, y, ship));
     }
@@ -143,7 +143,7 @@ float trialMiss(const TrialShot& shot)
 bool landsBesideShooter(const TrialShot& shot)
 {
     const float clearance = static_cast<float>(ownShipClearance * ownShipClearance);
-    return currentShip && squaredDistance(shot.x, shot.y, currentShip) < clearance;
+    return matchState.currentShip && squaredDistance(shot.x, shot.y, matchState.currentShip) < clearance;
 }
 
 // Whether any Skyburn of the weapon explodes, blasts, burns or walks into a ship; smoke, rock,
@@ -173,7 +173,7 @@ TrialShot simulateShot(int32_t direction, int32_t power)
 TrialShot simulateShot(int32_t direction, int32_t power, bool killer)
 {
     TrialShot shot = {};
-    ShipNode* ship = currentShip;
+    ShipNode* ship = matchState.currentShip;
     if (!ship)
         return shot;
     Skyburn* cursor = projectiles.current;
@@ -256,7 +256,7 @@ struct BestTrial {
 ComputerAim searchAim(int32_t trials, int32_t honingFrom, bool killer, RandomDraw draw)
 {
     ComputerAim aim = {};
-    const ShipNode* ship = currentShip;
+    const ShipNode* ship = matchState.currentShip;
     if (!ship)
         return aim;
     BestTrial clear;
@@ -326,10 +326,10 @@ ComputerAim searchAim(int32_t trials, int32_t honingFrom, bool killer, RandomDra
 
 ComputerAim aimComputer(int32_t trials)
 {
-    ShipNode* ship = currentShip;
+    ShipNode* ship = matchState.currentShip;
     if (!ship)
         return ComputerAim{};
-    const ComputerLevel* level = levelOf(currentPlayer);
+    const ComputerLevel* level = levelOf(matchState.currentPlayer);
     const ComputerAim aim =
         searchAim(trials, level ? level->honingFrom : trials, seesDefenses(), gameRandom);
     ship->angle = aim.angle;
@@ -364,14 +364,14 @@ int32_t planComputerWeapon(int32_t type, RandomDraw draw, const ComputerAim& aim
         if (weapon < favouredWeapons)
             break;
     }
-    if (level && level->firesToHarm && aim.power != 0 && isSeatIndex(currentPlayer)
-        && !weaponHarms(*weaponEntry(currentPlayer, weapon)))
+    if (level && level->firesToHarm && aim.power != 0 && isSeatIndex(matchState.currentPlayer)
+        && !weaponHarms(*weaponEntry(matchState.currentPlayer, weapon)))
         weapon = draw(weaponCount);
     // Smoke cannot clear the rock or dirt that blocks the trials, and with nothing else to fire
     // a boxed-in computer would stay boxed in for good, holding the round for ever: it blasts
     // its way out with the plain shot instead.
-    if (aim.power == 0 && isSeatIndex(currentPlayer))
-        weapon = aim.boxedIn ? 0 : players[currentPlayer].smokeWeapon;
+    if (aim.power == 0 && isSeatIndex(matchState.currentPlayer))
+        weapon = aim.boxedIn ? 0 : players[matchState.currentPlayer].smokeWeapon;
     if (aim.hemmedIn)
         weapon = 0;
     return weapon;
@@ -388,15 +388,15 @@ int32_t affordableWeapon(int32_t seat, int32_t weapon)
 
 void computerDefense()
 {
-    ShipNode* ship = currentShip;
+    ShipNode* ship = matchState.currentShip;
     if (!ship)
         return;
     freeDefense(ship->defense);
     ship->defense = nullptr;
-    const ComputerLevel* level = levelOf(currentPlayer);
+    const ComputerLevel* level = levelOf(matchState.currentPlayer);
     if (!level)
         return;
-    const int32_t kind = planComputerDefense(players[currentPlayer].type, gameRandom);
+    const int32_t kind = planComputerDefense(players[matchState.currentPlayer].type, gameRandom);
     if (kind < 0)
         return;
     Defense* defense = new (std::nothrow) Defense();
@@ -408,8 +408,8 @@ void computerDefense()
 
 void computerTurn()
 {
-    const ComputerLevel* level = levelOf(currentPlayer);
-    ShipNode* ship = currentShip;
+    const ComputerLevel* level = levelOf(matchState.currentPlayer);
+    ShipNode* ship = matchState.currentShip;
     if (!level || !ship)
         return;
     const uint32_t start = elapsedMs();
@@ -419,15 +419,15 @@ void computerTurn()
     const ComputerAim aim = aimComputer(level->trials);
     // It pays for what it fires, as a person does: a free arsenal let computers fire the dearest
     // weapons as often as the cheapest and end every round as rich as they began it.
-    PlayerRecord& player = players[currentPlayer];
-    selectedWeapon =
-        affordableWeapon(currentPlayer, planComputerWeapon(player.type, gameRandom, aim));
-    player.money -= weaponEntry(currentPlayer, selectedWeapon)->price;
+    PlayerRecord& player = players[matchState.currentPlayer];
+    matchState.selectedWeapon =
+        affordableWeapon(matchState.currentPlayer, planComputerWeapon(player.type, gameRandom, aim));
+    player.money -= weaponEntry(matchState.currentPlayer, matchState.selectedWeapon)->price;
     // The fire command comes between two frames, and a frame follows it before the turn moves
     // on, as with a panel's commands: a replay, which applies it from the record at the start
     // of the next frame, then spends the same frames. The wait gives way to a quit: firing then
     // would start a shot in a match that is ending.
-    while (roundState != roundMatchEnd && panelState == panelIdle) {
+    while (matchState.roundState != roundMatchEnd && matchState.panelState == panelIdle) {
         if (elapsedMs() - start >= thinkingMs)
             shotHost.issueCommand("FIR0", 1);
         shotHost.frameTick(nullptr);

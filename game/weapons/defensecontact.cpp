@@ -49,19 +49,19 @@ ContactTimers timers = {};
 
 void noteShotStep()
 {
-    if (shotSteps < timers.lastShotStep)
+    if (shotState.steps < timers.lastShotStep)
         timers = ContactTimers();
-    timers.lastShotStep = shotSteps;
+    timers.lastShotStep = shotState.steps;
 }
 
 bool quietSince(bool seen, int32_t last, int32_t quiet)
 {
-    return !seen || static_cast<int64_t>(shotSteps) - last > quiet;
+    return !seen || static_cast<int64_t>(shotState.steps) - last > quiet;
 }
 
 bool inShot()
 {
-    return roundState == roundResolve;
+    return matchState.roundState == roundResolve;
 }
 
 void stampRing(const ShipNode* ship, int32_t value, int32_t colour)
@@ -109,7 +109,7 @@ void bounce(Defense* defense, Skyburn* burn)
     }
     if (inShot()) {
         timers.bounceSeen = true;
-        timers.lastBounce = shotSteps;
+        timers.lastBounce = shotState.steps;
     }
 }
 
@@ -139,12 +139,12 @@ void repel(Defense* defense, Skyburn* burn)
     const int32_t seat = ship->owner;
     if (!inShot() || !drawingSubStep() || seat < 0 || seat >= maxPlayers)
         return;
-    if (timers.repelSeen[seat] && timers.lastRepel[seat] == shotSteps)
+    if (timers.repelSeen[seat] && timers.lastRepel[seat] == shotState.steps)
         return;
     if (quietSince(timers.repelSeen[seat], timers.lastRepel[seat], repelQuiet))
         lose(defense, actionCost);
     timers.repelSeen[seat] = true;
-    timers.lastRepel[seat] = shotSteps;
+    timers.lastRepel[seat] = shotState.steps;
     pulseRepelRing(defense);
 }
 
@@ -246,7 +246,7 @@ bool defenseContact(ShipNode* ship)
 {
     noteShotStep();
     Defense* defense = ship->defense;
-    if (!defense || ship->owner == currentPlayer)
+    if (!defense || ship->owner == matchState.currentPlayer)
         return false;
     Skyburn* const cursor = projectiles.current;
     bool active = false;
@@ -274,7 +274,7 @@ bool predictionMeetsDefense(Skyburn* probe)
     bool stopped = false;
     for (ShipNode* ship = ships.head; ship && !stopped; ship = ship->next) {
         Defense* defense = ship->defense;
-        if (!defense || ship->owner == currentPlayer || !inReach(ship, defense, probe))
+        if (!defense || ship->owner == matchState.currentPlayer || !inReach(ship, defense, probe))
             continue;
         if (defense->defenseKind == defenseBounce || defense->defenseKind == defenseAbsorb) {
             stopped = true;

@@ -60,7 +60,7 @@ void copyText(char* to, size_t size, int32_t id)
 
 void initDefense(Defense* defense, int32_t kind)
 {
-    defense->ship = currentShip;
+    defense->ship = matchState.currentShip;
     defense->ringStep = firstRingStep;
     defense->ringSize = firstRingSize;
     if (kind != -1) {
@@ -74,7 +74,7 @@ void initDefense(Defense* defense, int32_t kind)
     const DefenseTraits& kindTraits = traits[defense->defenseKind];
     copyText(defense->name, sizeof defense->name, kindTraits.nameText);
     copyText(defense->description, sizeof defense->description, kindTraits.descriptionText);
-    const int32_t w = currentShip && currentShip->frames[0] ? currentShip->frames[0]->width : 0;
+    const int32_t w = matchState.currentShip && matchState.currentShip->frames[0] ? matchState.currentShip->frames[0]->width : 0;
     defense->radius = reachOf(defense->defenseKind, w);
     defense->sound = effectSamples[kindTraits.sound];
     defense->price = kindTraits.price;
@@ -82,7 +82,7 @@ void initDefense(Defense* defense, int32_t kind)
 
 void buyDefense(int32_t kind)
 {
-    ShipNode* ship = currentShip;
+    ShipNode* ship = matchState.currentShip;
     if (!knownKind(kind) || !ship || ship->owner < 0 || ship->owner >= maxPlayers)
         return;
     PlayerRecord& owner = players[ship->owner];

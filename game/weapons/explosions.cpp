@@ -26,14 +26,14 @@ enum : int32_t {
 Shape* const* explosionSet(int32_t code)
 {
     switch (code) {
-    case stepTinyExplosion: return tinyExplosion;
+    case stepTinyExplosion: return sprites.tinyExplosion;
     case stepSmallExplosion:
-    case stepSmallBlast: return smallExplosion;
+    case stepSmallBlast: return sprites.smallExplosion;
     case stepMediumExplosion:
-    case stepMediumBlast: return mediumExplosion;
+    case stepMediumBlast: return sprites.mediumExplosion;
     case stepLargeExplosion:
-    case stepLargeBlast: return largeExplosion;
-    default: return massiveExplosion;
+    case stepLargeBlast: return sprites.largeExplosion;
+    default: return sprites.massiveExplosion;
     }
 }
 
@@ -98,7 +98,7 @@ void damageShip(ShipNode* ship, const Skyburn* burn, int32_t size)
     const int32_t shipSize = widthOf(shipShape(ship));
     const int32_t reach = size * (size / 2) / 2 + shipSize * (shipSize / 2) / 2;
     const float amount = std::max(1.0f, static_cast<float>(reach) - d2);
-    applyDamage(ship, static_cast<int32_t>(std::sqrt(amount)), currentPlayer);
+    applyDamage(ship, static_cast<int32_t>(std::sqrt(amount)), matchState.currentPlayer);
 }
 
 // The first ship touching the Skyburn itself, or null.
@@ -166,7 +166,7 @@ int32_t runExplosion(Skyburn* burn, int32_t code)
     }
     burn->stepTicks++;
     drawBlow(frames[burn->stepTicks / 2], burn);
-    if (detailLevel == fullDetail) {
+    if (matchSettings.detailLevel == fullDetail) {
         const int32_t intensity = burn->stepTicks < 31 ? burn->stepTicks + 1 : 61 - burn->stepTicks;
         addStamp(static_cast<int32_t>(burn->x), static_cast<int32_t>(burn->y), size / 6, intensity, 0);
     }
@@ -211,7 +211,7 @@ void applyDamage(ShipNode* ship, int32_t amount, int32_t shooter)
         shotWatch.damage(ship, amount);
     addDamageNumber(ship->x, ship->y, amount);
     shotHost.damageBooked(ship->owner, amount);
-    if (ship->owner != currentPlayer && shooter >= 0 && shooter < maxPlayers) {
+    if (ship->owner != matchState.currentPlayer && shooter >= 0 && shooter < maxPlayers) {
         PlayerRecord& player = players[shooter];
         player.money += amount;
         player.roundScore += amount;

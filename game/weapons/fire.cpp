@@ -66,7 +66,7 @@ void burnShip(const Skyburn* burn, int32_t damage)
                             burn->y, 1))
             continue;
         if (ship->pendingDamage < burnLimit)
-            applyDamage(ship, damage, currentPlayer);
+            applyDamage(ship, damage, matchState.currentPlayer);
         return;
     }
 }

@@ -18,7 +18,7 @@ constexpr float seekerMassDivisor = 16;
 int32_t runHeatSeek(Skyburn* burn)
 {
     for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
-        if (ship->owner == currentPlayer)
+        if (ship->owner == matchState.currentPlayer)
             continue;
         const float dx = ship->x - burn->x;
         const float dy = ship->y - burn->y;

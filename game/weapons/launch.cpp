@@ -239,10 +239,10 @@ void launchChain(const ShipNode* ship, const WeaponEntry& weapon, int32_t rows, 
 
 void buildShot(ShipNode* ship)
 {
-    if (currentPlayer < 0 || currentPlayer >= maxPlayers || selectedWeapon < 0 ||
-        selectedWeapon > remoteWeaponIndex)
+    if (matchState.currentPlayer < 0 || matchState.currentPlayer >= maxPlayers || matchState.selectedWeapon < 0 ||
+        matchState.selectedWeapon > remoteWeaponIndex)
         return;
-    const WeaponEntry& weapon = *weaponEntry(currentPlayer, selectedWeapon);
+    const WeaponEntry& weapon = *weaponEntry(matchState.currentPlayer, matchState.selectedWeapon);
     const int32_t rows = rowCount(weapon);
     if (ship->power < minimumPower)
         ship->power = minimumPower;
@@ -278,7 +278,7 @@ void putShipsCursorOn(ShipNode* ship)
 // Below the ship when it is near the top of the world, else above it.
 void drawTextAtShip(const char* text)
 {
-    const ShipNode* ship = currentShip;
+    const ShipNode* ship = matchState.currentShip;
     const Font* font = &textFonts[0];
     if (!ship || !font->glyphs[static_cast<unsigned char>('0')])
         return;
@@ -304,7 +304,7 @@ void showAtShip(const char* text, uint32_t ms, ClickEnds clickEnds)
         restoreLayer(shotLayer);
         drawTextAtShip(text);
         shotHost.frameTick(clickEnds() ? clickToSkipText : nullptr);
-        if (clickState == click && clickEnds())
+        if (gameInput.clickState == click && clickEnds())
             break;
     }
     restoreLayer(shotLayer);
@@ -312,7 +312,7 @@ void showAtShip(const char* text, uint32_t ms, ClickEnds clickEnds)
 
 void drawSidekicks(const char* text, int32_t distance, int32_t spread)
 {
-    const ShipNode* ship = currentShip;
+    const ShipNode* ship = matchState.currentShip;
     restoreLayer(shotLayer);
     drawTextAtShip(text);
     for (int32_t side : {-1, 1}) {
@@ -328,9 +328,9 @@ void refundWeapon()
 {
     // Only a weapon in the spare slot was paid for (its WPD charged the buyer, wherever it was
     // applied), so the refund is paid on every instance alike, whoever the player is.
-    if (currentPlayer < 0 || currentPlayer >= maxPlayers || selectedWeapon != remoteWeaponIndex)
+    if (matchState.currentPlayer < 0 || matchState.currentPlayer >= maxPlayers || matchState.selectedWeapon != remoteWeaponIndex)
         return;
-    players[currentPlayer].money += weaponEntry(currentPlayer, selectedWeapon)->price;
+    players[matchState.currentPlayer].money += weaponEntry(matchState.currentPlayer, matchState.selectedWeapon)->price;
 }
 
 void handOverToResolution()
@@ -343,7 +343,7 @@ void handOverToResolution()
 
 void playFiringShow()
 {
-    if (!currentShip)
+    if (!matchState.currentShip)
         return;
     const char* text = shotHost.shotQuote();
     showAtShip(text, showMs, [] { return true; });
@@ -364,14 +364,14 @@ void launchWeapon(int32_t noShot)
 {
     restoreShotDrawing();
     fitViewToScreen();
-    putShipsCursorOn(currentShip);
+    putShipsCursorOn(matchState.currentShip);
     beginShot();
-    if (!noShot && currentShip) {
-        shotHost.shotStarted(currentPlayer, selectedWeapon);
-        buildShot(currentShip);
+    if (!noShot && matchState.currentShip) {
+        shotHost.shotStarted(matchState.currentPlayer, matchState.selectedWeapon);
+        buildShot(matchState.currentShip);
     }
     setPanelState(panelIdle);
-    shotSteps = 0;
+    shotState.steps = 0;
     setRoundState(roundResolve);
     shipScan.copyFrom(ships);
     shipScan.moveFirst();
@@ -381,7 +381,7 @@ void launchWeapon(int32_t noShot)
 
 void shipJump()
 {
-    ShipNode* ship = currentShip;
+    ShipNode* ship = matchState.currentShip;
     refundWeapon();
     restoreShotDrawing();
     if (ship && shotHost.hasQuote())
@@ -403,12 +403,12 @@ void loseTurn()
     refundWeapon();
     shotHost.clearQuote();
     restoreShotDrawing();
-    if (currentShip)
-        showAtShip(loadText(textTooSlow), quoteMs, [] { return turnDeadline != 0; });
+    if (matchState.currentShip)
+        showAtShip(loadText(textTooSlow), quoteMs, [] { return matchState.turnDeadline != 0; });
     handOverToResolution();
-    if (currentShip) {
-        currentShip->vx = 0;
-        currentShip->vy = 0;
+    if (matchState.currentShip) {
+        matchState.currentShip->vx = 0;
+        matchState.currentShip->vy = 0;
     }
 }
 

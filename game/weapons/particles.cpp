@@ -46,8 +46,8 @@ void markActionPoint(int32_t x, int32_t y)
 const Shape* animationSprite(const Animation* animation)
 {
     if (animation->kind == animationSmokePuff)
-        return puffSprites[std::min(animation->stage, puffFrames - 1)];
-    return squareSprites[(animation->stage * shipDebrisFramesPerStage) % squareFrames];
+        return sprites.puffSprites[std::min(animation->stage, puffFrames - 1)];
+    return sprites.squareSprites[(animation->stage * shipDebrisFramesPerStage) % squareFrames];
 }
 
 void drawAnimation(const Animation* animation)

@@ -79,7 +79,7 @@ int32_t flyAndRecord(Skyburn* burn)
     releaseRecord = {burn->x, burn->y, burn->vx, burn->vy};
     // Landing has already moved the carrier on to its release; moving it on a second time
     // would skip the release and leave the riders waiting.
-    if (burn->step == step && burn->waitUntil < shotSteps)
+    if (burn->step == step && burn->waitUntil < shotState.steps)
         advanceStep(burn);
     return alive;
 }
@@ -155,7 +155,7 @@ int32_t releaseRadial(Skyburn* burn)
 int32_t releaseAll(Skyburn* burn)
 {
     advanceStep(burn);
-    shotSteps = releaseSteps;
+    shotState.steps = releaseSteps;
     playEffect(sampleSplit);
     return 1;
 }
@@ -272,7 +272,7 @@ int32_t performStep(Skyburn* burn, int32_t code)
 int32_t runScript(Skyburn* burn)
 {
     bool waited = false;
-    if (currentCode(burn) == stepWait && burn->waitUntil <= shotSteps) {
+    if (currentCode(burn) == stepWait && burn->waitUntil <= shotState.steps) {
         advanceStep(burn);
         waited = true;
     }

@@ -1,6 +1,7 @@
 // The shot resolution: the lists and state a shot fills, and the frame that runs ships,
 // Skyburns, defenses and particles until nothing moves any more.
 #include "game/weapons/weaponslocal.h"
+#include "game/weapons/effectslocal.h"
 #include "game/weapons/weapons.h"
 
 #include "game/gfx/display.h"
@@ -21,13 +22,7 @@ constinit ObjectList<Debris> debris;
 constinit ObjectList<Animation> animations;
 constinit ObjectList<Stamp> stamps;
 
-int32_t shotSteps = 0;
-int32_t subStepsLeft = 0;
-int32_t actionMinX = 999;
-int32_t actionMaxX = 0;
-int32_t actionMinY = 999;
-int32_t actionMaxY = 0;
-bool anythingAlive = false;
+ShotState shotState;
 ShotWatch shotWatch;
 ShotHost shotHost{};
 
@@ -50,9 +45,9 @@ bool takeShotInput()
 {
     bool quit = false;
     while (pumpMessage()) {
-        if (gameMessage.kind == messageKeyUp && (gameMessage.key == 'S' || gameMessage.key == 's'))
+        if (gameInput.message.kind == messageKeyUp && (gameInput.message.key == 'S' || gameInput.message.key == 's'))
             snapshotRequested = 1;
-        else if (gameMessage.kind == messageKeyDown && gameMessage.key == keyEscape)
+        else if (gameInput.message.kind == messageKeyDown && gameInput.message.key == keyEscape)
             quit = true;
     }
     return quit;
@@ -136,7 +131,7 @@ void runProjectiles()
         // Read after the step: a Skyburn may have split off a new one behind the last.
         Skyburn* next = burn->next;
         if (alive) {
-            anythingAlive = true;
+            shotState.anythingAlive = true;
         } else {
             projectiles.current = burn;
             projectiles.deleteCurrent();
@@ -149,23 +144,23 @@ void runProjectiles()
 
 void runSubStep()
 {
-    shotSteps++;
+    shotState.steps++;
     shotSubSteps++;
     for (ShipNode* ship = ships.head; ship; ship = ship->next) {
         if (runShipFlight(ship))
-            anythingAlive = true;
+            shotState.anythingAlive = true;
     }
     runProjectiles();
     for (ShipNode* ship = ships.head; ship; ship = ship->next) {
         if (defenseContact(ship))
-            anythingAlive = true;
+            shotState.anythingAlive = true;
     }
 }
 
 void endShot()
 {
-    if (roundState != roundMatchEnd)
-        setRoundState(shipsAlive <= 1 ? roundEnd : roundTurn);
+    if (matchState.roundState != roundMatchEnd)
+        setRoundState(matchState.shipsAlive <= 1 ? roundEnd : roundTurn);
     clearProjectiles();
     sparks.clear();
     animations.clear();
@@ -183,28 +178,28 @@ void widenActionBox(float x, float y)
 {
     const int32_t px = static_cast<int32_t>(x);
     const int32_t py = static_cast<int32_t>(y);
-    actionMinX = std::min(actionMinX, px);
-    actionMaxX = std::max(actionMaxX, px);
-    actionMinY = std::min(actionMinY, py);
-    actionMaxY = std::max(actionMaxY, py);
+    shotState.actionMinX = std::min(shotState.actionMinX, px);
+    shotState.actionMaxX = std::max(shotState.actionMaxX, px);
+    shotState.actionMinY = std::min(shotState.actionMinY, py);
+    shotState.actionMaxY = std::max(shotState.actionMaxY, py);
 }
 
 void clearActionBox()
 {
-    actionMinX = emptyBoxMin;
-    actionMaxX = 0;
-    actionMinY = emptyBoxMin;
-    actionMaxY = 0;
+    shotState.actionMinX = emptyBoxMin;
+    shotState.actionMaxX = 0;
+    shotState.actionMinY = emptyBoxMin;
+    shotState.actionMaxY = 0;
 }
 
 bool actionBoxEmpty()
 {
-    return actionMinX == emptyBoxMin && actionMaxX == 0 && actionMinY == emptyBoxMin && actionMaxY == 0;
+    return shotState.actionMinX == emptyBoxMin && shotState.actionMaxX == 0 && shotState.actionMinY == emptyBoxMin && shotState.actionMaxY == 0;
 }
 
 void beginShot()
 {
-    shotSteps = 0;
+    shotState.steps = 0;
     shotSubSteps = 0;
     clearActionBox();
 }
@@ -247,12 +242,12 @@ void restoreShotDrawing()
 
 const Shape* plainSkyburnShape()
 {
-    return projectileSprites[0];
+    return sprites.projectileSprites[0];
 }
 
 const Shape* carrierShape()
 {
-    return discSprites[0];
+    return sprites.discSprites[0];
 }
 
 void startDeathBlast(float x, float y, int32_t effectCode, const Shape* shape)
@@ -272,21 +267,21 @@ void startDeathBlast(float x, float y, int32_t effectCode, const Shape* shape)
 void resolveShotFrame()
 {
     const bool quitAsked = takeShotInput();
-    anythingAlive = false;
+    shotState.anythingAlive = false;
     restoreShotDrawing();
     checkDestroyedPlanets();
     if (runList(sparks, updateSpark))
-        anythingAlive = true;
+        shotState.anythingAlive = true;
     if (runList(debris, updateDebris))
-        anythingAlive = true;
-    for (subStepsLeft = subStepsPerFrame - 1; subStepsLeft >= 0; subStepsLeft--)
+        shotState.anythingAlive = true;
+    for (shotState.subStepsLeft = subStepsPerFrame - 1; shotState.subStepsLeft >= 0; shotState.subStepsLeft--)
         runSubStep();
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     runList(animations, updateAnimation);
     drawStamps();
     if (quitAsked)
         shotHost.askQuitQuestion();
-    if (anythingAlive && shotSubSteps < shotSubStepLimit) {
+    if (shotState.anythingAlive && shotSubSteps < shotSubStepLimit) {
         if (actionBoxEmpty() && sparks.head)
             widenActionBox(sparks.head->x, sparks.head->y);
         trackAction(false);
@@ -305,12 +300,16 @@ int32_t shotSubStepsRun()
 void resetShotState()
 {
     clearShotLists();
-    shotSteps = 0;
+    shotState = ShotState{};
     shotSubSteps = 0;
-    subStepsLeft = 0;
-    clearActionBox();
-    anythingAlive = false;
     releaseRecord = {};
     shotWatch = {};
     resetViewTracking();
+}
+
+void resetWeapons()
+{
+    resetShotState();
+    resetDefenseContact();
+    resetView();
 }

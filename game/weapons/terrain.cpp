@@ -203,7 +203,7 @@ void orbitOnce(Skyburn* burn)
 
 void liftShipsInSmoke(const Skyburn* burn)
 {
-    const Shape* cloud = smokeFrames[0];
+    const Shape* cloud = sprites.smokeFrames[0];
     if (!cloud)
         return;
     for (ShipNode* ship = ships.head; ship; ship = ship->next) {
@@ -332,8 +332,8 @@ int32_t runSmokeBomb(Skyburn* burn)
         return 1;
     }
     liftShipsInSmoke(burn);
-    if (smokeFrames[call])
-        drawShapeSaved(shotLayer, smokeFrames[call], static_cast<int32_t>(burn->x),
+    if (sprites.smokeFrames[call])
+        drawShapeSaved(shotLayer, sprites.smokeFrames[call], static_cast<int32_t>(burn->x),
                        static_cast<int32_t>(burn->y));
     return 1;
 }

@@ -47,7 +47,7 @@ const Shape* directionalSprite(const Skyburn* burn)
     const int32_t frame = (burn->animFrame % (directionFrames * directionTicks)) / directionTicks;
     const int32_t sprite = (frame * projectileFrames + index) * burn->spriteSet;
     const int32_t count = projectileKinds * projectileFrames;
-    return projectileSprites[((sprite % count) + count) % count];
+    return sprites.projectileSprites[((sprite % count) + count) % count];
 }
 
 const Shape* flightSprite(const Skyburn* burn, int32_t style)
@@ -55,9 +55,9 @@ const Shape* flightSprite(const Skyburn* burn, int32_t style)
     const int32_t frame = burn->animFrame;
     switch (style) {
     case trailSparking: return burn->shape;
-    case trailCarrier: return discSprites[frame % carrierFrames];
-    case trailBlast: return ballSprites[frame % ballFrames];
-    case trailTerraform: return squareSprites[frame % terraformFrames];
+    case trailCarrier: return sprites.discSprites[frame % carrierFrames];
+    case trailBlast: return sprites.ballSprites[frame % ballFrames];
+    case trailTerraform: return sprites.squareSprites[frame % terraformFrames];
     default: return directionalSprite(burn);
     }
 }

@@ -10,11 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-int32_t scrollX = 0;
-int32_t scrollY = 0;
-int32_t viewWidth = displayWidth;
-int32_t scrollTargetX = worldWidth / 2;
-int32_t scrollTargetY = worldHeight / 2;
+WorldView worldView;
 
 namespace {
 
@@ -69,8 +65,8 @@ void scaleTo(float* x, float* y, float length, float limit)
 
 void pan(float width, float height)
 {
-    const float targetX = std::clamp((actionMinX + actionMaxX) / 2.0f, width / 2, worldW - width / 2);
-    const float targetY = std::clamp((actionMinY + actionMaxY) / 2.0f, height / 2, worldH - height / 2);
+    const float targetX = std::clamp((shotState.actionMinX + shotState.actionMaxX) / 2.0f, width / 2, worldW - width / 2);
+    const float targetY = std::clamp((shotState.actionMinY + shotState.actionMaxY) / 2.0f, height / 2, worldH - height / 2);
     float desiredX = (targetX - centreX) / easing;
     float desiredY = (targetY - centreY) / easing;
     scaleTo(&desiredX, &desiredY, std::max(std::fabs(desiredX), std::fabs(desiredY)), panLimit);
@@ -82,8 +78,8 @@ void pan(float width, float height)
 
 float zoom(float width, float height)
 {
-    float changeX = (2.0f * static_cast<float>(actionMaxX - actionMinX) - width) / easing;
-    float changeY = (2.0f * static_cast<float>(actionMaxY - actionMinY) - height) / easing;
+    float changeX = (2.0f * static_cast<float>(shotState.actionMaxX - shotState.actionMinX) - width) / easing;
+    float changeY = (2.0f * static_cast<float>(shotState.actionMaxY - shotState.actionMinY) - height) / easing;
     float length = std::sqrt(changeX * changeX + changeY * changeY);
     scaleTo(&changeX, &changeY, length, zoomLimit);
     length = std::min(length, zoomLimit);
@@ -101,37 +97,37 @@ float zoom(float width, float height)
 
 bool stepView()
 {
-    const int32_t oldX = scrollX;
-    const int32_t oldY = scrollY;
-    const int32_t oldWidth = viewWidth;
-    int32_t centreX = scrollX + viewWidth / 2;
-    int32_t centreY = scrollY + viewWidth * 3 / 8;
-    if (viewWidth > displayWidth)
-        viewWidth = std::max<int32_t>(displayWidth, viewWidth - zoomStep);
-    centreX += glide(centreX, scrollTargetX);
-    centreY += glide(centreY, scrollTargetY);
-    const int32_t viewHeight = viewWidth * 3 / 4;
-    scrollX = std::clamp<int32_t>(centreX - viewWidth / 2, 0, worldWidth - viewWidth);
-    scrollY = std::clamp<int32_t>(centreY - viewHeight / 2, 0, worldHeight - viewHeight);
-    return scrollX != oldX || scrollY != oldY || viewWidth != oldWidth;
+    const int32_t oldX = worldView.scrollX;
+    const int32_t oldY = worldView.scrollY;
+    const int32_t oldWidth = worldView.viewWidth;
+    int32_t centreX = worldView.scrollX + worldView.viewWidth / 2;
+    int32_t centreY = worldView.scrollY + worldView.viewWidth * 3 / 8;
+    if (worldView.viewWidth > displayWidth)
+        worldView.viewWidth = std::max<int32_t>(displayWidth, worldView.viewWidth - zoomStep);
+    centreX += glide(centreX, worldView.scrollTargetX);
+    centreY += glide(centreY, worldView.scrollTargetY);
+    const int32_t viewHeight = worldView.viewWidth * 3 / 4;
+    worldView.scrollX = std::clamp<int32_t>(centreX - worldView.viewWidth / 2, 0, worldWidth - worldView.viewWidth);
+    worldView.scrollY = std::clamp<int32_t>(centreY - viewHeight / 2, 0, worldHeight - viewHeight);
+    return worldView.scrollX != oldX || worldView.scrollY != oldY || worldView.viewWidth != oldWidth;
 }
 
 void setViewTarget(int32_t x, int32_t y)
 {
-    scrollTargetX = x;
-    scrollTargetY = y;
+    worldView.scrollTargetX = x;
+    worldView.scrollTargetY = y;
 }
 
 void showWholeWorld()
 {
-    viewWidth = worldWidth;
-    scrollX = 0;
-    scrollY = 0;
+    worldView.viewWidth = worldWidth;
+    worldView.scrollX = 0;
+    worldView.scrollY = 0;
 }
 
 void fitViewToScreen()
 {
-    viewWidth = displayWidth;
+    worldView.viewWidth = displayWidth;
 }
 
 bool trackAction(bool reset)
@@ -141,14 +137,14 @@ bool trackAction(bool reset)
         panY = 0;
         zoomSpeed = 0;
     }
-    const int32_t oldX = scrollX;
-    const int32_t oldY = scrollY;
-    const int32_t oldWidth = viewWidth;
-    float width = static_cast<float>(std::clamp(viewWidth, static_cast<int32_t>(displayWidth),
+    const int32_t oldX = worldView.scrollX;
+    const int32_t oldY = worldView.scrollY;
+    const int32_t oldWidth = worldView.viewWidth;
+    float width = static_cast<float>(std::clamp(worldView.viewWidth, static_cast<int32_t>(displayWidth),
                                                 static_cast<int32_t>(worldWidth)));
-    if (scrollX != lastScrollX || scrollY != lastScrollY || viewWidth != lastWidth) {
-        centreX = static_cast<float>(scrollX) + width / 2;
-        centreY = static_cast<float>(scrollY) + width * 3 / 8;
+    if (worldView.scrollX != lastScrollX || worldView.scrollY != lastScrollY || worldView.viewWidth != lastWidth) {
+        centreX = static_cast<float>(worldView.scrollX) + width / 2;
+        centreY = static_cast<float>(worldView.scrollY) + width * 3 / 8;
     }
     // With nothing to follow this frame the view stays where it is.
     if (!actionBoxEmpty()) {
@@ -158,24 +154,20 @@ bool trackAction(bool reset)
     const float height = width * 3 / 4;
     centreX = std::clamp(centreX, width / 2, worldW - width / 2);
     centreY = std::clamp(centreY, height / 2, worldH - height / 2);
-    viewWidth = static_cast<int32_t>(width);
-    scrollX = std::clamp(static_cast<int32_t>(centreX - width / 2), 0, worldWidth - viewWidth);
-    scrollY = std::clamp(static_cast<int32_t>(centreY - height / 2), 0, worldHeight - viewWidth * 3 / 4);
-    scrollTargetX = static_cast<int32_t>(centreX);
-    scrollTargetY = static_cast<int32_t>(centreY);
-    lastScrollX = scrollX;
-    lastScrollY = scrollY;
-    lastWidth = viewWidth;
-    return scrollX != oldX || scrollY != oldY || viewWidth != oldWidth || viewWidth > displayWidth;
+    worldView.viewWidth = static_cast<int32_t>(width);
+    worldView.scrollX = std::clamp(static_cast<int32_t>(centreX - width / 2), 0, worldWidth - worldView.viewWidth);
+    worldView.scrollY = std::clamp(static_cast<int32_t>(centreY - height / 2), 0, worldHeight - worldView.viewWidth * 3 / 4);
+    worldView.scrollTargetX = static_cast<int32_t>(centreX);
+    worldView.scrollTargetY = static_cast<int32_t>(centreY);
+    lastScrollX = worldView.scrollX;
+    lastScrollY = worldView.scrollY;
+    lastWidth = worldView.viewWidth;
+    return worldView.scrollX != oldX || worldView.scrollY != oldY || worldView.viewWidth != oldWidth || worldView.viewWidth > displayWidth;
 }
 
 void resetView()
 {
-    scrollX = 0;
-    scrollY = 0;
-    viewWidth = displayWidth;
-    scrollTargetX = worldWidth / 2;
-    scrollTargetY = worldHeight / 2;
+    worldView = WorldView{};
 }
 
 void resetViewTracking()

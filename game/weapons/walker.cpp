@@ -37,7 +37,7 @@ Point legEnd(float bodyX, float bodyY, int32_t angle)
 
 bool footOnShip(Point foot)
 {
-    const float reach = halfWidthOf(walkerSprite);
+    const float reach = halfWidthOf(sprites.walkerSprite);
     for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
         if (circlesOverlap(static_cast<float>(foot.x), static_cast<float>(foot.y), reach, ship->x,
                            ship->y, static_cast<float>(shipRadius(ship))))
@@ -67,7 +67,7 @@ bool startWalk(Skyburn* burn)
     burn->script[legColourSlot] = firstLegColour;
     burn->workA = static_cast<int32_t>(outward);
     burn->workB = 0;
-    burn->shape = walkerSprite;
+    burn->shape = sprites.walkerSprite;
     return true;
 }
 
@@ -86,9 +86,9 @@ void drawWalker(const Skyburn* burn, Point foot)
     // clears what it drew to empty space.
     drawLineInSpaceListed(sparkPixelList, bodyX, bodyY, foot.x, foot.y,
                           static_cast<uint8_t>(burn->script[legColourSlot]));
-    if (walkerSprite) {
-        drawShapeSaved(shotLayer, walkerSprite, bodyX, bodyY);
-        drawShapeSaved(shotLayer, walkerSprite, foot.x, foot.y);
+    if (sprites.walkerSprite) {
+        drawShapeSaved(shotLayer, sprites.walkerSprite, bodyX, bodyY);
+        drawShapeSaved(shotLayer, sprites.walkerSprite, foot.x, foot.y);
     }
 }
 
@@ -117,7 +117,7 @@ void swing(Skyburn* burn)
         }
         burn->workA = previousLeg;
         foot = back;
-    } else if (touchesTerrain(walkerSprite, foot.x, foot.y)) {
+    } else if (touchesTerrain(sprites.walkerSprite, foot.x, foot.y)) {
         if (++burn->script[stepsSlot] > stepLimit || footOnShip(foot)) {
             moveBodyToFoot(burn, foot);
             return;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "game/base/matchdata.h"
+#include "game/gfx/draw.h"
+#include "platform/screen.h"
 
 #include <cstdint>
 
@@ -74,11 +76,14 @@ int32_t affordableWeapon(int32_t seat, int32_t weapon);
 // The view over the 1280 x 960 world: its top-left corner, its width (640 .. 1280; the
 // height is three quarters of it) and the centre it scrolls toward. Only these functions
 // change it.
-extern int32_t scrollX;
-extern int32_t scrollY;
-extern int32_t viewWidth;
-extern int32_t scrollTargetX;
-extern int32_t scrollTargetY;
+struct WorldView {
+    int32_t scrollX = 0;
+    int32_t scrollY = 0;
+    int32_t viewWidth = displayWidth;
+    int32_t scrollTargetX = worldWidth / 2;
+    int32_t scrollTargetY = worldHeight / 2;
+};
+extern WorldView worldView;
 // One step of the view toward its scroll target (and back to the screen's size); true when it
 // moved.
 bool stepView();
@@ -91,6 +96,9 @@ void fitViewToScreen();
 bool trackAction(bool reset);
 // The view at the world's top-left corner, aimed at its centre.
 void resetView();
+// Everything of the weapons folder back to its start-up values: the shot, its lists, the
+// defenses' contacts, the view.
+void resetWeapons();
 
 // What the shot needs of the match above it, handed in once by the program: a frame of the
 // game (input, presentation, pacing; the status text may be null) and its quit question, the

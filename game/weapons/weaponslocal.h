@@ -154,10 +154,17 @@ extern constinit ObjectList<Animation> animations;
 extern constinit ObjectList<Stamp> stamps;
 
 // The shot state.
-extern int32_t shotSteps;     // sub-steps of the current shot
-extern int32_t subStepsLeft;  // 2, 1, 0 within a frame; drawing happens on 0
-extern int32_t actionMinX, actionMaxX, actionMinY, actionMaxY;  // empty: 999, 0, 999, 0
-extern bool anythingAlive;
+struct ShotState {
+    int32_t steps = 0;         // sub-steps of the current shot
+    int32_t subStepsLeft = 0;  // 2, 1, 0 within a frame; drawing happens on 0
+    // The box around the action the view follows; empty: 999, 0, 999, 0.
+    int32_t actionMinX = 999;
+    int32_t actionMaxX = 0;
+    int32_t actionMinY = 999;
+    int32_t actionMaxY = 0;
+    bool anythingAlive = false;
+};
+extern ShotState shotState;
 
 // The x, y, vx, vy of the carrier at its last fly-and-record step.
 struct ReleaseRecord {
@@ -166,7 +173,7 @@ struct ReleaseRecord {
 };
 extern ReleaseRecord releaseRecord;
 
-inline bool drawingSubStep() { return subStepsLeft == 0; }
+inline bool drawingSubStep() { return shotState.subStepsLeft == 0; }
 
 // The interpreter: one call per Skyburn per sub-step; 0 when the Skyburn is finished.
 int32_t runScript(Skyburn* burn);

@@ -3,6 +3,7 @@
 #include "common/generateddata.h"
 #include "common/testenv.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "game/sound/archive.h"
 #include "game/weapons/weapontable.h"
 #include "platform/paths.h"
@@ -102,7 +103,7 @@ protected:
     {
         setenv("SKYBURNS_DATA", SB_DATA_DIR, 1);
         resetPaths();
-        resetMatchRecords();
+        resetWholeGame();
         std::string missing;
         ASSERT_TRUE(openArchive(&missing)) << missing;
         int32_t size = archiveFind("default.wep");
@@ -115,7 +116,7 @@ protected:
     void TearDown() override
     {
         closeArchive();
-        resetMatchRecords();
+        resetWholeGame();
     }
 
     // An entry as the file holds it, before the loader turns the name into the list line.

@@ -6,6 +6,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "platform/screen.h"
 
 #include <SDL.h>
@@ -35,16 +36,13 @@ class Display : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetDisplay();
-        resetDrawing();
-        resetScreen();
+        resetWholeGame();
         ASSERT_TRUE(createGameWindow(displayWidth, displayHeight, "Skyburns SE Game"));
         ASSERT_TRUE(setDisplayMode(displayWidth, displayHeight, 8, false));
     }
     void TearDown() override
     {
-        resetDisplay();
-        resetScreen();
+        resetWholeGame();
         freeShape(worldShape);
         freeShape(shape);
     }
@@ -302,16 +300,16 @@ TEST_F(Display, PaletteEntryChangesOneEntryOfTheShownPalette)
     EXPECT_EQ(shownEntries[32], 80);
 
     // Regaining activation: the menu palette while a turn's panel is up, entry 0 black.
-    roundState = 1;
-    panelState = 0;
+    matchState.roundState = 1;
+    matchState.panelState = 0;
     showActivePalette();
     EXPECT_EQ(shownEntries[0], 0);
     EXPECT_EQ(shownEntries[4], 160);
-    panelState = 5;
+    matchState.panelState = 5;
     showActivePalette();
     EXPECT_EQ(shownEntries[4], 80);
-    roundState = 0;
-    panelState = 0;
+    matchState.roundState = 0;
+    matchState.panelState = 0;
 }
 
 TEST_F(Display, LocksNestAndRefusePresentationUntilReleased)
@@ -409,7 +407,7 @@ class Snapshot : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetDisplay();
+        resetWholeGame();
         previous = std::filesystem::current_path();
         std::filesystem::current_path(scratch.path());
         target = newShape(worldWidth, worldHeight);
@@ -420,9 +418,8 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(previous);
-        resetDrawing();
+        resetWholeGame();
         freeShape(target);
-        resetDisplay();
     }
 
     ScratchDir scratch;

@@ -1,5 +1,6 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
+#include "game/shell/wholegame.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
 
     void TearDown() override
     {
-        resetDrawing();
+        resetWholeGame();
         freeShape(target);
     }
 

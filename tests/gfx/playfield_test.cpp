@@ -4,6 +4,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "gfx/shapefixture.h"
 
 #include <turbojpeg.h>
@@ -30,9 +31,7 @@ protected:
     void SetUp() override
     {
         ArchiveTest::SetUp();
-        resetMatchRecords();
-        resetDrawing();
-        clearPlanets();
+        resetWholeGame();
         world = newShape(worldWidth, worldHeight);
         std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
         setDrawTarget(world);
@@ -40,11 +39,9 @@ protected:
 
     void TearDown() override
     {
-        clearPlanets();
-        resetMatchRecords();
         freeShape(world);
         world = nullptr;
-        resetDrawing();
+        resetWholeGame();
         ArchiveTest::TearDown();
     }
 
@@ -196,11 +193,11 @@ TEST_F(GeneratedPlanets, SameSeedPaintsTheSameWorldWithOnlyTerrainColours)
     seedRandom(77);
     generatePlanets();
     const std::vector<uint8_t> first(world->pixels, world->pixels + worldWidth * worldHeight);
-    const uint32_t stateAfter = randomState;
+    const uint32_t stateAfter = matchState.randomState;
     std::memset(world->pixels, 0, first.size());
     seedRandom(77);
     generatePlanets();
-    EXPECT_EQ(randomState, stateAfter);
+    EXPECT_EQ(matchState.randomState, stateAfter);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), world->pixels));
     const int64_t painted = std::count_if(first.begin(), first.end(), [](uint8_t p) { return p != 0; });
     EXPECT_GT(painted, 5 * 3 * 60 * 60);
@@ -482,7 +479,7 @@ TEST_F(ShipPlacement, TheSlowestWalkStillGoesAllTheWayToTheSurface)
     EXPECT_EQ(ship->x, 640.0f);
     EXPECT_GE(ship->y, 785.985f);
     EXPECT_LT(ship->y, 786.0f);
-    EXPECT_EQ(randomState, advanced(seed, 3)) << "the walk was restarted";
+    EXPECT_EQ(matchState.randomState, advanced(seed, 3)) << "the walk was restarted";
 }
 
 TEST_F(ShipPlacement, PlacementEndsWhenNoPlanetHasRoom)

@@ -5,6 +5,7 @@
 #include "game/gfx/playfield.h"
 #include "game/gfx/shape.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "platform/headless.h"
 
 #include <cstring>
@@ -27,13 +28,12 @@ protected:
     {
         GeneratedDataTest::SetUp();
         setHeadlessMode(true);
-        resetMatchRecords();
+        resetWholeGame();
     }
 
     void TearDown() override
     {
-        resetMatchRecords();
-        resetShipStyles();
+        resetWholeGame();
         freeSprites();
         setHeadlessMode(false);
     }
@@ -42,19 +42,19 @@ protected:
 TEST_F(SpriteFilesTest, SetsAreLoadedFromTheirNumberedFiles)
 {
     loadSprites();
-    EXPECT_TRUE(samePixels(tinyExplosion[0], "texp0001.SHP"));
-    EXPECT_TRUE(samePixels(tinyExplosion[29], "texp0059.SHP")) << "every second frame of 60";
-    EXPECT_TRUE(samePixels(massiveExplosion[4], "mexp0009.SHP"));
-    EXPECT_TRUE(samePixels(smokeFrames[9], "smok0010.SHP"));
-    EXPECT_TRUE(samePixels(projectileSprites[11], "0skyb011.SHP"));
-    EXPECT_TRUE(samePixels(projectileSprites[23], "0skyb111.SHP"));
-    EXPECT_TRUE(samePixels(projectileSprites[13], "0skyb11.SHP"));
-    EXPECT_EQ(projectileSprites[0]->hotX, projectileSprites[0]->width / 2);
-    EXPECT_NE(projectileSprites[0]->outline, nullptr);
-    EXPECT_EQ(diggerSprite->hotX, 3);
-    EXPECT_EQ(bulletSprite->hotY, 1);
-    for (int32_t i = 0; i < goldCoinSprites[0]->width * goldCoinSprites[0]->height; i++)
-        ASSERT_NE(goldCoinSprites[0]->pixels[i], 224) << "the coins' background is see-through";
+    EXPECT_TRUE(samePixels(sprites.tinyExplosion[0], "texp0001.SHP"));
+    EXPECT_TRUE(samePixels(sprites.tinyExplosion[29], "texp0059.SHP")) << "every second frame of 60";
+    EXPECT_TRUE(samePixels(sprites.massiveExplosion[4], "mexp0009.SHP"));
+    EXPECT_TRUE(samePixels(sprites.smokeFrames[9], "smok0010.SHP"));
+    EXPECT_TRUE(samePixels(sprites.projectileSprites[11], "0skyb011.SHP"));
+    EXPECT_TRUE(samePixels(sprites.projectileSprites[23], "0skyb111.SHP"));
+    EXPECT_TRUE(samePixels(sprites.projectileSprites[13], "0skyb11.SHP"));
+    EXPECT_EQ(sprites.projectileSprites[0]->hotX, sprites.projectileSprites[0]->width / 2);
+    EXPECT_NE(sprites.projectileSprites[0]->outline, nullptr);
+    EXPECT_EQ(sprites.diggerSprite->hotX, 3);
+    EXPECT_EQ(sprites.bulletSprite->hotY, 1);
+    for (int32_t i = 0; i < sprites.goldCoinSprites[0]->width * sprites.goldCoinSprites[0]->height; i++)
+        ASSERT_NE(sprites.goldCoinSprites[0]->pixels[i], 224) << "the coins' background is see-through";
 }
 
 TEST_F(SpriteFilesTest, PlayersFlyConsecutiveStylesFromTheMatchsStart)
@@ -63,21 +63,21 @@ TEST_F(SpriteFilesTest, PlayersFlyConsecutiveStylesFromTheMatchsStart)
     uint32_t state = 0;
     while ((state * 201u + 11u) % 10u != 9u)
         state++;
-    randomState = state;
-    playerCount = 10;
+    matchState.randomState = state;
+    matchState.playerCount = 10;
     createShips();
     ASSERT_EQ(ships.count, 10);
     EXPECT_TRUE(samePixels(players[0].ship->frames[0], "saucer01.SHP"));
     EXPECT_TRUE(samePixels(players[9].ship->frames[29], "9sh30.SHP"));
-    EXPECT_EQ(players[3].ship->health, startingHealth);
+    EXPECT_EQ(players[3].ship->health, matchSettings.startingHealth);
 
     // The next round starts from the same style, whatever the generator holds.
     ships.clear();
-    roundsPlayed = 1;
-    randomState = 12345;
-    playerCount = 2;
+    matchState.roundsPlayed = 1;
+    matchState.randomState = 12345;
+    matchState.playerCount = 2;
     createShips();
-    EXPECT_EQ(randomState, 12345u);
+    EXPECT_EQ(matchState.randomState, 12345u);
     EXPECT_TRUE(samePixels(players[1].ship->frames[0], "cube01.SHP"));
 }
 
@@ -85,7 +85,7 @@ class LightTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetDrawing();
+        resetWholeGame();
         world = newShape(worldWidth, worldHeight);
         std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
         setDrawTarget(world);
@@ -93,9 +93,9 @@ protected:
 
     void TearDown() override
     {
-        resetDrawing();
         freeShape(world);
         world = nullptr;
+        resetWholeGame();
     }
 
     static uint8_t& pixel(int32_t x, int32_t y)

@@ -2,6 +2,7 @@
 #include "game/gfx/draw.h"
 #include "game/gfx/shape.h"
 #include "game/gfx/text.h"
+#include "game/shell/wholegame.h"
 #include "gfx/shapefixture.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
@@ -42,7 +43,7 @@ protected:
 
     void TearDown() override
     {
-        resetDrawing();
+        resetWholeGame();
         freeShape(target);
         freeFont(&font);
     }
@@ -225,9 +226,7 @@ protected:
     void TearDown() override
     {
         freeFont(&font);
-        resetDisplay();
-        resetDrawing();
-        resetScreen();
+        resetWholeGame();
         setHeadlessMode(false);
     }
 

@@ -9,6 +9,7 @@
 #include "game/base/matchdata.h"
 #include "game/base/debugoutput.h"
 #include "game/base/strings.h"
+#include "game/shell/wholegame.h"
 #include "game/weapons/weapontable.h"
 #include "platform/clock.h"
 
@@ -18,27 +19,19 @@ class PlayerCommands : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetAll();
-        playerCount = 3;
+        resetWholeGame();
+        matchState.playerCount = 3;
         for (int seat = 0; seat < 3; ++seat) {
             players[seat].inGame = 1;
             std::snprintf(players[seat].name, sizeof players[seat].name, "Seat%d", seat);
         }
         ship = ships.addTail();
         ship->owner = 1;
-        currentPlayer = 1;
-        currentShip = ship;
-        localPlayer = 0;
+        matchState.currentPlayer = 1;
+        matchState.currentShip = ship;
+        matchState.localPlayer = 0;
     }
-    void TearDown() override { resetAll(); }
-
-    static void resetAll()
-    {
-        resetMatchRecords();
-        resetCommands();
-        resetQuotes();
-        localPlayer = 0;
-    }
+    void TearDown() override { resetWholeGame(); }
 
     ShipNode* ship = nullptr;
 };
@@ -68,16 +61,16 @@ TEST_F(PlayerCommands, AngleAndPowerTakeOnlyValuesTheDialsCanMake)
     for (const Case& c : cases) {
         ship->angle = 7;
         ship->power = 360;
-        panelState = panelAngle;
+        matchState.panelState = panelAngle;
         EXPECT_EQ(issueCommand(c.text, 1), 1);
         EXPECT_EQ(ship->angle, c.angle) << c.text;
         EXPECT_EQ(ship->power, c.power) << c.text;
-        EXPECT_EQ(panelState, c.taken ? panelIdle : panelAngle) << c.text;
+        EXPECT_EQ(matchState.panelState, c.taken ? panelIdle : panelAngle) << c.text;
     }
-    currentShip = nullptr;
-    panelState = panelAngle;
+    matchState.currentShip = nullptr;
+    matchState.panelState = panelAngle;
     issueCommand("ANG90", 1);
-    EXPECT_EQ(panelState, panelAngle);
+    EXPECT_EQ(matchState.panelState, panelAngle);
 }
 
 TEST_F(PlayerCommands, TurnCommandsSetThePanelState)
@@ -92,25 +85,25 @@ TEST_F(PlayerCommands, TurnCommandsSetThePanelState)
         {"XYZ12", panelList}, {"", panelList},        {"FI", panelList},
     };
     for (const Case& c : cases) {
-        panelState = panelList;
+        matchState.panelState = panelList;
         issueCommand(c.text, 1);
-        EXPECT_EQ(panelState, c.state) << c.text;
+        EXPECT_EQ(matchState.panelState, c.state) << c.text;
     }
     // A player who is no longer in the game cannot fire: his turn is lost.
     players[1].inGame = 0;
     issueCommand("FIR0", 1);
-    EXPECT_EQ(panelState, panelTooSlow);
+    EXPECT_EQ(matchState.panelState, panelTooSlow);
     // No seat at all is not a seat in the game either.
     players[1].inGame = 1;
-    currentPlayer = 12;
+    matchState.currentPlayer = 12;
     issueCommand("FIR0", 1);
-    EXPECT_EQ(panelState, panelTooSlow);
+    EXPECT_EQ(matchState.panelState, panelTooSlow);
     // A defense needs a ship to carry it.
-    currentPlayer = 1;
-    currentShip = nullptr;
-    panelState = panelList;
+    matchState.currentPlayer = 1;
+    matchState.currentShip = nullptr;
+    matchState.panelState = panelList;
     issueCommand("DEF2", 1);
-    EXPECT_EQ(panelState, panelList);
+    EXPECT_EQ(matchState.panelState, panelList);
 }
 
 TEST_F(PlayerCommands, SeatCommandsRefuseIndexesOutsideTheTable)
@@ -119,7 +112,7 @@ TEST_F(PlayerCommands, SeatCommandsRefuseIndexesOutsideTheTable)
     for (const char* text : {"PLR10", "PLR-1", "KIL10", "KIL-1", "PNA10  Eve", "PNA-1  Eve",
                              "CHAx hello", "PLR", "KIL"}) {
         issueCommand(text, 0);
-        EXPECT_EQ(localPlayer, 0) << text;
+        EXPECT_EQ(matchState.localPlayer, 0) << text;
     }
     EXPECT_EQ(std::memcmp(&players[0], &before, sizeof before), 0);
     EXPECT_EQ(chatLines.count, 0);
@@ -132,7 +125,7 @@ TEST_F(PlayerCommands, SeatCommandsRefuseIndexesOutsideTheTable)
     // Seat 3 becomes this machine's player, with seat 0's record (its weapons) copied over.
     players[0].money = 4321;
     issueCommand("PLR3", 0);
-    EXPECT_EQ(localPlayer, 3);
+    EXPECT_EQ(matchState.localPlayer, 3);
     EXPECT_EQ(players[3].money, 4321);
     EXPECT_EQ(players[3].inGame, 1);
     EXPECT_STREQ(players[3].name, "Seat0");
@@ -162,7 +155,7 @@ TEST_F(PlayerCommands, WeaponDataRoundTripsIntoTheSpareSlot)
     const std::string text = weaponDataText(weapon);
     EXPECT_EQ(text, "WPD P 7 W 23 15 1  W 200 201 202 203 204 205 206 207  T");
     issueCommand(text.c_str(), 0);
-    EXPECT_EQ(selectedWeapon, remoteWeaponIndex);
+    EXPECT_EQ(matchState.selectedWeapon, remoteWeaponIndex);
     const WeaponEntry& spare = *weaponEntry(1, remoteWeaponIndex);
     EXPECT_EQ(spare.launchType, 7);
     EXPECT_EQ(std::memcmp(spare.rows, weapon.rows, 3 * weaponRowLength), 0);
@@ -207,13 +200,13 @@ TEST_F(PlayerCommands, HostileWeaponDataIsRefusedOrCutInsideTheSlot)
         {overlong, false},
     };
     for (const Case& c : cases) {
-        selectedWeapon = 4;
+        matchState.selectedWeapon = 4;
         WeaponEntry& spare = *weaponEntry(1, remoteWeaponIndex);
         std::memset(&spare, 0xAB, sizeof spare);
         players[1].smokeWeapon = 321;  // the field right after the weapon image
         issueCommand(c.text.c_str(), 0);
         EXPECT_EQ(players[1].smokeWeapon, 321) << c.text;
-        EXPECT_EQ(selectedWeapon, c.taken ? remoteWeaponIndex : 4) << c.text;
+        EXPECT_EQ(matchState.selectedWeapon, c.taken ? remoteWeaponIndex : 4) << c.text;
         if (!c.taken) {
             EXPECT_EQ(spare.launchType, int32_t(0xABABABAB)) << c.text;
         }
@@ -235,13 +228,13 @@ TEST_F(PlayerCommands, SettingsTakeValuesInTheirRangesOnly)
         int32_t expected;
     };
     const Case cases[] = {
-        {"TPT45000", &turnSeconds, 45000}, {"TPT-5", &turnSeconds, 60},
-        {"TPT0", &turnSeconds, 60},        {"ROU10", &rounds, 10},
-        {"ROU0", &rounds, 3},              {"ROU999", &rounds, 3},
-        {"HEL300", &startingHealth, 300},  {"HEL0", &startingHealth, 100},
-        {"MON20000", &startingMoney, 20000}, {"MON-1", &startingMoney, 5000},
-        {"INT25", &interestPercent, 25},   {"INT101", &interestPercent, 20},
-        {"URW5", &rounds, 3},              {"CUW1", &rounds, 3},
+        {"TPT45000", &matchSettings.turnSeconds, 45000}, {"TPT-5", &matchSettings.turnSeconds, 60},
+        {"TPT0", &matchSettings.turnSeconds, 60},        {"ROU10", &matchSettings.rounds, 10},
+        {"ROU0", &matchSettings.rounds, 3},              {"ROU999", &matchSettings.rounds, 3},
+        {"HEL300", &matchSettings.startingHealth, 300},  {"HEL0", &matchSettings.startingHealth, 100},
+        {"MON20000", &matchSettings.startingMoney, 20000}, {"MON-1", &matchSettings.startingMoney, 5000},
+        {"INT25", &matchSettings.interestPercent, 25},   {"INT101", &matchSettings.interestPercent, 20},
+        {"URW5", &matchSettings.rounds, 3},              {"CUW1", &matchSettings.rounds, 3},
     };
     for (const Case& c : cases) {
         resetMatchRecords();
@@ -253,9 +246,9 @@ TEST_F(PlayerCommands, SettingsTakeValuesInTheirRangesOnly)
     issueCommand("RND4000000000", 0);
     setVerboseOutput(false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "4000000000\n");
-    EXPECT_EQ(randomState, 4000000000u);
+    EXPECT_EQ(matchState.randomState, 4000000000u);
     issueCommand("RND4294967296", 0);
-    EXPECT_EQ(randomState, 4000000000u);
+    EXPECT_EQ(matchState.randomState, 4000000000u);
 }
 
 TEST_F(PlayerCommands, ChatCopiesOnStandardErrorCarryNoControlCharacters)
@@ -329,22 +322,22 @@ TEST_F(PlayerCommands, ExpiryDropsOldLinesAndKeepsTheNewestSix)
 
 TEST_F(PlayerCommands, PlayersUpAssemblesTheSeatsAndNamesThisOne)
 {
-    localPlayer = 1;
+    matchState.localPlayer = 1;
     std::snprintf(players[1].name, sizeof players[1].name, "Local");
     players[0].weaponImage[100] = 77;
     players[0].smokeWeapon = 9;
-    startingMoney = 7000;
+    matchSettings.startingMoney = 7000;
     for (int seat = 0; seat < 3; ++seat) {
         players[seat].totalScore = 55;
         players[seat].hasLeft = 1;
     }
     issueCommand("NUP11", 0);
-    EXPECT_EQ(networkActive, 0);
-    EXPECT_EQ(playerCount, 3);
+    EXPECT_EQ(matchState.networkActive, 0);
+    EXPECT_EQ(matchState.playerCount, 3);
 
     issueCommand("NUP3", 0);
-    EXPECT_EQ(playerCount, 3);
-    EXPECT_EQ(networkActive, 1);
+    EXPECT_EQ(matchState.playerCount, 3);
+    EXPECT_EQ(matchState.networkActive, 1);
     for (int seat = 0; seat < 3; ++seat) {
         EXPECT_EQ(players[seat].type, seat == 1 ? playerHuman : playerRemote);
         EXPECT_EQ(players[seat].money, 7000);
@@ -364,18 +357,18 @@ TEST_F(PlayerCommands, PlayersUpAssemblesTheSeatsAndNamesThisOne)
 TEST_F(PlayerCommands, SetUpWordsChangeNothingOnceTheMatchRuns)
 {
     players[0].ship = ship;
-    gameState = gameMatch;
-    randomState = 1234;
-    rounds = 3;
+    matchState.gameState = gameMatch;
+    matchState.randomState = 1234;
+    matchSettings.rounds = 3;
     for (const char* text : {"PLR2", "RND99", "NUP5", "TPT1000", "ROU1", "HEL1", "MON0", "INT0"})
         issueCommand(text, 0);
-    EXPECT_EQ(localPlayer, 0);
+    EXPECT_EQ(matchState.localPlayer, 0);
     EXPECT_EQ(players[2].ship, nullptr);
-    EXPECT_EQ(randomState, 1234u);
-    EXPECT_EQ(playerCount, 3);
-    EXPECT_EQ(networkActive, 0);
-    EXPECT_EQ(rounds, 3);
-    EXPECT_EQ(turnSeconds, 60);
+    EXPECT_EQ(matchState.randomState, 1234u);
+    EXPECT_EQ(matchState.playerCount, 3);
+    EXPECT_EQ(matchState.networkActive, 0);
+    EXPECT_EQ(matchSettings.rounds, 3);
+    EXPECT_EQ(matchSettings.turnSeconds, 60);
     // What a match is made of goes on as before.
     issueCommand("ANG90", 0);
     EXPECT_EQ(ship->angle, 90);
@@ -419,18 +412,18 @@ TEST_F(PlayerCommands, ASenderCommandsOnlyWhatItsSeatMay)
     for (const Case& test : cases) {
         resetCommands();
         clearQuote();
-        currentPlayer = 1;
+        matchState.currentPlayer = 1;
         players[1].type = playerRemote;  // so that his status words show a line
         ship->angle = 0;
         ship->power = 0;
-        panelState = panelIdle;
+        matchState.panelState = panelIdle;
         players[0].hasLeft = 0;
         players[1].hasLeft = 0;
         std::snprintf(players[0].name, sizeof players[0].name, "Seat0");
         std::snprintf(players[2].name, sizeof players[2].name, "Seat2");
         const int32_t chatBefore = chatLines.count;
         issueCommand(test.text, 0, test.sender);
-        const bool changed = ship->angle != 0 || ship->power != 0 || panelState != panelIdle ||
+        const bool changed = ship->angle != 0 || ship->power != 0 || matchState.panelState != panelIdle ||
                              hasQuote() || chatLines.count != chatBefore ||
                              std::strcmp(players[0].name, "Seat0") != 0 ||
                              std::strcmp(players[2].name, "Seat2") != 0 || players[0].hasLeft ||

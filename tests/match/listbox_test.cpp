@@ -9,6 +9,7 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
 
@@ -20,16 +21,16 @@ class ListBox : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetAll();
+        resetWholeGame();
         panelStrip = newShape(320, 180);
         std::memset(panelStrip->pixels, 5, 320 * 180);
         world = newShape(worldWidth, worldHeight);
         std::memset(world->pixels, 0, worldWidth * worldHeight);
         setDrawTarget(world);
-        playerCount = 2;
-        currentPlayer = 1;
-        currentShip = ships.addTail();
-        currentShip->owner = 1;
+        matchState.playerCount = 2;
+        matchState.currentPlayer = 1;
+        matchState.currentShip = ships.addTail();
+        matchState.currentShip->owner = 1;
         buildDefenseMenu();
         for (int index = 0; index < weaponCount; ++index)
             setWeapon(index, {stepFly, stepSmallExplosion});
@@ -40,18 +41,7 @@ protected:
         panelStrip = nullptr;
         freeShape(world);
         world = nullptr;
-        resetAll();
-    }
-
-    static void resetAll()
-    {
-        resetMatchRecords();
-        resetListBox();
-        resetCommands();
-        resetDrawing();
-        panelState = panelIdle;
-        listMode = listWeapons;
-        panelShown = 0;
+        resetWholeGame();
     }
 
     // Weapon index of seat 1 with one row of steps; its price is worked out as a load does.
@@ -75,20 +65,20 @@ TEST_F(ListBox, ExactlyOneWeaponRowIsHighlightedForEveryScroll)
         int32_t weapon;
     };
     const Case cases[] = {{0, 0}, {7, 0}, {8, 1}, {21, 1}, {22, 2}, {686, 49}, {680, 49}, {679, 48}};
-    listMode = listWeapons;
+    panelInput.listMode = listWeapons;
     for (const Case& c : cases) {
-        weaponScroll[1] = c.scroll;
-        highlightedWeapon = -1;
+        panelInput.weaponScroll[1] = c.scroll;
+        panelInput.highlightedWeapon = -1;
         EXPECT_EQ(drawListBox(0), nullptr);
-        EXPECT_EQ(highlightedWeapon, c.weapon) << "scroll " << c.scroll;
+        EXPECT_EQ(panelInput.highlightedWeapon, c.weapon) << "scroll " << c.scroll;
     }
     // Drawing is no choice: the weapon of the shot changes only with a purchase.
-    EXPECT_EQ(selectedWeapon, 0);
+    EXPECT_EQ(matchState.selectedWeapon, 0);
 }
 
 TEST_F(ListBox, DefenseRowsAndTheirHighlight)
 {
-    listMode = listDefenses;
+    panelInput.listMode = listDefenses;
     struct Case {
         int32_t scroll;
         int32_t kind;
@@ -96,7 +86,7 @@ TEST_F(ListBox, DefenseRowsAndTheirHighlight)
     const Case cases[] = {{0, defenseRepel}, {7, defenseRepel}, {8, defenseBounce},
                           {30, defenseShield}, {68, defenseKeep}, {70, defenseKeep}};
     for (const Case& c : cases) {
-        defenseScroll[1] = c.scroll;
+        panelInput.defenseScroll[1] = c.scroll;
         DefenseRow* row = drawListBox(0);
         ASSERT_NE(row, nullptr) << "scroll " << c.scroll;
         EXPECT_EQ(row->type, c.kind) << "scroll " << c.scroll;
@@ -115,22 +105,22 @@ TEST_F(ListBox, DefenseRowsAndTheirHighlight)
 
 TEST_F(ListBox, PowerBarLightsABarPerFourPerCent)
 {
-    listMode = listPower;
+    panelInput.listMode = listPower;
     auto litBars = [&] {
         int lit = 0;
         for (int i = 1; i < 25; ++i)  // bar 0 has no height
             lit += stripPixel(8 * i + 96, 160) != boxColour;
         return lit + 1;
     };
-    currentShip->power = 359;
+    matchState.currentShip->power = 359;
     drawListBox(0);
     EXPECT_EQ(litBars(), 25);
     EXPECT_EQ(stripPixel(8 * 24 + 96, 160), 27);
     EXPECT_EQ(stripPixel(8 * 1 + 96, 160), 33);
-    currentShip->power = 180;  // 50 per cent: bars up to b = 100
+    matchState.currentShip->power = 180;  // 50 per cent: bars up to b = 100
     drawListBox(0);
     EXPECT_EQ(litBars(), 13);
-    currentShip->power = 0;
+    matchState.currentShip->power = 0;
     drawListBox(0);
     EXPECT_EQ(litBars(), 1);
     // Nothing is drawn outside the box.
@@ -141,13 +131,13 @@ TEST_F(ListBox, PowerBarLightsABarPerFourPerCent)
 
 TEST_F(ListBox, CopyToViewShowsTheBoxAtThePanelForOneFrame)
 {
-    listMode = listPower;
-    currentShip->power = 359;
-    panelX = 320;
-    panelY = 500;
+    panelInput.listMode = listPower;
+    matchState.currentShip->power = 359;
+    panelInput.x = 320;
+    panelInput.y = 500;
     drawListBox(1);
     EXPECT_EQ(world->pixels[(500 + 47) * worldWidth + 320 + 94], 0);  // no panel, no copy
-    panelShown = 1;
+    panelInput.shown = 1;
     drawListBox(1);
     for (int y = 0; y < 115; ++y)
         for (int x = 0; x < 207; x += 13)
@@ -164,8 +154,8 @@ TEST_F(ListBox, CopyToViewShowsTheBoxAtThePanelForOneFrame)
     };
     const Case cases[] = {{-200, -100, 0, 0}, {1100, 900, 1279, 959}, {-5000, 5000, 0, 0}};
     for (const Case& c : cases) {
-        panelX = c.panelX;
-        panelY = c.panelY;
+        panelInput.x = c.panelX;
+        panelInput.y = c.panelY;
         drawListBox(1);
         int stripX = c.worldX - c.panelX;
         int stripY = c.worldY - c.panelY;
@@ -183,15 +173,15 @@ TEST_F(ListBox, AWeaponCostingExactlyTheMoneyCanBeBoughtOneCentMoreCannot)
     players[1].money = 29;
     EXPECT_FALSE(buyWeapon(3, 0));
     EXPECT_EQ(players[1].money, 29);
-    EXPECT_EQ(selectedWeapon, 0);
+    EXPECT_EQ(matchState.selectedWeapon, 0);
 
     players[1].money = 30;
-    panelState = panelList;
+    matchState.panelState = panelList;
     EXPECT_TRUE(buyWeapon(3, 0));
     EXPECT_EQ(players[1].money, 0);
-    EXPECT_EQ(panelState, panelIdle);
+    EXPECT_EQ(matchState.panelState, panelIdle);
     // The weapon travels as its WPD and the shot fires it from the spare slot.
-    EXPECT_EQ(selectedWeapon, remoteWeaponIndex);
+    EXPECT_EQ(matchState.selectedWeapon, remoteWeaponIndex);
     EXPECT_EQ(std::memcmp(weaponEntry(1, remoteWeaponIndex)->rows, weaponEntry(1, 3)->rows,
                           sizeof WeaponEntry::rows),
               0);
@@ -204,36 +194,36 @@ TEST_F(ListBox, ASecondChoiceInATurnCostsOnlyItsOwnPrice)
     setWeapon(5, {stepFly, stepMassiveExplosion}); // 60
     players[1].money = 1000;
     // The first choice pays back nothing, whatever weapon 0 costs: nothing was paid yet.
-    ASSERT_TRUE(buyWeapon(4, selectedWeapon));
+    ASSERT_TRUE(buyWeapon(4, matchState.selectedWeapon));
     EXPECT_EQ(players[1].money, 970);
-    ASSERT_TRUE(buyWeapon(5, selectedWeapon));
+    ASSERT_TRUE(buyWeapon(5, matchState.selectedWeapon));
     EXPECT_EQ(players[1].money, 940);
-    ASSERT_TRUE(buyWeapon(4, selectedWeapon));
+    ASSERT_TRUE(buyWeapon(4, matchState.selectedWeapon));
     EXPECT_EQ(players[1].money, 970);
-    EXPECT_FALSE(buyWeapon(weaponCount, selectedWeapon));
-    EXPECT_FALSE(buyWeapon(-1, selectedWeapon));
+    EXPECT_FALSE(buyWeapon(weaponCount, matchState.selectedWeapon));
+    EXPECT_FALSE(buyWeapon(-1, matchState.selectedWeapon));
 }
 
 TEST_F(ListBox, ADefenseNeedsMoreMoneyThanItsPriceAndCancelIsAlwaysTaken)
 {
-    listMode = listDefenses;
+    panelInput.listMode = listDefenses;
     const DefenseRow* shield = defenseMenu.head->next->next;
     ASSERT_EQ(shield->type, defenseShield);
     players[1].money = 40;
-    panelState = panelList;
+    matchState.panelState = panelList;
     EXPECT_FALSE(chooseDefense(shield, 68));
-    EXPECT_EQ(panelState, panelList);
+    EXPECT_EQ(matchState.panelState, panelList);
     players[1].money = 41;
     EXPECT_TRUE(chooseDefense(shield, 68));
-    EXPECT_EQ(panelState, panelIdle);
+    EXPECT_EQ(matchState.panelState, panelIdle);
 
     // Cancel with no money at all, and the menu goes back to where this visit found it.
     players[1].money = 0;
-    panelState = panelList;
-    defenseScroll[1] = 70;
+    matchState.panelState = panelList;
+    panelInput.defenseScroll[1] = 70;
     EXPECT_TRUE(chooseDefense(defenseMenu.tail, 30));
-    EXPECT_EQ(defenseScroll[1], 30);
-    EXPECT_EQ(panelState, panelIdle);
+    EXPECT_EQ(panelInput.defenseScroll[1], 30);
+    EXPECT_EQ(matchState.panelState, panelIdle);
     EXPECT_FALSE(chooseDefense(nullptr, 30));
 }
 

@@ -9,6 +9,7 @@
 #include "game/match/matchlocal.h"
 #include "game/base/matchdata.h"
 #include "game/base/pump.h"
+#include "game/shell/wholegame.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 
@@ -23,39 +24,29 @@ protected:
     void SetUp() override
     {
         setHeadlessMode(true);  // the virtual clock: waits of the match cost nothing
-        resetClock();
-        resetPump();
-        resetMatchRecords();
-        resetMatchState();
+        resetWholeGame();
         fillTrigTables();
         world = newShape(worldWidth, worldHeight);
         std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
         setDrawTarget(world);
         gamePalette = static_cast<uint8_t*>(std::calloc(768, 1));
         menuPalette = static_cast<uint8_t*>(std::calloc(768, 1));
-        roundState = roundTurn;
-        gameState = gameMatch;
+        matchState.roundState = roundTurn;
+        matchState.gameState = gameMatch;
     }
 
     void TearDown() override
     {
-        resetMatchRecords();
-        resetMatchState();
         freeShape(world);
         world = nullptr;
-        setDrawTarget(nullptr);
-        std::free(gamePalette);
-        std::free(menuPalette);
-        gamePalette = nullptr;
-        menuPalette = nullptr;
-        resetPump();
+        resetWholeGame();  // the palettes go with the display's
         setHeadlessMode(false);
     }
 
     // Seats of local humans; a seat not in the game gets no ship.
     void fillSeats(int32_t count, uint32_t outOfGame = 0, uint32_t withoutShip = 0)
     {
-        playerCount = count;
+        matchState.playerCount = count;
         for (int32_t seat = 0; seat < count; ++seat) {
             PlayerRecord& player = players[seat];
             std::snprintf(player.name, sizeof player.name, "P%d", seat);
@@ -80,7 +71,7 @@ protected:
         ship->pendingDamage = pending;
         players[seat].ship = ship;
         players[seat].shipAlive = 1;
-        ++shipsAlive;
+        ++matchState.shipsAlive;
         return ship;
     }
 };

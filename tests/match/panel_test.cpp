@@ -42,9 +42,9 @@ protected:
         panelStrip = newShape(320, 185);
         std::memset(panelStrip->pixels, 90, 320 * 185);
         fillSeats(2);
-        currentPlayer = 0;
-        currentShip = players[0].ship;
-        panelShown = 1;
+        matchState.currentPlayer = 0;
+        matchState.currentShip = players[0].ship;
+        panelInput.shown = 1;
     }
 
     void TearDown() override
@@ -96,18 +96,18 @@ TEST_F(MatchPanel, TheFirstButtonUnderTheMouseWinsWhereverTheStripSits)
         {"outside, strip at the top", 800, 480, 600, 400, 9},
     };
     for (const Case& c : cases) {
-        currentShip->x = 1200;
-        currentShip->y = c.shipY;
-        scrollY = c.scrollTop;
+        matchState.currentShip->x = 1200;
+        matchState.currentShip->y = c.shipY;
+        worldView.scrollY = c.scrollTop;
         EXPECT_EQ(buttonNumberAt(c.x, c.y), c.button) << c.where;
     }
 }
 
 TEST_F(MatchPanel, TheAngleHandleSitsOnTheShip)
 {
-    currentShip->x = 200;
-    currentShip->y = 150;
-    currentShip->angle = 90;  // straight down: the handle 30 pixels below the centre
+    matchState.currentShip->x = 200;
+    matchState.currentShip->y = 150;
+    matchState.currentShip->angle = 90;  // straight down: the handle 30 pixels below the centre
     EXPECT_EQ(buttonNumberAt(200, 180), 8);
     EXPECT_EQ(buttonNumberAt(200, 190), 9);
     int32_t x = 0;
@@ -119,21 +119,21 @@ TEST_F(MatchPanel, TheAngleHandleSitsOnTheShip)
 
 TEST_F(MatchPanel, TheStripSlidesExactlyToItsPlaceAndOut)
 {
-    panelShown = 0;
-    currentShip->y = 400;
+    panelInput.shown = 0;
+    matchState.currentShip->y = 400;
     showPanel();
-    EXPECT_EQ(panelShown, 1);
-    EXPECT_EQ(panelX, 320);
-    EXPECT_EQ(panelY, 480 - 185);
+    EXPECT_EQ(panelInput.shown, 1);
+    EXPECT_EQ(panelInput.x, 320);
+    EXPECT_EQ(panelInput.y, 480 - 185);
     hidePanel();
-    EXPECT_EQ(panelShown, 0);
-    EXPECT_EQ(panelY, 480) << "wholly out of the view";
+    EXPECT_EQ(panelInput.shown, 0);
+    EXPECT_EQ(panelInput.y, 480) << "wholly out of the view";
 
-    currentShip->y = 900;
-    scrollY = 480;
+    matchState.currentShip->y = 900;
+    worldView.scrollY = 480;
     showPanel();
-    EXPECT_EQ(panelX, 0);
-    EXPECT_EQ(panelY, 480);
+    EXPECT_EQ(panelInput.x, 0);
+    EXPECT_EQ(panelInput.y, 480);
 }
 
 TEST_F(MatchPanel, TheListButtonFollowsTheListInUse)
@@ -158,9 +158,9 @@ protected:
         std::string error;
         ASSERT_TRUE(loadInputScript(path.c_str(), &error)) << error;
         // The strip is up, as the idle panel leaves it for the lists and dials.
-        panelShown = 1;
-        turnDeadline = elapsedMs() + 1000000;
-        panelState = firstState;
+        panelInput.shown = 1;
+        matchState.turnDeadline = elapsedMs() + 1000000;
+        matchState.panelState = firstState;
         runTurnPanel();
     }
 
@@ -171,26 +171,26 @@ TEST_F(MatchPanelTurn, PowerFollowsTheSidewaysMovementItsHintNames)
 {
     EXPECT_NE(std::string(loadText(textPowerHint)).find("LEFT AND RIGHT TO ADJUST THE POWER"),
               std::string::npos);
-    currentShip->power = 200;
+    matchState.currentShip->power = 200;
     play("wait power\nmove 320 390\nwait frames 2\nclick\nwait idle\n", panelPower);
-    EXPECT_EQ(currentShip->power, 200) << "150 pixels up and down change nothing";
-    roundState = roundTurn;
+    EXPECT_EQ(matchState.currentShip->power, 200) << "150 pixels up and down change nothing";
+    matchState.roundState = roundTurn;
     play("wait power\nmove 350 240\nwait frames 2\nkey up\nwait frames 2\nkey left\n"
          "wait frames 2\nclick\nwait idle\n",
          panelPower);
     // 30 pixels right make 230, which shows 64 per cent; the keys move the number shown, as
     // the hint says: Up to 74, Left to 73, the least power that shows it.
-    EXPECT_EQ(shownPower(currentShip->power), 73);
-    EXPECT_EQ(currentShip->power, 263);
+    EXPECT_EQ(shownPower(matchState.currentShip->power), 73);
+    EXPECT_EQ(matchState.currentShip->power, 263);
 }
 
 TEST_F(MatchPanelTurn, TheAngleKeysTurnTheDialAsTheMouseAndTheNumberShownDo)
 {
-    currentShip->angle = 100;
+    matchState.currentShip->angle = 100;
     // Right turns as the mouse moving right does; Up raises the angle shown by 10.
     play("wait angle\nkey right\nwait frames 2\nkey up\nwait frames 2\nclick\nwait idle\n",
          panelAngle);
-    EXPECT_EQ(currentShip->angle, 100 + 1 - 10);
+    EXPECT_EQ(matchState.currentShip->angle, 100 + 1 - 10);
 }
 
 TEST_F(MatchPanelTurn, TheKeysScrollTheWeaponListAndReturnBuysTheHighlightedOne)
@@ -205,17 +205,17 @@ TEST_F(MatchPanelTurn, TheKeysScrollTheWeaponListAndReturnBuysTheHighlightedOne)
          "wait frames 2\nkey pagedown\nwait frames 2\nkey pageup\nwait frames 2\nkey up\n"
          "wait frames 2\nkey return\nwait idle\n",
          panelSelectWeaponList);
-    EXPECT_EQ(listedWeapon(0, selectedWeapon), 2);
+    EXPECT_EQ(listedWeapon(0, matchState.selectedWeapon), 2);
     EXPECT_EQ(players[0].money, 1000 - 20);
     EXPECT_NE(std::string(panelScroller.text).find("Loaded: ^8"), std::string::npos)
         << "the idle panel names the loaded weapon";
 
     // End and Home stop at the list's ends.
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     play("wait weapons\nkey end\nwait frames 2\nkey down\nwait frames 2\nkey return\n"
          "wait idle\n",
          panelSelectWeaponList);
-    EXPECT_EQ(listedWeapon(0, selectedWeapon), weaponCount - 1);
+    EXPECT_EQ(listedWeapon(0, matchState.selectedWeapon), weaponCount - 1);
 }
 
 TEST_F(MatchPanelTurn, TheDialAndTheStatusLineShowOneAngleAndOnePower)
@@ -233,17 +233,17 @@ TEST_F(MatchPanelTurn, TheDialAndTheStatusLineShowOneAngleAndOnePower)
         {90, 180, "^2Angle: ^8270", "Ship Angle: ^8270 ", "^2Power: ^850", "Ship Power: ^850 "},
     };
     for (const Case& c : cases) {
-        currentShip->angle = c.angle;
-        currentShip->power = c.power;
+        matchState.currentShip->angle = c.angle;
+        matchState.currentShip->power = c.power;
         play("wait idle\n", panelIdle);
         const std::string status = panelScroller.text;
         EXPECT_NE(status.find(c.statusAngle), std::string::npos) << status;
         EXPECT_NE(status.find(c.statusPower), std::string::npos) << status;
-        listMode = listAngle;
+        panelInput.listMode = listAngle;
         EXPECT_STREQ(listBoxTitle(), c.dialAngle);
-        listMode = listPower;
+        panelInput.listMode = listPower;
         EXPECT_STREQ(listBoxTitle(), c.dialPower);
-        roundState = roundTurn;
+        matchState.roundState = roundTurn;
     }
 }
 
@@ -252,7 +252,7 @@ TEST_F(MatchPanelTurn, TheNextPersonsPointerDoesNotRestOnTheLastOnesButton)
     int32_t fireX = 0;
     int32_t fireY = 0;
     const PanelButton* fire = panelButtons.head->next->next->next->next->next;
-    currentShip->y = 400;
+    matchState.currentShip->y = 400;
     buttonCentre(fire, &fireX, &fireY);
 
     // The same person again finds the pointer where he left it.
@@ -260,16 +260,16 @@ TEST_F(MatchPanelTurn, TheNextPersonsPointerDoesNotRestOnTheLastOnesButton)
     placeIdleMouse(fireX, fireY);
     handOverTo(0);
     play("wait idle\n", panelIdle);
-    EXPECT_EQ(buttonAt(mouseX, mouseY), fire);
+    EXPECT_EQ(buttonAt(gameInput.mouseX, gameInput.mouseY), fire);
 
     // The next person's starts on the field, off every button of the strip.
-    roundState = roundTurn;
-    currentPlayer = 1;
-    currentShip = players[1].ship;
-    currentShip->y = 400;
+    matchState.roundState = roundTurn;
+    matchState.currentPlayer = 1;
+    matchState.currentShip = players[1].ship;
+    matchState.currentShip->y = 400;
     handOverTo(1);
     play("wait idle\n", panelIdle);
-    const PanelButton* hit = buttonAt(mouseX, mouseY);
+    const PanelButton* hit = buttonAt(gameInput.mouseX, gameInput.mouseY);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->hitKind, hitOutside);
 }
@@ -296,7 +296,7 @@ protected:
 TEST_F(MatchLabels, NameLabelsStayInsideTheFieldAndClearOfEachOther)
 {
     resetMatchRecords();
-    currentShip = nullptr;
+    matchState.currentShip = nullptr;
     fillSeats(6);
     const float places[6][2] = {
         {600, 400}, {606, 402}, {612, 398},  // three ships side by side
@@ -327,22 +327,22 @@ TEST_F(MatchLabels, NameLabelsStayInsideTheFieldAndClearOfEachOther)
 TEST_F(MatchLabels, AStripButtonsNameStandsOffTheStrip)
 {
     for (const float shipY : {400.0f, 900.0f}) {  // the strip at the bottom, then at the top
-        currentShip->y = shipY;
-        scrollY = shipY > 768 ? 480 : 0;
+        matchState.currentShip->y = shipY;
+        worldView.scrollY = shipY > 768 ? 480 : 0;
         for (int32_t number : {1, 2, 4, 6, 7}) {
             int32_t x = 0;
             int32_t y = 0;
             buttonCentre(button(number), &x, &y);
-            mouseX = x;
-            mouseY = y;
+            gameInput.mouseX = x;
+            gameInput.mouseY = y;
             int32_t labelX = 0;
             int32_t labelY = 0;
             hoverLabelPlace(button(number), &labelX, &labelY);
             const int32_t height = glyphHeight(&textFonts[0]);
-            const bool clearOfStrip = labelY + height < panelY || labelY > panelY + 185;
+            const bool clearOfStrip = labelY + height < panelInput.y || labelY > panelInput.y + 185;
             EXPECT_TRUE(clearOfStrip) << "button " << number << " at y " << labelY;
-            EXPECT_GE(labelY, scrollY) << "inside the view";
-            EXPECT_LE(labelY + height, scrollY + 480);
+            EXPECT_GE(labelY, worldView.scrollY) << "inside the view";
+            EXPECT_LE(labelY + height, worldView.scrollY + 480);
         }
     }
 }
@@ -351,12 +351,12 @@ TEST_F(MatchLabels, TheDefensePromptLeavesTheShipAndItsArrowsFree)
 {
     const int32_t height = glyphHeight(&textFonts[0]);
     for (const float shipY : {240.0f, 10.0f}) {  // mid-view, then at the view's top edge
-        currentShip->y = shipY;
-        scrollY = 0;
+        matchState.currentShip->y = shipY;
+        worldView.scrollY = 0;
         const int32_t top = defensePromptTop();
         const bool clear = top + height < shipY - 20 || top > shipY + 20;
         EXPECT_TRUE(clear) << "ship at " << shipY << ", prompt at " << top;
-        EXPECT_GE(top, scrollY);
+        EXPECT_GE(top, worldView.scrollY);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "platform/paths.h"
 
 namespace {
@@ -17,8 +18,7 @@ class Quotes : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetMatchRecords();
-        resetQuotes();
+        resetWholeGame();
         setenv("SKYBURNS_DATA", scratch.path().c_str(), 1);
         resetPaths();
     }
@@ -26,8 +26,7 @@ protected:
     {
         setenv("SKYBURNS_DATA", SB_DATA_DIR, 1);
         resetPaths();
-        resetQuotes();
-        resetMatchRecords();
+        resetWholeGame();
     }
 
     static std::vector<std::string> texts(const ObjectList<MessageLine>& list)
@@ -65,9 +64,9 @@ TEST_F(Quotes, MissingOrEmptyFilesGiveEmptyTexts)
     EXPECT_NE(said.find("Couldn't open death.cfg"), std::string::npos);
     EXPECT_STREQ(shotQuote(), "");
     players[2].inGame = 1;
-    randomState = 99;
+    matchState.randomState = 99;
     EXPECT_STREQ(deathMessage(2), "");
-    EXPECT_EQ(randomState, 99u);
+    EXPECT_EQ(matchState.randomState, 99u);
     EXPECT_STREQ(deathMessage(-1), "");
     EXPECT_STREQ(deathMessage(maxPlayers), "");
 
@@ -94,15 +93,15 @@ TEST_F(Quotes, DeathLinesFollowTheMatchGeneratorAndLeaversAreNamed)
     for (const char* line : {"zero", "one", "two", "three", "four"})
         addDeathLine(line);
     players[3].inGame = 1;
-    randomState = 1;  // the next draws of 5 are 212 % 5 and 42623 % 5, as every machine draws
+    matchState.randomState = 1;  // the next draws of 5 are 212 % 5 and 42623 % 5, as every machine draws
     EXPECT_STREQ(deathMessage(3), "two");
     EXPECT_STREQ(deathMessage(3), "three");
 
     std::snprintf(players[3].name, sizeof players[3].name, "Quitter");
     players[3].inGame = 0;
-    const uint32_t before = randomState;
+    const uint32_t before = matchState.randomState;
     EXPECT_STREQ(deathMessage(3), "Quitter ^8has left the game.");
-    EXPECT_EQ(randomState, before);
+    EXPECT_EQ(matchState.randomState, before);
     resetDeathLine();
     EXPECT_EQ(hasQuote(), 0);
 }

@@ -6,35 +6,36 @@
 
 #include "game/gfx/shape.h"
 #include "game/base/debugoutput.h"
+#include "game/shell/wholegame.h"
 
 namespace {
 
 class MatchRecords : public testing::Test {
 protected:
-    void SetUp() override { resetMatchRecords(); }
-    void TearDown() override { resetMatchRecords(); }
+    void SetUp() override { resetWholeGame(); }
+    void TearDown() override { resetWholeGame(); }
 };
 
 TEST_F(MatchRecords, GameRandomFollowsTheLinearCongruenceAndWrapsAt32Bits)
 {
-    randomState = 1;
+    matchState.randomState = 1;
     EXPECT_EQ(gameRandom(1000), 212);
     EXPECT_EQ(gameRandom(1000), 623);
     EXPECT_EQ(gameRandom(10), 4);
 
     // State x 201 + 11 wraps modulo 2^32 and the remainder is taken unsigned.
-    randomState = 0xFFFFFFFFu;
+    matchState.randomState = 0xFFFFFFFFu;
     EXPECT_EQ(gameRandom(7), 3);
-    EXPECT_EQ(randomState, 4294967106u);
+    EXPECT_EQ(matchState.randomState, 4294967106u);
     EXPECT_EQ(gameRandom(1000003), 916235);
 }
 
 TEST_F(MatchRecords, BoundOfZeroOrLessReturnsZeroAndKeepsTheState)
 {
-    randomState = 12345;
+    matchState.randomState = 12345;
     EXPECT_EQ(gameRandom(0), 0);
     EXPECT_EQ(gameRandom(-5), 0);
-    EXPECT_EQ(randomState, 12345u);
+    EXPECT_EQ(matchState.randomState, 12345u);
 }
 
 TEST_F(MatchRecords, SeedRandomGivesEqualSequencesSeedsTheRuntimeAndLogsTheSeed)
@@ -83,13 +84,13 @@ TEST_F(MatchRecords, TrigTablesAreScaledBy256AndTruncatedTowardZero)
 
 TEST_F(MatchRecords, ResetRestoresDefaultsAndFreesShipsWithTheirFrames)
 {
-    rounds = 10;
-    startingMoney = 1000;
-    turnSeconds = 60000;
-    detailLevel = 0;
-    playerCount = 4;
-    currentPlayer = -1;
-    gameState = 3;
+    matchSettings.rounds = 10;
+    matchSettings.startingMoney = 1000;
+    matchSettings.turnSeconds = 60000;
+    matchSettings.detailLevel = 0;
+    matchState.playerCount = 4;
+    matchState.currentPlayer = -1;
+    matchState.gameState = 3;
     players[2].money = 777;
     ShipNode* ship = ships.addTail();
     ship->frames[0] = newShape(4, 4);
@@ -99,18 +100,18 @@ TEST_F(MatchRecords, ResetRestoresDefaultsAndFreesShipsWithTheirFrames)
 
     resetMatchRecords();
 
-    EXPECT_EQ(rounds, 3);
-    EXPECT_EQ(startingMoney, 5000);
-    EXPECT_EQ(interestPercent, 20);
-    EXPECT_EQ(startingHealth, 100);
-    EXPECT_EQ(turnSeconds, 60);
-    EXPECT_EQ(soundOn, 1);
-    EXPECT_EQ(musicOn, 1);
-    EXPECT_EQ(fullScreen, 0);
-    EXPECT_EQ(detailLevel, 3);
-    EXPECT_EQ(playerCount, 0);
-    EXPECT_EQ(currentPlayer, 0);
-    EXPECT_EQ(gameState, 0);
+    EXPECT_EQ(matchSettings.rounds, 3);
+    EXPECT_EQ(matchSettings.startingMoney, 5000);
+    EXPECT_EQ(matchSettings.interestPercent, 20);
+    EXPECT_EQ(matchSettings.startingHealth, 100);
+    EXPECT_EQ(matchSettings.turnSeconds, 60);
+    EXPECT_EQ(matchSettings.soundOn, 1);
+    EXPECT_EQ(matchSettings.musicOn, 1);
+    EXPECT_EQ(matchSettings.fullScreen, 0);
+    EXPECT_EQ(matchSettings.detailLevel, 3);
+    EXPECT_EQ(matchState.playerCount, 0);
+    EXPECT_EQ(matchState.currentPlayer, 0);
+    EXPECT_EQ(matchState.gameState, 0);
     EXPECT_EQ(players[2].money, 0);
     EXPECT_EQ(ships.current, nullptr);
     EXPECT_EQ(shipScan.current, nullptr);

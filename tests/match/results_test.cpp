@@ -7,13 +7,14 @@
 
 #include "game/match/matchlocal.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 
 namespace {
 
 class Results : public testing::Test {
 protected:
-    void SetUp() override { resetMatchRecords(); }
-    void TearDown() override { resetMatchRecords(); }
+    void SetUp() override { resetWholeGame(); }
+    void TearDown() override { resetWholeGame(); }
 
     static void seat(int index, const char* name, int32_t roundPoints, int32_t totalPoints,
                      int32_t type = playerHuman)
@@ -24,7 +25,7 @@ protected:
         player.totalScore = totalPoints;
         player.type = type;
         player.inGame = 1;
-        playerCount = index + 1 > playerCount ? index + 1 : playerCount;
+        matchState.playerCount = index + 1 > matchState.playerCount ? index + 1 : matchState.playerCount;
     }
 
     // tallyResults, then the lines the screen shows.
@@ -52,7 +53,7 @@ TEST_F(Results, HeaderFirstThenRoundPointsWithTiesInStandingsOrder)
     seat(1, "^2Bob", 80, 300);
     seat(2, "Cid", 50, 300);
     seat(3, "Dee", 80, 100);
-    rounds = 3;
+    matchSettings.rounds = 3;
     EXPECT_EQ(shownLines(), (std::vector<std::string>{
                                 "ROUND 1 RESULTS",
                                 "Bob              80",
@@ -65,7 +66,7 @@ TEST_F(Results, HeaderFirstThenRoundPointsWithTiesInStandingsOrder)
                                 "3 Ann: 100",
                                 "4 Dee: 100",
                             }));
-    EXPECT_EQ(roundsPlayed, 1);
+    EXPECT_EQ(matchState.roundsPlayed, 1);
     EXPECT_EQ(shownLines()[0], "ROUND 2 RESULTS");
     EXPECT_EQ(shownLines()[5], "FINAL STANDINGS:");
 }
@@ -75,7 +76,7 @@ TEST_F(Results, OneRoundMatchShowsFinalStandingsAndLongNamesRunOn)
     const std::string longName(30, 'L');
     seat(0, longName.c_str(), 7, 7);
     seat(1, "Eve", 0, 0);
-    rounds = 1;
+    matchSettings.rounds = 1;
     std::vector<std::string> lines = shownLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[1], longName + "7");
@@ -116,7 +117,7 @@ TEST_F(Results, InterestIsTruncatedAndPaidToHumansOnly)
     }
     // A seat that left the game is still a human and still earns.
     players[1].inGame = 0;
-    interestPercent = 20;
+    matchSettings.interestPercent = 20;
     tallyResults();
     index = 0;
     for (const Case& c : cases)

@@ -29,21 +29,21 @@ TEST_F(MatchTurns, TheFirstTurnGoesToTheNextTakingPartSeatAfterThePick)
         resetMatchRecords();
         resetMatchState();
         fillTrigTables();
-        roundState = roundTurn;
+        matchState.roundState = roundTurn;
         fillSeats(4, c.outOfGame, c.withoutShip);
-        currentPlayer = c.picked;
+        matchState.currentPlayer = c.picked;
         enterTurn();
-        EXPECT_EQ(currentPlayer, c.mover) << "picked " << c.picked;
-        EXPECT_EQ(currentShip, players[c.mover].ship) << "picked " << c.picked;
-        EXPECT_EQ(panelState, panelCentre);
-        EXPECT_NE(turnDeadline, 0u) << "a local human may act";
+        EXPECT_EQ(matchState.currentPlayer, c.mover) << "picked " << c.picked;
+        EXPECT_EQ(matchState.currentShip, players[c.mover].ship) << "picked " << c.picked;
+        EXPECT_EQ(matchState.panelState, panelCentre);
+        EXPECT_NE(matchState.turnDeadline, 0u) << "a local human may act";
     }
 }
 
 TEST_F(MatchTurns, TwoDeathsFromOneShotEachPayTheShipsThatOutliveThem)
 {
     fillSeats(1);  // seat 0 fired
-    playerCount = 4;
+    matchState.playerCount = 4;
     for (int32_t seat = 1; seat < 4; ++seat) {
         std::snprintf(players[seat].name, sizeof players[seat].name, "P%d", seat);
         players[seat].inGame = 1;
@@ -51,32 +51,32 @@ TEST_F(MatchTurns, TwoDeathsFromOneShotEachPayTheShipsThatOutliveThem)
     addShip(1, 10, 10);
     addShip(2, 5, 30);   // dies too: no bonus for the first death
     addShip(3, 100, 3);  // outlives both
-    currentPlayer = 0;
+    matchState.currentPlayer = 0;
 
     // The first death takes the turn straight to a resolution of its own.
     enterTurn();
     EXPECT_EQ(players[1].shipAlive, 0);
-    EXPECT_EQ(shipsAlive, 3);
-    EXPECT_EQ(currentPlayer, 0) << "the turn does not pass";
-    EXPECT_EQ(panelState, panelFire);
-    EXPECT_EQ(autoResolve, 1);
+    EXPECT_EQ(matchState.shipsAlive, 3);
+    EXPECT_EQ(matchState.currentPlayer, 0) << "the turn does not pass";
+    EXPECT_EQ(matchState.panelState, panelFire);
+    EXPECT_EQ(turnEntry.autoResolve, 1);
     runTurnPanel();
-    EXPECT_EQ(roundState, roundResolve);
-    EXPECT_EQ(autoResolve, 0) << "the resolution is owed once";
+    EXPECT_EQ(matchState.roundState, roundResolve);
+    EXPECT_EQ(turnEntry.autoResolve, 0) << "the resolution is owed once";
 
     // The second ship's damage comes off before any turn passes.
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     enterTurn();
     EXPECT_EQ(players[2].shipAlive, 0);
-    EXPECT_EQ(shipsAlive, 2);
-    EXPECT_EQ(currentPlayer, 0);
+    EXPECT_EQ(matchState.shipsAlive, 2);
+    EXPECT_EQ(matchState.currentPlayer, 0);
 
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     runTurnPanel();
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     enterTurn();
     EXPECT_EQ(players[3].ship->health, 97);
-    EXPECT_EQ(currentPlayer, 3) << "then the turn passes over the dead seats";
+    EXPECT_EQ(matchState.currentPlayer, 3) << "then the turn passes over the dead seats";
 
     const int32_t expected[] = {100, 0, 0, 100};
     for (int32_t seat = 0; seat < 4; ++seat) {
@@ -85,18 +85,18 @@ TEST_F(MatchTurns, TwoDeathsFromOneShotEachPayTheShipsThatOutliveThem)
     }
     EXPECT_EQ(ships.count, 2);
     EXPECT_EQ(shipScan.count, 2) << "the scan header follows the list";
-    EXPECT_EQ(currentShip, players[3].ship);
+    EXPECT_EQ(matchState.currentShip, players[3].ship);
 }
 
 TEST_F(MatchTurns, AShipThatKillsItselfLeavesALiveCurrentShip)
 {
     fillSeats(3);
     ships.head->pendingDamage = 100;  // seat 0 fired at itself
-    currentPlayer = 0;
+    matchState.currentPlayer = 0;
     enterTurn();
     EXPECT_EQ(players[0].shipAlive, 0);
-    ASSERT_NE(currentShip, nullptr);
-    EXPECT_NE(currentShip->owner, 0);
+    ASSERT_NE(matchState.currentShip, nullptr);
+    EXPECT_NE(matchState.currentShip->owner, 0);
     EXPECT_EQ(players[0].ship, nullptr);
 }
 
@@ -105,20 +105,20 @@ TEST_F(MatchTurns, APlayerWhoLeftIsTakenOutWhenHisTurnComes)
     fillSeats(3);
     players[1].type = playerRemote;
     players[1].hasLeft = 1;
-    currentPlayer = 0;
+    matchState.currentPlayer = 0;
     enterTurn();
-    EXPECT_EQ(currentPlayer, 1);
+    EXPECT_EQ(matchState.currentPlayer, 1);
     EXPECT_EQ(players[1].inGame, 0);
-    EXPECT_EQ(panelState, panelFire) << "his ship's end is resolved at once";
-    EXPECT_EQ(autoResolve, 1);
-    EXPECT_EQ(turnDeadline, 0u) << "nobody here may act for him";
+    EXPECT_EQ(matchState.panelState, panelFire) << "his ship's end is resolved at once";
+    EXPECT_EQ(turnEntry.autoResolve, 1);
+    EXPECT_EQ(matchState.turnDeadline, 0u) << "nobody here may act for him";
 
     runTurnPanel();
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     enterTurn();
     EXPECT_EQ(players[1].shipAlive, 0);
-    EXPECT_EQ(shipsAlive, 2);
-    EXPECT_EQ(currentPlayer, 1) << "the death does not pass the turn";
+    EXPECT_EQ(matchState.shipsAlive, 2);
+    EXPECT_EQ(matchState.currentPlayer, 1) << "the death does not pass the turn";
 }
 
 class MatchTyping : public MatchTurns {
@@ -127,11 +127,11 @@ protected:
     void SetUp() override
     {
         MatchTurns::SetUp();
-        networkActive = 1;
+        matchState.networkActive = 1;
     }
     void TearDown() override
     {
-        resetNetwork();
+        resetWholeGame();
         MatchTurns::TearDown();
     }
 
@@ -148,41 +148,41 @@ TEST_F(MatchTyping, TheNameAndTheChatLineStopAt67VisibleCharacters)
     fillSeats(2);
     std::strcpy(players[0].name, "^2Ann");  // three visible characters
     typeText(std::string(70, 'x'));
-    EXPECT_EQ(std::strlen(chatInput), 64u);
+    EXPECT_EQ(std::strlen(panelInput.chatInput), 64u);
 
     // Full, yet backspace, return and escape still work.
     injectCharacter(keyBackspace);
     typeText("y");
-    EXPECT_EQ(std::strlen(chatInput), 64u) << "one out, one in";
+    EXPECT_EQ(std::strlen(panelInput.chatInput), 64u) << "one out, one in";
     typeText("\r");
-    EXPECT_EQ(chatInput[0], '\0');
+    EXPECT_EQ(panelInput.chatInput[0], '\0');
 }
 
 TEST_F(MatchTyping, CaretsCannotTypePastTheLine)
 {
     fillSeats(2);
     typeText(std::string(600, '^'));
-    EXPECT_EQ(std::strlen(chatInput), sizeof chatInput - 1);
+    EXPECT_EQ(std::strlen(panelInput.chatInput), sizeof panelInput.chatInput - 1);
 }
 
 TEST_F(MatchTyping, ALocalMatchHasNoChatLine)
 {
-    networkActive = 0;
+    matchState.networkActive = 0;
     fillSeats(2);
     typeText("s hello");
-    EXPECT_EQ(chatInput[0], '\0');
+    EXPECT_EQ(panelInput.chatInput[0], '\0');
 }
 
 TEST_F(MatchTyping, EscapeAsksTheQuitQuestion)
 {
-    networkActive = 0;  // a local match: the question is all that typing does there
+    matchState.networkActive = 0;  // a local match: the question is all that typing does there
     fillSeats(2);
     typeText("\x1bn");
-    EXPECT_EQ(roundState, roundTurn) << "any answer but Y plays on";
-    EXPECT_EQ(inputEnabled, 1);
+    EXPECT_EQ(matchState.roundState, roundTurn) << "any answer but Y plays on";
+    EXPECT_EQ(panelInput.inputEnabled, 1);
     typeText("\x1bY");
-    EXPECT_EQ(roundState, roundMatchEnd);
-    EXPECT_EQ(panelState, panelDisconnected);
+    EXPECT_EQ(matchState.roundState, roundMatchEnd);
+    EXPECT_EQ(matchState.panelState, panelDisconnected);
 }
 
 } // namespace

@@ -20,20 +20,15 @@ protected:
     {
         MatchFixture::SetUp();
         setenv("SKYBURNS_CONFIG", settings.path().c_str(), 1);
-        resetNetwork();
-        resetCommands();
-        resetMatchRecording();
         ASSERT_TRUE(relay.connectGame());
         fillSeats(3);
         std::snprintf(players[2].name, sizeof players[2].name, "Cid");
-        localPlayer = 0;
-        networkActive = 1;
+        matchState.localPlayer = 0;
+        matchState.networkActive = 1;
     }
     void TearDown() override
     {
-        resetNetwork();
-        resetCommands();
-        resetMatchRecording();
+        resetWholeGame();  // the records closed before their folder goes back
         restoreRunSettingsFolder();
         MatchFixture::TearDown();
     }

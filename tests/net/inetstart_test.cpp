@@ -2,7 +2,7 @@
 #include "net/netlocal.h"
 
 #include "game/base/matchdata.h"
-#include "game/shell/commandline.h"
+#include "game/shell/wholegame.h"
 #include "net/net.h"
 
 #include <QDialog>
@@ -69,19 +69,18 @@ TEST(InternetStatusDialog, TheJoinedCountComesRightAfterTheTag)
 
 TEST(InternetStart, TheLobbysSecretGoesRightBeforeTheLobbyNumber)
 {
-    resetCommandLine();
+    resetWholeGame();
     std::snprintf(players[0].name, sizeof players[0].name, "Ann");
-    std::snprintf(gameName, sizeof gameName, "01234567801234567801");
-    std::snprintf(lobbyPlayerNumber, sizeof lobbyPlayerNumber, "7");
+    std::snprintf(networkGame.gameName, sizeof networkGame.gameName, "01234567801234567801");
+    std::snprintf(networkGame.lobbyPlayerNumber, sizeof networkGame.lobbyPlayerNumber, "7");
     EXPECT_EQ(logInMessages(), (std::vector<std::string>{"PNA Ann", "MRK", "GNU01234567801234567801",
                                                          "PNU7"}))
         << "without a secret the game joins as before";
-    std::snprintf(userKey, sizeof userKey, "0123456789abcdef0123456789abcdef");
+    std::snprintf(networkGame.userKey, sizeof networkGame.userKey, "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(logInMessages(),
               (std::vector<std::string>{"PNA Ann", "MRK", "GNU01234567801234567801",
                                         "PNK0123456789abcdef0123456789abcdef", "PNU7"}));
-    resetCommandLine();
-    players[0].name[0] = '\0';
+    resetWholeGame();
 }
 
 } // namespace

@@ -22,23 +22,15 @@ protected:
     void SetUp() override
     {
         MatchFixture::SetUp();
-        resetNetwork();
-        resetCommands();
         ASSERT_TRUE(relay.connectGame());
         fillSeats(3);
         players[1].type = playerRemote;
         players[2].type = playerRemote;
         std::snprintf(players[1].name, sizeof players[1].name, "Bob");
-        localPlayer = 0;
-        currentPlayer = 0;
-        currentShip = players[0].ship;
-        networkActive = 1;
-    }
-    void TearDown() override
-    {
-        resetNetwork();
-        resetCommands();
-        MatchFixture::TearDown();
+        matchState.localPlayer = 0;
+        matchState.currentPlayer = 0;
+        matchState.currentShip = players[0].ship;
+        matchState.networkActive = 1;
     }
 
     // Polls as the frame ticks would until count commands wait (or a while has passed).
@@ -55,24 +47,24 @@ protected:
 
 TEST_F(NetworkProtocol, ACommandMadeHereGoesToTheRelayAndIsAppliedOnlyWhenItComesBack)
 {
-    currentShip->angle = 10;
+    matchState.currentShip->angle = 10;
     issueCommand("ANG90", 1);
     issueCommand("NUL0", 1);
     issueCommand("FIR0", 1);
     EXPECT_EQ(relay.received(), (std::vector<std::string>{"ANG90", "FIR0"}))
         << "NUL is never sent";
-    EXPECT_EQ(currentShip->angle, 10);
-    EXPECT_EQ(panelState, panelIdle);
+    EXPECT_EQ(matchState.currentShip->angle, 10);
+    EXPECT_EQ(matchState.panelState, panelIdle);
 
     relay.send({"ANG90"});
     pollUntilQueued(1);
-    EXPECT_EQ(currentShip->angle, 10) << "queued, not applied, by the poll";
+    EXPECT_EQ(matchState.currentShip->angle, 10) << "queued, not applied, by the poll";
     EXPECT_TRUE(applyNextCommand());
-    EXPECT_EQ(currentShip->angle, 90);
+    EXPECT_EQ(matchState.currentShip->angle, 90);
 
-    networkActive = 0;
+    matchState.networkActive = 0;
     issueCommand("ANG45", 1);
-    EXPECT_EQ(currentShip->angle, 45) << "a local match applies at once";
+    EXPECT_EQ(matchState.currentShip->angle, 45) << "a local match applies at once";
 }
 
 // Every instance charges a weapon where its data is applied, so everybody's money agrees: the
@@ -89,8 +81,8 @@ TEST_F(NetworkProtocol, AWeaponIsChargedWhereItsDataIsAppliedOnEveryInstance)
     ASSERT_GT(first.price, 0);
     ASSERT_NE(first.price, second.price);
     players[0].money = 5000;
-    selectedWeapon = 0;
-    ASSERT_TRUE(buyWeapon(3, selectedWeapon));
+    matchState.selectedWeapon = 0;
+    ASSERT_TRUE(buyWeapon(3, matchState.selectedWeapon));
     EXPECT_EQ(players[0].money, 5000);
     EXPECT_EQ(relay.received(), std::vector<std::string>{weaponDataText(first)});
 
@@ -99,9 +91,9 @@ TEST_F(NetworkProtocol, AWeaponIsChargedWhereItsDataIsAppliedOnEveryInstance)
     issueCommand(weaponDataText(second).c_str(), 0);
     EXPECT_EQ(players[0].money, 5000 - second.price);
 
-    currentPlayer = 1;  // the same on another instance for a remote buyer
+    matchState.currentPlayer = 1;  // the same on another instance for a remote buyer
     players[1].money = 4000;
-    selectedWeapon = 0;
+    matchState.selectedWeapon = 0;
     issueCommand(weaponDataText(first).c_str(), 0);
     EXPECT_EQ(players[1].money, 4000 - first.price);
 }
@@ -110,8 +102,8 @@ TEST_F(NetworkProtocol, ASendThatFailsTwiceLeavesTheTurnDisconnected)
 {
     gameConnection().close();
     issueCommand("ANG90", 1);
-    EXPECT_EQ(panelState, panelDisconnected);
-    EXPECT_EQ(currentShip->angle, 0);
+    EXPECT_EQ(matchState.panelState, panelDisconnected);
+    EXPECT_EQ(matchState.currentShip->angle, 0);
 }
 
 TEST_F(NetworkProtocol, ChatIsShownAtOnceEverythingElseWaitsAndALostRelayDisconnects)
@@ -121,38 +113,38 @@ TEST_F(NetworkProtocol, ChatIsShownAtOnceEverythingElseWaitsAndALostRelayDisconn
     ASSERT_EQ(chatLines.count, 1);
     EXPECT_STREQ(chatLines.head->text, "Bob^8:  hello");
     EXPECT_EQ(queuedCommandCount(), 2);
-    EXPECT_EQ(currentShip->power, 0);
+    EXPECT_EQ(matchState.currentShip->power, 0);
 
     // One command a call, oldest first.
     char tag[4];
     EXPECT_TRUE(applyNextCommand(tag));
     EXPECT_STREQ(tag, "POW");
-    EXPECT_EQ(currentShip->power, 200);
-    EXPECT_EQ(currentShip->angle, 0);
+    EXPECT_EQ(matchState.currentShip->power, 200);
+    EXPECT_EQ(matchState.currentShip->angle, 0);
     EXPECT_TRUE(applyNextCommand(tag));
-    EXPECT_EQ(currentShip->angle, 30);
-    networkActive = 0;  // no waiting for more
+    EXPECT_EQ(matchState.currentShip->angle, 30);
+    matchState.networkActive = 0;  // no waiting for more
     EXPECT_FALSE(applyNextCommand(tag));
     EXPECT_STREQ(tag, "");
 
-    networkActive = 1;
+    matchState.networkActive = 1;
     relay.closePeer();
-    for (int tries = 0; tries < 200 && panelState != panelDisconnected; ++tries)
+    for (int tries = 0; tries < 200 && matchState.panelState != panelDisconnected; ++tries)
         pollNetwork();
-    EXPECT_EQ(panelState, panelDisconnected);
-    panelState = panelIdle;
+    EXPECT_EQ(matchState.panelState, panelDisconnected);
+    matchState.panelState = panelIdle;
     pollNetwork();
-    EXPECT_EQ(panelState, panelDisconnected) << "every later poll sets it again";
+    EXPECT_EQ(matchState.panelState, panelDisconnected) << "every later poll sets it again";
 }
 
 TEST_F(NetworkProtocol, AFloodPastTheQueueBoundIsALostConnection)
 {
     std::vector<std::string> flood(commandQueueBound + 1, "ANG1");
     relay.send(flood);
-    for (int tries = 0; tries < 5000 && panelState != panelDisconnected; ++tries)
+    for (int tries = 0; tries < 5000 && matchState.panelState != panelDisconnected; ++tries)
         pollNetwork();
     EXPECT_EQ(queuedCommandCount(), commandQueueBound);
-    EXPECT_EQ(panelState, panelDisconnected);
+    EXPECT_EQ(matchState.panelState, panelDisconnected);
 }
 
 TEST_F(NetworkProtocol, TheKeepAliveGoesEveryFiveSecondsOfTheClock)
@@ -172,7 +164,7 @@ TEST_F(NetworkProtocol, TheKeepAliveGoesEveryFiveSecondsOfTheClock)
     sendKeepAlive();
     EXPECT_EQ(relay.received(), std::vector<std::string>{"W"});
 
-    networkActive = 0;
+    matchState.networkActive = 0;
     advanceVirtualClock(keepAliveMs * 2);
     sendKeepAlive();
     EXPECT_TRUE(relay.received().empty()) << "nothing before the match is assembled";
@@ -180,18 +172,18 @@ TEST_F(NetworkProtocol, TheKeepAliveGoesEveryFiveSecondsOfTheClock)
 
 TEST_F(NetworkProtocol, AssemblingZeroPlayersStartsNothing)
 {
-    gameState = gameLeaving;  // the relay assembles the match before it runs
-    networkActive = 0;
-    playerCount = 0;
+    matchState.gameState = gameLeaving;  // the relay assembles the match before it runs
+    matchState.networkActive = 0;
+    matchState.playerCount = 0;
     issueCommand("NUP0", 0);
-    EXPECT_EQ(networkActive, 0);
-    EXPECT_EQ(playerCount, 0);
+    EXPECT_EQ(matchState.networkActive, 0);
+    EXPECT_EQ(matchState.playerCount, 0);
     EXPECT_TRUE(relay.received().empty());
 
     issueCommand("MON1500", 0);
     issueCommand("NUP2", 0);
-    EXPECT_EQ(networkActive, 1);
-    EXPECT_EQ(playerCount, 2);
+    EXPECT_EQ(matchState.networkActive, 1);
+    EXPECT_EQ(matchState.playerCount, 2);
     EXPECT_EQ(players[1].money, 1500);
     EXPECT_EQ(relay.received(), std::vector<std::string>{"PNA0  P0"});
 }
@@ -202,38 +194,38 @@ TEST_F(NetworkProtocol, AssemblingZeroPlayersStartsNothing)
 TEST_F(NetworkProtocol, TheDefenseRoundTakesEachRemoteChoiceAsItsOwnListWould)
 {
     players[0].type = playerRemote;
-    localPlayer = 5;  // nobody here: every seat plays from another machine
+    matchState.localPlayer = 5;  // nobody here: every seat plays from another machine
     players[0].money = players[1].money = players[2].money = 5000;
     relay.send({"DSL0", "DEF1", "DSL0", "SKI0", "DEF4", "FIR0"});
     pollUntilQueued(6);
-    firstTurnOfRound = 1;
-    currentPlayer = 2;
+    turnEntry.firstTurnOfRound = 1;
+    matchState.currentPlayer = 2;
     enterTurn();
     ASSERT_NE(players[0].ship->defense, nullptr);
     EXPECT_EQ(players[0].ship->defense->defenseKind, defenseRepel);
     EXPECT_EQ(players[1].ship->defense, nullptr) << "his time ran out";
     ASSERT_NE(players[2].ship->defense, nullptr);
     EXPECT_EQ(players[2].ship->defense->defenseKind, defenseShield);
-    EXPECT_EQ(currentPlayer, 0);
-    EXPECT_EQ(panelState, panelFire) << "the first turn's fire came after the choices";
+    EXPECT_EQ(matchState.currentPlayer, 0);
+    EXPECT_EQ(matchState.panelState, panelFire) << "the first turn's fire came after the choices";
     EXPECT_EQ(queuedCommandCount(), 0);
 }
 
 TEST_F(NetworkProtocol, ThePlayerWhoLeftIsTakenOutAndTheLastOneLeftEndsTheMatch)
 {
-    playerCount = 2;
+    matchState.playerCount = 2;
     ships.current = players[2].ship;
     ships.deleteCurrent();
     players[2].ship = nullptr;
     players[2].inGame = 0;
     relay.send({"KIL1"});
     pollUntilQueued(1);
-    currentPlayer = 0;
+    matchState.currentPlayer = 0;
     enterTurn();
-    EXPECT_EQ(currentPlayer, 1);
+    EXPECT_EQ(matchState.currentPlayer, 1);
     EXPECT_EQ(players[1].inGame, 0);
-    EXPECT_EQ(panelState, panelDisconnected) << "one player cannot play on alone";
-    EXPECT_EQ(networkActive, 0);
+    EXPECT_EQ(matchState.panelState, panelDisconnected) << "one player cannot play on alone";
+    EXPECT_EQ(matchState.networkActive, 0);
     EXPECT_EQ(gameConnection().isConnected(), 0);
 }
 
@@ -246,18 +238,18 @@ TEST_F(NetworkProtocol, EveryInstanceRefusesWhatTheBuyerCannotPayAndPaysEveryRef
     loadWeaponFile(1);
     const WeaponEntry weapon = *weaponEntry(1, 3);
     ASSERT_GT(weapon.price, 0);
-    currentPlayer = 1;
-    currentShip = players[1].ship;
-    selectedWeapon = 0;
+    matchState.currentPlayer = 1;
+    matchState.currentShip = players[1].ship;
+    matchState.selectedWeapon = 0;
     players[1].money = weapon.price - 1;
     issueCommand(weaponDataText(weapon).c_str(), 0);
     EXPECT_EQ(players[1].money, weapon.price - 1);
-    EXPECT_EQ(selectedWeapon, 0) << "nothing bought";
+    EXPECT_EQ(matchState.selectedWeapon, 0) << "nothing bought";
 
     players[1].money = weapon.price + 5;
     issueCommand(weaponDataText(weapon).c_str(), 0);
     EXPECT_EQ(players[1].money, 5);
-    EXPECT_EQ(selectedWeapon, remoteWeaponIndex);
+    EXPECT_EQ(matchState.selectedWeapon, remoteWeaponIndex);
     loseTurn();
     EXPECT_EQ(players[1].money, weapon.price + 5) << "the remote buyer's refund";
 }
@@ -272,7 +264,7 @@ TEST_F(NetworkProtocol, SenderMarksAreTakenOffAndDecideWhoMayCommand)
     EXPECT_EQ(chatLines.count, 1) << "only the chat under the sender's own seat";
     while (applyNextCommand()) {
     }
-    EXPECT_EQ(currentShip->angle, 44);
+    EXPECT_EQ(matchState.currentShip->angle, 44);
     EXPECT_EQ(players[2].hasLeft, 0);
     EXPECT_EQ(players[1].hasLeft, 1);
 }
@@ -285,7 +277,7 @@ TEST_F(NetworkProtocol, WithoutTheRelaysAnswerTheMessagesApplyAsTheyCome)
     pollUntilQueued(3);
     while (applyNextCommand()) {
     }
-    EXPECT_EQ(currentShip->angle, 50);
+    EXPECT_EQ(matchState.currentShip->angle, 50);
 }
 
 TEST_F(NetworkProtocol, TheRelayTakingThisSeatOutEndsTheMatchHere)
@@ -293,13 +285,13 @@ TEST_F(NetworkProtocol, TheRelayTakingThisSeatOutEndsTheMatchHere)
     ASSERT_TRUE(acceptSenderMarks("MRK"));
     relay.send({"@1KIL0"});
     pollUntilQueued(1);
-    EXPECT_NE(panelState, panelDisconnected) << "a player cannot take another out";
+    EXPECT_NE(matchState.panelState, panelDisconnected) << "a player cannot take another out";
     relay.send({"KIL0"});
-    for (int tries = 0; tries < 400 && panelState != panelDisconnected; ++tries) {
+    for (int tries = 0; tries < 400 && matchState.panelState != panelDisconnected; ++tries) {
         pollNetwork();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(panelState, panelDisconnected);
+    EXPECT_EQ(matchState.panelState, panelDisconnected);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/match/matchlocal.h"
 #include "game/match/recordlocal.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
 
@@ -28,9 +29,8 @@ class MatchRecord : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetMatchRecords();
-        resetMatchRecording();
-        playerCount = 2;
+        resetWholeGame();
+        matchState.playerCount = 2;
         for (int32_t seat = 0; seat < 2; ++seat) {
             std::memset(players[seat].weaponImage, seat + 7, weaponFileSize);
             players[seat].inGame = 1;
@@ -39,11 +39,11 @@ protected:
         std::strcpy(players[0].name, "Ann Lee");
         players[1].type = playerKiller;
         std::strcpy(players[1].name, "K\\m");
-        rounds = 2;
-        startingMoney = 1000;
-        turnSeconds = 45000;
-        randomSeed = 77;
-        randomState = 123456;
+        matchSettings.rounds = 2;
+        matchSettings.startingMoney = 1000;
+        matchSettings.turnSeconds = 45000;
+        matchState.randomSeed = 77;
+        matchState.randomState = 123456;
         world = newShape(worldWidth, worldHeight);
         std::memset(world->pixels, 0, size_t(worldWidth) * worldHeight);
         for (int32_t seat = 0; seat < 2; ++seat) {
@@ -57,10 +57,9 @@ protected:
 
     void TearDown() override
     {
-        resetMatchRecording();
-        resetMatchRecords();
         freeShape(world);
         world = nullptr;
+        resetWholeGame();
     }
 
     // A record of a short match: a command with every kind of awkward character, a charge,
@@ -184,7 +183,7 @@ TEST_F(MatchRecord, WorldHashCoversWhatAShotChangesAndMoney)
         {"round points", [] { players[1].roundScore = 5; }, [] { players[1].roundScore = 0; }},
         {"total points", [] { players[0].totalScore = 5; }, [] { players[0].totalScore = 0; }},
         {"money", [] { players[1].money = 12; }, [] { players[1].money = 0; }},
-        {"the generator", [] { gameRandom(10); }, [] { randomState = 123456; }},
+        {"the generator", [] { gameRandom(10); }, [] { matchState.randomState = 123456; }},
     };
     for (const Change& change : changes) {
         change.apply();
@@ -212,17 +211,17 @@ TEST_F(MatchRecord, ReplaySetUpChecksTheWeaponsAndRestoresTheGenerator)
     resetMatchRecording();
     std::string error;
     ASSERT_TRUE(openReplay(path, &error)) << error;
-    rounds = 3;
+    matchSettings.rounds = 3;
     applyReplaySettings();
-    EXPECT_EQ(rounds, 2);
-    EXPECT_EQ(turnSeconds, 45000);
+    EXPECT_EQ(matchSettings.rounds, 2);
+    EXPECT_EQ(matchSettings.turnSeconds, 45000);
 
-    randomState = 5;
+    matchState.randomState = 5;
     players[1].weaponImage[weaponFileSize - 1] ^= 1;
     EXPECT_FALSE(finishReplaySetUp(&error));
     EXPECT_NE(error.find(path + " line 10: seat 2 played with other weapons"), std::string::npos) << error;
     EXPECT_NE(error.find("--wep"), std::string::npos) << error;
-    EXPECT_EQ(randomState, 5u);
+    EXPECT_EQ(matchState.randomState, 5u);
 
     // The spare entry after the weapon file's bytes is not the weapon file's.
     players[1].weaponImage[weaponFileSize - 1] ^= 1;
@@ -233,7 +232,7 @@ TEST_F(MatchRecord, ReplaySetUpChecksTheWeaponsAndRestoresTheGenerator)
 
     std::strcpy(players[0].name, "Ann Lee");
     EXPECT_TRUE(finishReplaySetUp(&error)) << error;
-    EXPECT_EQ(randomState, 123456u);
+    EXPECT_EQ(matchState.randomState, 123456u);
 }
 
 TEST_F(MatchRecord, ChargesKeepMoneyWithin32Bits)
@@ -282,7 +281,7 @@ TEST_F(MatchRecordDeathTest, AReplayThatEndsEarlyIsADifference)
     while (nextReplayEntry(1000)) {
     }
     checkReplayShot(1);
-    roundsPlayed = rounds;  // the replayed match ended after its last round
+    matchState.roundsPlayed = matchSettings.rounds;  // the replayed match ended after its last round
     EXPECT_EXIT(reportMatchEnd(MatchTally{}), testing::ExitedWithCode(replayDifferenceStatus),
                 "after shot 1; the record holds 2 shots");
 }
@@ -295,7 +294,7 @@ TEST_F(MatchRecordDeathTest, AReplayQuitBeforeItsLastRoundIsNoDifference)
     std::string error;
     ASSERT_TRUE(openReplay(path, &error)) << error;
     nextReplayEntry(1000);
-    roundsPlayed = rounds - 1;
+    matchState.roundsPlayed = matchSettings.rounds - 1;
     EXPECT_EXIT(
         {
             reportMatchEnd(MatchTally{});
@@ -338,14 +337,14 @@ TEST_F(MatchRecord, AReplayedNetworkMatchRefusesWhatTheBuyerCouldNotPay)
     std::string error;
     ASSERT_TRUE(openReplay(path, &error)) << error;
     ASSERT_TRUE(replayingNetworkMatch());
-    currentPlayer = 1;
-    selectedWeapon = 0;
+    matchState.currentPlayer = 1;
+    matchState.selectedWeapon = 0;
     players[1].money = -1;  // whatever the weapon costs here, he cannot pay it
     playRecordedEntries(1);
-    EXPECT_EQ(selectedWeapon, 0);
+    EXPECT_EQ(matchState.selectedWeapon, 0);
     players[1].money = 100000;
     playRecordedEntries(2);
-    EXPECT_EQ(selectedWeapon, remoteWeaponIndex);
+    EXPECT_EQ(matchState.selectedWeapon, remoteWeaponIndex);
     EXPECT_EQ(players[1].money, 100000) << "the recorded charge pays, not the command";
 }
 

@@ -2,6 +2,7 @@
 // and the frame clock that keeps every wait of the match the same number of frames.
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
+#include "game/shell/wholegame.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/headless.h"
@@ -14,14 +15,13 @@ class ReplaySteering : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetReplaySteering();
-        roundState = roundTurn;
-        panelState = panelIdle;
+        resetWholeGame();
+        matchState.roundState = roundTurn;
+        matchState.panelState = panelIdle;
     }
     void TearDown() override
     {
-        resetReplaySteering();
-        resetMatchRecords();
+        resetWholeGame();
     }
 
     static int shownOf(int frames)
@@ -80,8 +80,8 @@ TEST_F(ReplaySteering, APauseHoldsUnlessASkipRunsAndEscapeLeavesWithoutAQuestion
     steerReplay(keySpace);
     steerReplay(keyEscape);
     EXPECT_FALSE(replayHeld());
-    EXPECT_EQ(roundState, roundMatchEnd);
-    EXPECT_EQ(panelState, panelDisconnected);
+    EXPECT_EQ(matchState.roundState, roundMatchEnd);
+    EXPECT_EQ(matchState.panelState, panelDisconnected);
 }
 
 // A replay shown in a window reads frame time: the match's waits take the same frames at

@@ -2,6 +2,7 @@
 // read back as sbtool reads them.
 #include "game/match/match.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "game/weapons/weapontable.h"
 
 #include "common/testenv.h"
@@ -19,9 +20,8 @@ class ShotStats : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetMatchRecords();
-        resetMatchRecording();
-        playerCount = 3;
+        resetWholeGame();
+        matchState.playerCount = 3;
         const char* names[] = {"Big Bomb", "Tab\tName", "A Very Long Weapon Name"};
         for (int index = 0; index < 3; ++index) {
             WeaponEntry* entry = weaponEntry(1, index + 8);
@@ -37,8 +37,7 @@ protected:
 
     void TearDown() override
     {
-        resetMatchRecording();
-        resetMatchRecords();
+        resetWholeGame();
     }
 
     std::vector<std::string> lines() const
@@ -60,7 +59,7 @@ TEST_F(ShotStats, OneLinePerShotWithItsDamageAndDeaths)
     std::string error;
     ASSERT_TRUE(openStats(path, &error)) << error;
     statsDamage(2, 40);  // before any shot: belongs to none
-    roundsPlayed = 1;
+    matchState.roundsPlayed = 1;
     statsShotStart(1, 8);
     statsDamage(2, 30);
     statsDamage(0, 12);
@@ -122,7 +121,7 @@ TEST_F(ShotStats, ReadsBackItsOwnLinesAndRefusesOthers)
 {
     std::string error;
     ASSERT_TRUE(openStats(path, &error));
-    roundsPlayed = 0;
+    matchState.roundsPlayed = 0;
     statsShotStart(1, 9);
     statsDamage(0, 25);
     statsShipDestroyed();
@@ -177,7 +176,7 @@ TEST_F(ShotStats, MatchEndPrintsOneLinePerSeatAndTheSummary)
     players[0].totalScore = 120;
     players[1].money = -3;
     players[1].totalScore = 0;
-    roundsPlayed = 3;
+    matchState.roundsPlayed = 3;
     testing::internal::CaptureStdout();
     reportMatchEnd(MatchTally{45, 40, 12345});
     const std::string output = testing::internal::GetCapturedStdout();

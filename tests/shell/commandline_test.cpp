@@ -2,9 +2,11 @@
 #include "game/shell/commandline.h"
 #include "net/net.h"
 #include "game/shell/settingsfiles.h"
+#include "game/shell/wholegame.h"
 #include "common/generateddata.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -161,21 +163,36 @@ TEST(CommandLine, StartedByTheLobbyOnlyTheLobbysOptionsAreTaken)
     EXPECT_TRUE(options.startedByLobby);
 }
 
+// One table makes both the usage and the parser: an option the usage lists is one sb takes.
+TEST(CommandLine, EveryOptionTheUsageListsIsOneTheCommandLineTakes)
+{
+    std::istringstream lines(usageText());
+    std::string line;
+    int listed = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  --", 0) != 0)
+            continue;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        LongOptions options;
+        std::string error;
+        parseLongOptions({"sb", name}, &options, &error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << name;
+        ++listed;
+    }
+    EXPECT_EQ(listed, 16);
+}
+
 // Seat 0 takes the standard weapons from the generated archive.
 class LobbyStart : public GeneratedDataTest {
 protected:
     void SetUp() override
     {
         GeneratedDataTest::SetUp();
-        resetMatchRecords();
-        resetSettings();
-        resetCommandLine();
+        resetWholeGame();
     }
     void TearDown() override
     {
-        resetMatchRecords();
-        resetSettings();
-        resetCommandLine();
+        resetWholeGame();
     }
 };
 
@@ -189,26 +206,26 @@ TEST_F(LobbyStart, FillsSeatZeroAndTheSettings)
     EXPECT_EQ(players[0].totalScore, 0);
     EXPECT_STREQ(playerName, "Ann Lee");
     EXPECT_STREQ(serverAddress, "10.0.0.5");
-    EXPECT_STREQ(gameName, "Friday");
-    EXPECT_STREQ(lobbyPlayerNumber, "17");
-    EXPECT_STREQ(userKey, "0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(basePort, 8005);
-    EXPECT_EQ(creatorFlag, 1);
+    EXPECT_STREQ(networkGame.gameName, "Friday");
+    EXPECT_STREQ(networkGame.lobbyPlayerNumber, "17");
+    EXPECT_STREQ(networkGame.userKey, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(networkGame.basePort, 8005);
+    EXPECT_EQ(networkGame.creatorFlag, 1);
     EXPECT_EQ(internetStart, 1);
-    EXPECT_EQ(musicOn, 0);
-    EXPECT_EQ(soundOn, 1);
-    EXPECT_EQ(fullScreen, 1);
+    EXPECT_EQ(matchSettings.musicOn, 0);
+    EXPECT_EQ(matchSettings.soundOn, 1);
+    EXPECT_EQ(matchSettings.fullScreen, 1);
     EXPECT_EQ(portSpread, 1);
-    EXPECT_EQ(currentPlayer, 0);
-    EXPECT_EQ(playerCount, 0);
+    EXPECT_EQ(matchState.currentPlayer, 0);
+    EXPECT_EQ(matchState.playerCount, 0);
 }
 
 TEST_F(LobbyStart, FullScreenZeroKeepsTheStoredSetting)
 {
     for (int32_t stored : {0, 1}) {
-        fullScreen = stored;
+        matchSettings.fullScreen = stored;
         applyLobbyOptions(lobbyOptions({"-pnA", "-fs0"}));
-        EXPECT_EQ(fullScreen, stored);
+        EXPECT_EQ(matchSettings.fullScreen, stored);
     }
 }
 
@@ -217,9 +234,9 @@ TEST_F(LobbyStart, OptionsWithoutPlayerNameChangeNothing)
     const int32_t spread = portSpread;
     applyLobbyOptions(lobbyOptions({"-ip10.9.9.9", "-fs1", "-mu0", "-po9000"}));
     EXPECT_STREQ(serverAddress, defaultServerAddress);
-    EXPECT_EQ(fullScreen, 0);
-    EXPECT_EQ(musicOn, 1);
-    EXPECT_EQ(basePort, 8001);
+    EXPECT_EQ(matchSettings.fullScreen, 0);
+    EXPECT_EQ(matchSettings.musicOn, 1);
+    EXPECT_EQ(networkGame.basePort, 8001);
     EXPECT_EQ(portSpread, spread);
     EXPECT_EQ(internetStart, 0);
 }
@@ -229,7 +246,7 @@ using RequestedSeats = LobbyStart;
 TEST_F(RequestedSeats, UnnamedSeatsTakeTheSetupDialogsNames)
 {
     fillRequestedSeats({{playerHuman, ""}, {playerKiller, "Kim"}, {playerHuman, ""}, {playerDumb, ""}});
-    EXPECT_EQ(playerCount, 4);
+    EXPECT_EQ(matchState.playerCount, 4);
     EXPECT_STREQ(players[0].name, "PLAYER1");
     EXPECT_STREQ(players[1].name, "Kim");
     EXPECT_STREQ(players[2].name, "PLAYER3");

@@ -118,7 +118,7 @@ TEST_F(MainWindow, TheSlidersSetTheVolumesAndSensitivityThatExitKeeps)
     dialog->findChild<QSlider*>(QStringLiteral("effectsVolume"))->setValue(60);
     auto* sensitivity = dialog->findChild<QSlider*>(QStringLiteral("dialSensitivity"));
     sensitivity->setValue(1000);
-    EXPECT_EQ(dialSensitivity, 400) << "held to its range";
+    EXPECT_EQ(matchSettings.dialSensitivity, 400) << "held to its range";
     click("&File", "E&xit");
     const Bytes settings = readWholeFile(settingsPath());
     ASSERT_EQ(settings.size(), 172u);
@@ -243,16 +243,16 @@ TEST_F(MainWindow, MoneyAndRoundsAreRadioGroups)
 {
     ASSERT_TRUE(createMainWindow());
     click("&Money", "$20,000");
-    EXPECT_EQ(startingMoney, 20000);
+    EXPECT_EQ(matchSettings.startingMoney, 20000);
     click("&Money", "$20,000");  // a second click keeps the choice
-    EXPECT_EQ(startingMoney, 20000);
+    EXPECT_EQ(matchSettings.startingMoney, 20000);
     for (const char* item : {"$1,000", "$5,000", "$10,000", "$20,000", "$100,000"})
         EXPECT_EQ(checked("&Money", item), std::strcmp(item, "$20,000") == 0) << item;
 
     click("&Rounds", "20");
-    EXPECT_EQ(rounds, 20);
+    EXPECT_EQ(matchSettings.rounds, 20);
     click("&Rounds", "1");
-    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(matchSettings.rounds, 1);
     for (const char* item : {"1", "2", "3", "5", "10", "20"})
         EXPECT_EQ(checked("&Rounds", item), std::strcmp(item, "1") == 0) << item;
 }
@@ -261,7 +261,7 @@ TEST_F(MainWindow, StoredRoundsNoItemOffersCheckNone)
 {
     writeWholeFile(settingsPath(), settingsFileBytes({.rounds = 7}));
     ASSERT_TRUE(createMainWindow());
-    EXPECT_EQ(rounds, 7);
+    EXPECT_EQ(matchSettings.rounds, 7);
     for (const char* item : {"1", "2", "3", "5", "10", "20"})
         EXPECT_FALSE(checked("&Rounds", item)) << item;
     click("&Rounds", "5");
@@ -291,8 +291,8 @@ TEST_P(MainWindowSound, KeepsMusicBehindSound)
     EXPECT_EQ(checked("&Sound", "&Mixing"), c.soundBefore == 1);
     EXPECT_EQ(checked("&Sound", "M&usic"), c.musicBefore == 1);
     click("&Sound", c.item);
-    EXPECT_EQ(soundOn, c.soundAfter);
-    EXPECT_EQ(musicOn, c.musicAfter);
+    EXPECT_EQ(matchSettings.soundOn, c.soundAfter);
+    EXPECT_EQ(matchSettings.musicOn, c.musicAfter);
     EXPECT_EQ(checked("&Sound", "&Mixing"), c.soundAfter == 1);
     EXPECT_EQ(checked("&Sound", "M&usic"), c.musicAfter == 1);
 }
@@ -309,10 +309,10 @@ TEST_F(MainWindow, FullScreenToggles)
 {
     ASSERT_TRUE(createMainWindow());
     click("&Graphics", "&Full Screen");
-    EXPECT_EQ(fullScreen, 1);
+    EXPECT_EQ(matchSettings.fullScreen, 1);
     EXPECT_TRUE(checked("&Graphics", "&Full Screen"));
     click("&Graphics", "&Full Screen");
-    EXPECT_EQ(fullScreen, 0);
+    EXPECT_EQ(matchSettings.fullScreen, 0);
     EXPECT_FALSE(checked("&Graphics", "&Full Screen"));
 }
 

@@ -1,5 +1,6 @@
 #include "game/base/matchdata.h"
 #include "game/base/pump.h"
+#include "game/shell/wholegame.h"
 #include "platform/events.h"
 #include "platform/screen.h"
 
@@ -13,15 +14,11 @@ class Pump : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetMatchRecords();
-        resetPump();
-        resetScreen();
+        resetWholeGame();
     }
     void TearDown() override
     {
-        resetPump();
-        resetScreen();
-        resetMatchRecords();
+        resetWholeGame();
     }
 };
 
@@ -30,7 +27,7 @@ TEST_F(Pump, EmptyQueueClearsTheMessage)
     injectKeyDown('A');
     ASSERT_EQ(pumpMessage(), 1);
     EXPECT_EQ(pumpMessage(), 0);
-    EXPECT_EQ(gameMessage.kind, messageNone);
+    EXPECT_EQ(gameInput.message.kind, messageNone);
 }
 
 TEST_F(Pump, MessagesComeOutInOrderWithTheirKinds)
@@ -53,10 +50,10 @@ TEST_F(Pump, MessagesComeOutInOrderWithTheirKinds)
                                  {messageButtonUp, 0, 11, 21}};
     for (const Expected& e : expected) {
         ASSERT_EQ(pumpMessage(), 1);
-        EXPECT_EQ(gameMessage.kind, e.kind);
-        EXPECT_EQ(gameMessage.key, e.key);
-        EXPECT_EQ(gameMessage.x, e.x);
-        EXPECT_EQ(gameMessage.y, e.y);
+        EXPECT_EQ(gameInput.message.kind, e.kind);
+        EXPECT_EQ(gameInput.message.key, e.key);
+        EXPECT_EQ(gameInput.message.x, e.x);
+        EXPECT_EQ(gameInput.message.y, e.y);
     }
     EXPECT_EQ(pumpMessage(), 0);
 }
@@ -78,21 +75,21 @@ TEST_F(Pump, PointsAreRescaledToTheGamesSize)
     for (const Case& c : cases) {
         injectMessage(c.event);
         ASSERT_EQ(pumpMessage(), 1);
-        EXPECT_EQ(gameMessage.x, c.x) << c.event.x << " of " << c.event.width;
-        EXPECT_EQ(gameMessage.y, c.y) << c.event.y << " of " << c.event.height;
+        EXPECT_EQ(gameInput.message.x, c.x) << c.event.x << " of " << c.event.width;
+        EXPECT_EQ(gameInput.message.y, c.y) << c.event.y << " of " << c.event.height;
     }
 }
 
 TEST_F(Pump, ClosingTheGameWindowEndsTheMatch)
 {
-    roundState = 1;
-    panelState = 3;
+    matchState.roundState = 1;
+    matchState.panelState = 3;
     injectMessage({InputKind::windowClose});
     injectKeyDown('Q');
     ASSERT_EQ(pumpMessage(), 1);
-    EXPECT_EQ(gameMessage.kind, messageKeyDown);
-    EXPECT_EQ(roundState, 4);
-    EXPECT_EQ(panelState, 7);
+    EXPECT_EQ(gameInput.message.kind, messageKeyDown);
+    EXPECT_EQ(matchState.roundState, 4);
+    EXPECT_EQ(matchState.panelState, 7);
 }
 
 TEST_F(Pump, FlushDropsInputButNotTheWindowsOwnEvents)
@@ -104,7 +101,7 @@ TEST_F(Pump, FlushDropsInputButNotTheWindowsOwnEvents)
     injectMouseMove(30, 20);
     flushMessages();
     EXPECT_EQ(pumpMessage(), 0);
-    EXPECT_EQ(roundState, 4);
+    EXPECT_EQ(matchState.roundState, 4);
     int32_t x = -1;
     int32_t y = -1;
     ASSERT_EQ(readMouse(&x, &y), 1);
@@ -136,8 +133,8 @@ TEST_F(Pump, RelativeMouseAddsMotionAndClamps)
         ASSERT_EQ(readMouse(&x, &y), 1);
         EXPECT_EQ(x, s.x);
         EXPECT_EQ(y, s.y);
-        EXPECT_EQ(mouseX, s.x);
-        EXPECT_EQ(mouseY, s.y);
+        EXPECT_EQ(gameInput.mouseX, s.x);
+        EXPECT_EQ(gameInput.mouseY, s.y);
     }
 }
 
@@ -166,7 +163,7 @@ TEST_F(Pump, InactiveApplicationLeavesTheMouseAloneAndDropsItsMotion)
     EXPECT_EQ(readMouse(&x, &y), 0);
     EXPECT_EQ(x, -7);
     EXPECT_EQ(y, -7);
-    EXPECT_EQ(mouseX, 100);
+    EXPECT_EQ(gameInput.mouseX, 100);
 
     injectMessage({InputKind::activation, 1});
     pumpMessage();
@@ -233,11 +230,11 @@ TEST_F(Pump, SdlEventsBecomeGameMessages)
                                  {messageCharacter, 0xE9},    {messageButtonDown, 0}};
     for (const Expected& e : expected) {
         ASSERT_EQ(pumpMessage(), 1);
-        EXPECT_EQ(gameMessage.kind, e.kind);
-        EXPECT_EQ(gameMessage.key, e.key);
+        EXPECT_EQ(gameInput.message.kind, e.kind);
+        EXPECT_EQ(gameInput.message.key, e.key);
     }
-    EXPECT_EQ(gameMessage.x, 100);
-    EXPECT_EQ(gameMessage.y, 50);
+    EXPECT_EQ(gameInput.message.x, 100);
+    EXPECT_EQ(gameInput.message.y, 50);
     EXPECT_EQ(pumpMessage(), 0);
     EXPECT_EQ(appActive, 0);
 
@@ -257,7 +254,7 @@ TEST_F(Pump, SdlEventsBecomeGameMessages)
     quit.type = SDL_QUIT;
     pushSdl(quit);
     EXPECT_EQ(pumpMessage(), 0);
-    EXPECT_EQ(roundState, 4);
+    EXPECT_EQ(matchState.roundState, 4);
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_VIDEO);
 }
 

@@ -6,18 +6,18 @@ using SettingsFiles = SettingsFolderTest;
 
 TEST_F(SettingsFiles, WritesBothFilesInTheirBinaryLayouts)
 {
-    rounds = 10;
-    soundOn = 0;
-    musicOn = 0;
-    detailLevel = 2;
+    matchSettings.rounds = 10;
+    matchSettings.soundOn = 0;
+    matchSettings.musicOn = 0;
+    matchSettings.detailLevel = 2;
     std::strcpy(serverAddress, "10.1.2.3");
     portSpread = 7;
     std::strcpy(playerName, "Ann");
     standardView = 0;
-    startingMoney = 20000;
-    musicVolume = 40;
-    effectsVolume = 0;
-    dialSensitivity = 250;
+    matchSettings.startingMoney = 20000;
+    matchSettings.musicVolume = 40;
+    matchSettings.effectsVolume = 0;
+    matchSettings.dialSensitivity = 250;
     keptRecords = 0;
     writeSettingsFiles();
 
@@ -31,10 +31,10 @@ TEST_F(SettingsFiles, WritesBothFilesInTheirBinaryLayouts)
 TEST_F(SettingsFiles, MissingFilesLeaveTheDefaults)
 {
     readSettingsFiles();
-    EXPECT_EQ(rounds, 3);
-    EXPECT_EQ(soundOn, 1);
-    EXPECT_EQ(musicOn, 1);
-    EXPECT_EQ(detailLevel, 3);
+    EXPECT_EQ(matchSettings.rounds, 3);
+    EXPECT_EQ(matchSettings.soundOn, 1);
+    EXPECT_EQ(matchSettings.musicOn, 1);
+    EXPECT_EQ(matchSettings.detailLevel, 3);
     EXPECT_STREQ(serverAddress, defaultServerAddress);
     EXPECT_EQ(portSpread, 100);
     EXPECT_STREQ(playerName, "");
@@ -48,10 +48,10 @@ TEST_F(SettingsFiles, ReadsWhatItWrote)
 {
     writeWholeFile(settingsPath(), settingsFileBytes({7, 0, 1, 1, "192.168.0.9", 3, "Zed", 0}));
     readSettingsFiles();
-    EXPECT_EQ(rounds, 7);
-    EXPECT_EQ(soundOn, 0);
-    EXPECT_EQ(musicOn, 1);
-    EXPECT_EQ(detailLevel, 1);
+    EXPECT_EQ(matchSettings.rounds, 7);
+    EXPECT_EQ(matchSettings.soundOn, 0);
+    EXPECT_EQ(matchSettings.musicOn, 1);
+    EXPECT_EQ(matchSettings.detailLevel, 1);
     EXPECT_STREQ(serverAddress, "192.168.0.9");
     EXPECT_EQ(portSpread, 3);
     EXPECT_STREQ(playerName, "Zed");
@@ -63,10 +63,10 @@ TEST_F(SettingsFiles, TheMoneyChoiceVolumesSensitivityAndRecordsKeptOutliveARest
     writeWholeFile(settingsPath(),
                    settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 100000, 30, 70, 50, 7}));
     readSettingsFiles();
-    EXPECT_EQ(startingMoney, 100000);
-    EXPECT_EQ(musicVolume, 30);
-    EXPECT_EQ(effectsVolume, 70);
-    EXPECT_EQ(dialSensitivity, 50);
+    EXPECT_EQ(matchSettings.startingMoney, 100000);
+    EXPECT_EQ(matchSettings.musicVolume, 30);
+    EXPECT_EQ(matchSettings.effectsVolume, 70);
+    EXPECT_EQ(matchSettings.dialSensitivity, 50);
     EXPECT_EQ(keptRecords, 7);
 
     // The 152 bytes of a file without them: the defaults.
@@ -75,9 +75,9 @@ TEST_F(SettingsFiles, TheMoneyChoiceVolumesSensitivityAndRecordsKeptOutliveARest
     writeWholeFile(settingsPath(), bytes);
     resetSettings();
     readSettingsFiles();
-    EXPECT_EQ(startingMoney, 5000);
-    EXPECT_EQ(musicVolume, 100);
-    EXPECT_EQ(dialSensitivity, 100);
+    EXPECT_EQ(matchSettings.startingMoney, 5000);
+    EXPECT_EQ(matchSettings.musicVolume, 100);
+    EXPECT_EQ(matchSettings.dialSensitivity, 100);
     EXPECT_EQ(keptRecords, 50);
 
     // Values no menu or slider gives.
@@ -85,10 +85,10 @@ TEST_F(SettingsFiles, TheMoneyChoiceVolumesSensitivityAndRecordsKeptOutliveARest
         writeWholeFile(settingsPath(),
                        settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 7, 101, -1, 401, kept}));
         readSettingsFiles();
-        EXPECT_EQ(startingMoney, 5000);
-        EXPECT_EQ(musicVolume, 100);
-        EXPECT_EQ(effectsVolume, 100);
-        EXPECT_EQ(dialSensitivity, 100);
+        EXPECT_EQ(matchSettings.startingMoney, 5000);
+        EXPECT_EQ(matchSettings.musicVolume, 100);
+        EXPECT_EQ(matchSettings.effectsVolume, 100);
+        EXPECT_EQ(matchSettings.dialSensitivity, 100);
         EXPECT_EQ(keptRecords, 50) << kept;
     }
 }
@@ -99,10 +99,10 @@ TEST_F(SettingsFiles, AShortFileKeepsTheDefaultsForWhatItLacks)
     bytes.resize(4 + 4 + 2);  // rounds, sound, then half of the music field
     writeWholeFile(settingsPath(), bytes);
     readSettingsFiles();
-    EXPECT_EQ(rounds, 5);
-    EXPECT_EQ(soundOn, 0);
-    EXPECT_EQ(musicOn, 1);
-    EXPECT_EQ(detailLevel, 3);
+    EXPECT_EQ(matchSettings.rounds, 5);
+    EXPECT_EQ(matchSettings.soundOn, 0);
+    EXPECT_EQ(matchSettings.musicOn, 1);
+    EXPECT_EQ(matchSettings.detailLevel, 3);
     EXPECT_STREQ(serverAddress, defaultServerAddress);
 
     bytes = settingsFileBytes({5, 0, 0, 1, "10.0.0.1", 9, "Ann"});
@@ -126,10 +126,10 @@ TEST_F(SettingsFiles, DamagedValuesAreMadeSafe)
     writeWholeFile(settingsPath(), bytes);
     writeWholeFile(serverListPath(), Bytes(64 * 4, 'C'));
     readSettingsFiles();
-    EXPECT_EQ(rounds, 3);
-    EXPECT_EQ(soundOn, 1);
-    EXPECT_EQ(musicOn, 1);
-    EXPECT_EQ(detailLevel, 3);
+    EXPECT_EQ(matchSettings.rounds, 3);
+    EXPECT_EQ(matchSettings.soundOn, 1);
+    EXPECT_EQ(matchSettings.musicOn, 1);
+    EXPECT_EQ(matchSettings.detailLevel, 3);
     EXPECT_EQ(portSpread, 0);
     EXPECT_EQ(standardView, 1);
     EXPECT_EQ(std::string(playerName), std::string(63, 'B'));

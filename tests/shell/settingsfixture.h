@@ -9,6 +9,7 @@
 #include "game/shell/mainwindow.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"
+#include "game/shell/wholegame.h"
 #include "platform/dialogs.h"
 #include "platform/headless.h"
 #include "platform/paths.h"
@@ -115,10 +116,7 @@ protected:
         resetPaths();
         // Message boxes must print instead of waiting for a click that never comes.
         setHeadlessMode(true);
-        resetMatchRecords();
-        resetSettings();
-        resetSetupDialog();
-        resetMessageBoxes();
+        resetWholeGame();
     }
 
     void TearDown() override
@@ -134,9 +132,7 @@ protected:
         restore("SKYBURNS_DATA", savedData);
         resetPaths();
         setHeadlessMode(savedHeadless);
-        resetMatchRecords();
-        resetSettings();
-        resetSetupDialog();
+        resetWholeGame();
     }
 
     std::string settingsPath() const { return config.file("Skyburns.ini"); }

@@ -119,8 +119,8 @@ MatchStart matchStart;
 void recordMatch()
 {
     ++matchStart.runs;
-    matchStart.currentPlayer = currentPlayer;
-    matchStart.playerCount = playerCount;
+    matchStart.currentPlayer = matchState.currentPlayer;
+    matchStart.playerCount = matchState.playerCount;
     matchStart.mainWindowShown = mainWindowWidget() && mainWindowWidget()->isVisible();
     matchStart.settingsFileSize = readWholeFile(settingsFilePath("Skyburns.ini")).size();
     postMainWindowClose();
@@ -213,7 +213,7 @@ TEST_F(SetupDialogTest, ChoosingATypeSetsTheNameAgain)
 TEST_F(SetupDialogTest, SeatBySeatIntoTheMatch)
 {
     const std::string longName(40, 'x');
-    startingMoney = 10000;
+    matchSettings.startingMoney = 10000;
     players[1].totalScore = 77;
     SetupScript script({
         [](QDialog* dialog) {
@@ -259,8 +259,8 @@ TEST_F(SetupDialogTest, SeatBySeatIntoTheMatch)
     EXPECT_EQ(players[1].totalScore, 0);
     EXPECT_EQ(players[1].inGame, 1);
     // The table is empty again, and the end of the match ends the program.
-    EXPECT_EQ(currentPlayer, 0);
-    EXPECT_EQ(playerCount, 0);
+    EXPECT_EQ(matchState.currentPlayer, 0);
+    EXPECT_EQ(matchState.playerCount, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(mainWindowWidget(), nullptr);
 }
@@ -273,10 +273,10 @@ TEST_F(SetupDialogTest, TenSeatsAtMost)
         press(dialog, "&Next Player");
         EXPECT_EQ(lastMessageBox(), "Skyburns: Sorry, Skyburns allows a maximum of 10 players.");
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(playerCount, 9);
+        EXPECT_EQ(matchState.playerCount, 9);
         press(dialog, "&Start Game");
         EXPECT_EQ(matchStart.playerCount, 10);
-        EXPECT_EQ(playerCount, 0) << "the match has been played";
+        EXPECT_EQ(matchState.playerCount, 0) << "the match has been played";
     });
     SetupScript script(steps);
     runSetupDialogs();
@@ -292,7 +292,7 @@ TEST_F(SetupDialogTest, CancelForgetsTheSeatsAndStartsOver)
         [](QDialog* dialog) { press(dialog, "&Next Player"); },
         [](QDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Player 3"));
-            EXPECT_EQ(playerCount, 2);
+            EXPECT_EQ(matchState.playerCount, 2);
             press(dialog, "&CANCEL");
         },
         [](QDialog* dialog) {
@@ -303,12 +303,12 @@ TEST_F(SetupDialogTest, CancelForgetsTheSeatsAndStartsOver)
         },
     });
     runSetupDialogs();
-    EXPECT_EQ(currentPlayer, 0);
-    EXPECT_EQ(playerCount, 0);
+    EXPECT_EQ(matchState.currentPlayer, 0);
+    EXPECT_EQ(matchState.playerCount, 0);
     runSetupDialogs();
     EXPECT_EQ(script.stepsRun(), 4u);
-    EXPECT_EQ(currentPlayer, 0);
-    EXPECT_EQ(playerCount, 0);
+    EXPECT_EQ(matchState.currentPlayer, 0);
+    EXPECT_EQ(matchState.playerCount, 0);
     EXPECT_EQ(matchStart.runs, 0);
     EXPECT_NE(mainWindowWidget(), nullptr);
 }
@@ -374,7 +374,7 @@ TEST_F(SetupDialogTest, TheSeatsSoFarAreListedAndOneCanBeChangedAgain)
             press(dialog, "&Next Player");
         },
         [](QDialog* dialog) {
-            EXPECT_EQ(playerCount, 2);
+            EXPECT_EQ(matchState.playerCount, 2);
             clickSeatRow(dialog, 1);
         },
         [](QDialog* dialog) {
@@ -455,20 +455,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SetupDialogTest, StoreSeatFillsTheCurrentSeat)
 {
-    startingMoney = 20000;
-    currentPlayer = 3;
+    matchSettings.startingMoney = 20000;
+    matchState.currentPlayer = 3;
     players[3].totalScore = 50;
     storeSeat(playerAverage, std::string(31, 'n'));
-    EXPECT_EQ(playerCount, 1);
+    EXPECT_EQ(matchState.playerCount, 1);
     EXPECT_EQ(players[3].type, playerAverage);
     EXPECT_EQ(players[3].money, 20000);
     EXPECT_EQ(players[3].totalScore, 0);
     EXPECT_EQ(players[3].inGame, 1);
     EXPECT_EQ(std::string(players[3].name), std::string(30, 'n'));
 
-    currentPlayer = maxPlayers;  // no such seat: nothing is written anywhere
+    matchState.currentPlayer = maxPlayers;  // no such seat: nothing is written anywhere
     storeSeat(playerHuman, "x");
-    EXPECT_EQ(playerCount, 1);
+    EXPECT_EQ(matchState.playerCount, 1);
 }
 
 struct NamesCase {
@@ -519,10 +519,10 @@ TEST_F(ComputerNamesInAMatch, NoTwoSeatsShareAName)
     // Seed 3 draws word 3 three times running; the second and third seats move on past it.
     writeWholeFile(data.file("Names.CFG"), numberedWords(60));
     seedRandom(3);
-    playerCount = 0;
-    currentPlayer = 0;
+    matchState.playerCount = 0;
+    matchState.currentPlayer = 0;
     storeSeat(playerHuman, "w4");
-    for (currentPlayer = 1; currentPlayer < 4; ++currentPlayer)
+    for (matchState.currentPlayer = 1; matchState.currentPlayer < 4; ++matchState.currentPlayer)
         storeSeat(playerKiller, computerPlayerName());
     EXPECT_EQ(std::string(players[1].name), "w3");
     EXPECT_EQ(std::string(players[2].name), "w5") << "w4 is the person's";
@@ -532,13 +532,13 @@ TEST_F(ComputerNamesInAMatch, NoTwoSeatsShareAName)
     // round, names repeat rather than fail.
     writeWholeFile(data.file("Names.CFG"), numberedWords(47));
     seedRandom(28);
-    playerCount = 0;
-    currentPlayer = 0;
+    matchState.playerCount = 0;
+    matchState.currentPlayer = 0;
     storeSeat(playerKiller, "w46");
     EXPECT_EQ(computerPlayerName(), "w0");
     writeWholeFile(data.file("Names.CFG"), "Solo");
     EXPECT_EQ(computerPlayerName(), "Solo");
-    currentPlayer = 1;
+    matchState.currentPlayer = 1;
     storeSeat(playerKiller, "Solo");
     EXPECT_EQ(computerPlayerName(), "Solo");
 }

@@ -16,6 +16,7 @@
 
 #include "common/testenv.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "game/sound/archive.h"
 #include "platform/headless.h"
 #include "platform/paths.h"
@@ -100,9 +101,7 @@ protected:
             savedData = data;
         setenv("SKYBURNS_DATA", folder.path().c_str(), 1);
         resetPaths();
-        resetMatchRecords();
-        resetScreen();
-        resetSound();
+        resetWholeGame();
         // EXPLO.WAV lies at offset 0 of the data file: an entry there is as good as any other.
         writeArchive({{"EXPLO.WAV", waveFile(4000)},
                       {"SHOT.WAV", waveFile(4000)},
@@ -116,10 +115,8 @@ protected:
 
     void TearDown() override
     {
-        resetSound();
+        resetWholeGame();
         closeArchive();
-        resetMatchRecords();
-        resetScreen();
         setenv("SKYBURNS_DATA", savedData.c_str(), 1);
         resetPaths();
     }
@@ -173,8 +170,8 @@ protected:
 
 TEST_F(Sound, SoundOffOpensNothingAndEveryOperationStaysSilent)
 {
-    soundOn = 0;
-    musicOn = 0;
+    matchSettings.soundOn = 0;
+    matchSettings.musicOn = 0;
     openForRound();
     EXPECT_FALSE(deviceIsOpen());
     Sample* shot = loadSample("SHOT.WAV");
@@ -193,7 +190,7 @@ TEST_F(Sound, SoundOffOpensNothingAndEveryOperationStaysSilent)
     freeSample(shot);
     closeSound();
     EXPECT_FALSE(deviceIsOpen());
-    EXPECT_EQ(soundOn, 0);
+    EXPECT_EQ(matchSettings.soundOn, 0);
 }
 
 TEST_F(Sound, ARoundPlaysItsMusicAndEffects)
@@ -260,7 +257,7 @@ TEST_F(Sound, TheNinthSampleInARowCutsOffTheFirst)
 
 TEST_F(Sound, MusicOffStillPlaysEffectsButLoadsNoModule)
 {
-    musicOn = 0;
+    matchSettings.musicOn = 0;
     openForRound();
     playMusic(0);
     EXPECT_EQ(playingSlot, -1);
@@ -269,7 +266,7 @@ TEST_F(Sound, MusicOffStillPlaysEffectsButLoadsNoModule)
     EXPECT_EQ(playSample(shot), 1);
 
     // Nothing was loaded while music was off, so switching it on has nothing to play.
-    musicOn = 1;
+    matchSettings.musicOn = 1;
     playMusic(0);
     EXPECT_EQ(playingSlot, -1);
     EXPECT_FALSE(Mix_PlayingMusic());
@@ -418,8 +415,8 @@ TEST_F(Sound, WithoutAWorkingDeviceTheGameRunsSilent)
     EXPECT_EQ(said.rfind("sb: no sound device (", 0), 0u) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     EXPECT_FALSE(deviceIsOpen());
-    EXPECT_EQ(soundOn, 0);
-    EXPECT_EQ(musicOn, 0);
+    EXPECT_EQ(matchSettings.soundOn, 0);
+    EXPECT_EQ(matchSettings.musicOn, 0);
 }
 
 TEST_F(Sound, HeadlessRunsOpenNoDeviceAndKeepTheOptions)
@@ -431,8 +428,8 @@ TEST_F(Sound, HeadlessRunsOpenNoDeviceAndKeepTheOptions)
     EXPECT_EQ(loadSample("SHOT.WAV"), nullptr);
     playMusic(0);
     EXPECT_EQ(playingSlot, -1);
-    EXPECT_EQ(soundOn, 1);
-    EXPECT_EQ(musicOn, 1);
+    EXPECT_EQ(matchSettings.soundOn, 1);
+    EXPECT_EQ(matchSettings.musicOn, 1);
 }
 
 } // namespace
@@ -454,7 +451,7 @@ protected:
 
     void TearDown() override
     {
-        resetSound();
+        resetWholeGame();
         for (const auto& [name, value] : saved)
             setenv(name.c_str(), value.c_str(), 1);
         Sound::TearDown();
@@ -505,7 +502,7 @@ TEST_F(SoundOnDisk, VoicesPlayAtTheEffectsVolumeWhileThereIsRoom)
     ASSERT_NE(loud, nullptr);
     playSample(loud);
     EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME);
-    effectsVolume = 50;
+    matchSettings.effectsVolume = 50;
     playSample(loud);
     EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME / 2);
     closeSound();

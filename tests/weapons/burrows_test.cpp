@@ -13,11 +13,11 @@ TEST_F(Burrows, StraightBurrowDigsAGlowingTunnelAndComesOutBeyond)
     pixel(360, 400) = (planetColour | 31) - 1;  // one shade below the top of its band
     Skyburn* burn = addBurn({stepStraightBurrow, stepTerminate}, 349, 400, 1, 0);
 
-    subStepsLeft = 1;
+    shotState.subStepsLeft = 1;
     runScript(burn);
     EXPECT_EQ(burn->x, 349) << "burrows work on drawing sub-steps only";
 
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     runScript(burn);
     EXPECT_EQ(burn->stepTicks, 255);
     EXPECT_EQ(burn->x, 350) << "the approach stops on the first solid pixel";
@@ -48,7 +48,7 @@ TEST_F(Burrows, OnlyTheNonSplittingBurrowsKeepTheirSlowSpeed)
         projectiles.clear();
         addPlanet(400, 400, 50);
         Skyburn* burn = addBurn({c.code, stepTerminate}, 349, 400, 0.1f, 0);
-        subStepsLeft = 0;
+        shotState.subStepsLeft = 0;
         runScript(burn);
         EXPECT_NEAR(burn->vx, c.speed, 1e-6f);
     }
@@ -78,7 +78,7 @@ TEST_F(Burrows, AntiGravityBurrowIsPushedBackOutOfItsPlanet)
 {
     addPlanet(400, 400, 50);
     Skyburn* burn = addBurn({stepAntiZiraBurrow, stepTerminate}, 349, 400, 0.6f, 0);
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     float deepest = burn->x;
     for (int32_t call = 0; call < 1000 && burn->step == 0; call++) {
         runScript(burn);
@@ -111,7 +111,7 @@ struct SplitRun {
 SplitRun runSplitting(const Skyburn* first)
 {
     SplitRun run;
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     for (int32_t call = 0; call < 2000; call++) {
         bool digging = false;
         for (Skyburn* burn = projectiles.head; burn; burn = burn->next) {

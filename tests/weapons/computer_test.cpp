@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         ShotTest::SetUp();
-        roundState = roundTurn;
+        matchState.roundState = roundTurn;
     }
 
     static ShipNode* addPlayer(int32_t owner, int32_t type, float x, float y)
@@ -62,19 +62,19 @@ protected:
 
     static void makeCurrent(ShipNode* ship)
     {
-        currentShip = ship;
-        currentPlayer = ship->owner;
+        matchState.currentShip = ship;
+        matchState.currentPlayer = ship->owner;
     }
 
     static Defense* giveDefense(ShipNode* ship, int32_t kind, int32_t radius)
     {
-        ShipNode* was = currentShip;
-        currentShip = ship;
+        ShipNode* was = matchState.currentShip;
+        matchState.currentShip = ship;
         Defense* defense = new Defense();
         initDefense(defense, kind);
         defense->radius = radius;
         ship->defense = defense;
-        currentShip = was;
+        matchState.currentShip = was;
         return defense;
     }
 
@@ -117,7 +117,7 @@ uint64_t matchHash()
             add(fields, sizeof fields);
         }
     }
-    for (int32_t i = 0; i < playerCount; i++)
+    for (int32_t i = 0; i < matchState.playerCount; i++)
         add(&players[i].money, sizeof players[i].money);
     int32_t index = 0;
     for (const Skyburn* burn = projectiles.head; burn; burn = burn->next, index++) {
@@ -130,8 +130,8 @@ uint64_t matchHash()
             add(&index, sizeof index);
     }
     add(&projectiles.count, sizeof projectiles.count);
-    const int32_t states[] = {roundState, panelState, shotSteps, subStepsLeft, actionMinX,
-                              actionMaxX, actionMinY, actionMaxY, anythingAlive, sparks.count,
+    const int32_t states[] = {matchState.roundState, matchState.panelState, shotState.steps, shotState.subStepsLeft, shotState.actionMinX,
+                              shotState.actionMaxX, shotState.actionMinY, shotState.actionMaxY, shotState.anythingAlive, sparks.count,
                               debris.count, animations.count, stamps.count};
     add(states, sizeof states);
     add(&releaseRecord, sizeof releaseRecord);
@@ -306,11 +306,11 @@ TEST_F(ComputerTest, AimingLeavesTheMatchAsItWasAndRepeatsFromTheSameSeed)
     };
     std::vector<Aim> aims;
     for (int run = 0; run < 2; run++) {
-        randomState = 4242;
+        matchState.randomState = 4242;
         aimComputer(70);
         EXPECT_EQ(matchHash(), before);
         EXPECT_EQ(projectiles.current, projectiles.head->next);
-        aims.push_back({computer->angle, computer->power, randomState});
+        aims.push_back({computer->angle, computer->power, matchState.randomState});
     }
     EXPECT_EQ(aims[0].angle, aims[1].angle);
     EXPECT_EQ(aims[0].power, aims[1].power);
@@ -324,7 +324,7 @@ TEST_F(ComputerTest, KillerAimLandsNearAnotherShip)
     ShipNode* computer = roundPlayfield(playerKiller);
     int32_t near = 0;
     for (uint32_t seed = 90; seed < 110; seed++) {
-        randomState = seed;
+        matchState.randomState = seed;
         aimComputer(70);
         EXPECT_LE(computer->power, maxShipPower) << "no dial goes further; seed " << seed;
         const TrialShot shot = simulateShot(computer->angle, computer->power);
@@ -374,15 +374,15 @@ TEST(ComputerAim, RefinementSpreads)
         SCOPED_TRACE(testing::Message() << (c.direction ? "direction " : "power ") << c.best);
         std::set<int32_t> seen;
         for (uint32_t seed = 1; seed <= 2000; seed++) {
-            randomState = seed;
+            matchState.randomState = seed;
             seen.insert(c.direction ? varyDirection(c.best) : varyAim(c.best));
             if (!c.direction && c.best / 4 == 0) {
-                EXPECT_EQ(randomState, seed) << "a spread of 0 draws nothing";
+                EXPECT_EQ(matchState.randomState, seed) << "a spread of 0 draws nothing";
             }
         }
         EXPECT_EQ(seen, c.expected);
     }
-    randomState = 0;
+    matchState.randomState = 0;
 }
 
 // A turn where no trial can count: every level draws exactly what its row of the level table
@@ -401,8 +401,8 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
                                             << (buried ? ", buried" : ", in empty space"));
             resetMatchRecords();
             fillTrigTables();
-            roundState = roundTurn;
-            panelState = panelIdle;
+            matchState.roundState = roundTurn;
+            matchState.panelState = panelIdle;
             resetClock();
             planetCount = 0;
             addStillPlanet(640, 1480, 1300);  // rock everywhere, and all of it a planet's
@@ -430,15 +430,15 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             if (level.type == playerDumb && weaponDraws == 4)
                 dumbTurnsUsingAllDraws++;
 
-            randomState = seed;
+            matchState.randomState = seed;
             computerTurn();
 
-            EXPECT_EQ(randomState, draw.state);
+            EXPECT_EQ(matchState.randomState, draw.state);
             ASSERT_NE(ship->defense, nullptr);
             EXPECT_EQ(ship->defense->strength, 37);
             EXPECT_EQ(ship->angle, buried ? 270 : angle) << "a buried ship digs up from its planet";
             EXPECT_EQ(ship->power, 0);
-            EXPECT_EQ(selectedWeapon, buried ? 0 : players[0].smokeWeapon);
+            EXPECT_EQ(matchState.selectedWeapon, buried ? 0 : players[0].smokeWeapon);
             EXPECT_EQ(players[0].money, 5000);
             EXPECT_EQ(elapsedMs(),
                       static_cast<uint32_t>(std::max(1000, 20 * (level.trials / trialsPerFrame)) + 20));
@@ -447,9 +447,9 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             const bool takesDefense =
                 level.defenseOdds == 0 || defenseDraw(level.defenseOdds) == level.defenseHit;
             const int32_t kind = takesDefense ? defenseDraw(5) : -1;
-            randomState = seed;
+            matchState.randomState = seed;
             computerDefense();
-            EXPECT_EQ(randomState, defenseDraw.state);
+            EXPECT_EQ(matchState.randomState, defenseDraw.state);
             ASSERT_EQ(ship->defense != nullptr, takesDefense);
             if (takesDefense) {
                 EXPECT_EQ(ship->defense->defenseKind, kind);
@@ -476,23 +476,23 @@ TEST_F(ComputerTest, WeaponComesFromTheLevelsDrawsAfterTheAim)
         players[0].type = level.type;
         for (uint32_t seed = 1; seed <= 30; seed++) {
             SCOPED_TRACE(testing::Message() << "type " << level.type << ", seed " << seed);
-            randomState = seed;
+            matchState.randomState = seed;
             aimComputer(level.trials);
             if (computer->power == 0)  // a Dumb computer's eight trials can all miss
                 continue;
-            Draws draw{randomState};
+            Draws draw{matchState.randomState};
             int32_t expected = -1;
             for (int32_t i = 0; i < level.weaponDraws; i++) {
                 expected = draw(50);
                 if (expected < 20)
                     break;
             }
-            randomState = seed;
+            matchState.randomState = seed;
             resetClock();
             computerTurn();
-            EXPECT_EQ(selectedWeapon, expected);
-            EXPECT_EQ(randomState, draw.state);
-            (selectedWeapon < 20 ? lowSlots : highSlots)[level.type]++;
+            EXPECT_EQ(matchState.selectedWeapon, expected);
+            EXPECT_EQ(matchState.randomState, draw.state);
+            (matchState.selectedWeapon < 20 ? lowSlots : highSlots)[level.type]++;
         }
     }
     EXPECT_GT(lowSlots[playerDumb], lowSlots[playerKiller]);
@@ -510,7 +510,7 @@ TEST_F(ComputerTest, AimsClearOfItsOwnBlastUnlessOnlyItsNeighbourIsInReach)
     auto aimsBeside = [computer](int32_t* aims) {
         int32_t beside = 0;
         for (uint32_t seed = 1; seed <= 12; seed++) {
-            randomState = seed;
+            matchState.randomState = seed;
             aimComputer(70);
             if (computer->power == 0)
                 continue;
@@ -544,7 +544,7 @@ TEST_F(ComputerTest, HemmedInWithNobodyNearItFiresThePlainShot)
     addPlayer(1, playerHuman, 1200, 100);
     makeCurrent(computer);
     for (const Level& level : levels) {
-        randomState = 7;
+        matchState.randomState = 7;
         const ComputerAim aim = planComputerAim(level.type, gameRandom);
         EXPECT_GT(aim.power, 0) << level.type;
         EXPECT_TRUE(aim.hemmedIn) << level.type;
@@ -554,7 +554,7 @@ TEST_F(ComputerTest, HemmedInWithNobodyNearItFiresThePlainShot)
 
     addPlayer(2, playerHuman, 640, 436);  // inside the cage, by its wall
     for (const Level& level : levels) {
-        randomState = 7;
+        matchState.randomState = 7;
         EXPECT_FALSE(planComputerAim(level.type, gameRandom).hemmedIn) << level.type;
     }
 }
@@ -571,7 +571,7 @@ TEST_F(ComputerTest, ABuriedComputerDigsStraightUpFromItsPlanet)
     makeCurrent(computer);
     players[0].smokeWeapon = 4;
     for (const Level& level : levels) {
-        randomState = 5;
+        matchState.randomState = 5;
         const ComputerAim aim = planComputerAim(level.type, gameRandom);
         EXPECT_TRUE(aim.boxedIn) << level.type;
         EXPECT_EQ(aim.power, 0);
@@ -584,7 +584,7 @@ TEST_F(ComputerTest, ABuriedComputerDigsStraightUpFromItsPlanet)
     computer->y = 495;
     drawShipInWorld(computer);
     for (const Level& level : levels) {
-        randomState = 5;
+        matchState.randomState = 5;
         EXPECT_FALSE(planComputerAim(level.type, gameRandom).boxedIn) << level.type;
     }
 }
@@ -612,7 +612,7 @@ int32_t weaponFrom(int32_t type, std::vector<int32_t> draws, const ComputerAim& 
 // anyone.
 TEST_F(ComputerTest, AllButTheDumbDrawAgainInPlaceOfAHarmlessWeapon)
 {
-    currentPlayer = 0;
+    matchState.currentPlayer = 0;
     const uint8_t smoke[] = {stepFly, stepSmokeBomb, stepTerminate};
     const uint8_t rock[] = {stepFly, stepSmallTerraform, stepTerminate};
     WeaponEntry* tool = weaponEntry(0, 33);
@@ -652,12 +652,12 @@ TEST_F(ComputerTest, PaysForWhatItFiresOrTakesTheNearestItCanAfford)
     }
     for (uint32_t seed = 1; seed <= 6; seed++) {
         players[0].money = 200;
-        randomState = seed;
+        matchState.randomState = seed;
         resetClock();
         computerTurn();
         ASSERT_GT(computer->power, 0);
-        EXPECT_LE(10 * selectedWeapon, 200) << seed;
-        EXPECT_EQ(players[0].money, 200 - 10 * selectedWeapon) << seed;
+        EXPECT_LE(10 * matchState.selectedWeapon, 200) << seed;
+        EXPECT_EQ(players[0].money, 200 - 10 * matchState.selectedWeapon) << seed;
     }
 }
 
@@ -666,10 +666,10 @@ TEST_F(ComputerTest, TurnDoesNotFireWhenTheMatchIsEnding)
 {
     makeCurrent(addPlayer(0, playerDumb, 640, 480));
     addPlayer(1, playerHuman, 200, 200);
-    roundState = roundMatchEnd;
-    panelState = panelDisconnected;
+    matchState.roundState = roundMatchEnd;
+    matchState.panelState = panelDisconnected;
     computerTurn();
-    EXPECT_EQ(panelState, panelDisconnected);
+    EXPECT_EQ(matchState.panelState, panelDisconnected);
     EXPECT_EQ(elapsedMs(), static_cast<uint32_t>(levels[0].trials / trialsPerFrame * 20));
 }
 

@@ -11,7 +11,7 @@ protected:
         burn->x = x;
         burn->y = y;
         burn->script[0] = code;
-        subStepsLeft = 0;
+        shotState.subStepsLeft = 0;
         runScript(burn);
     }
 };
@@ -34,7 +34,7 @@ TEST_F(DamageTest, ExplosionDamageFallsWithDistanceAndShieldsHalveIt)
     for (const Case& c : cases) {
         ShipNode* ship = addShip(0, 400, 400, c.shipSize);
         if (c.shield) {
-            currentShip = ship;
+            matchState.currentShip = ship;
             ship->defense = new Defense();
             initDefense(ship->defense, defenseShield);
         }
@@ -53,7 +53,7 @@ TEST_F(DamageTest, HitsPayTheShooterButNeverForItsOwnShip)
 {
     ShipNode* own = addShip(0, 300, 300);
     ShipNode* other = addShip(1, 800, 300);
-    currentPlayer = 0;
+    matchState.currentPlayer = 0;
     applyDamage(own, 20, 0);
     EXPECT_EQ(players[0].money, 0);
     EXPECT_EQ(own->pendingDamage, 20);
@@ -68,7 +68,7 @@ TEST_F(DamageTest, HitsPayTheShooterButNeverForItsOwnShip)
 TEST_F(DamageTest, AWornShieldIsGoneAfterTheShot)
 {
     ShipNode* ship = addShip(1, 300, 300);
-    currentShip = ship;
+    matchState.currentShip = ship;
     ship->defense = new Defense();
     initDefense(ship->defense, defenseShield);
     ship->defense->strength = 10;
@@ -87,7 +87,7 @@ TEST_F(DamageTest, BlastsThrowDebrisAndSprayItOntoSpace)
     burn->y = 430;
     burn->vy = 1;
     burn->script[0] = stepLargeBlast;
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     runScript(burn);
     EXPECT_EQ(debris.count, 250);
     EXPECT_LT(burn->vy, 0) << "the Skyburn bounces off the planet";

@@ -18,7 +18,7 @@ protected:
 
     Defense* equip(ShipNode* carrier, int32_t kind)
     {
-        currentShip = carrier;
+        matchState.currentShip = carrier;
         Defense* defense = new Defense();
         initDefense(defense, kind);
         freeDefense(carrier->defense);
@@ -55,9 +55,9 @@ TEST_F(Defenses, NoDefenseReactsToItsOwnersShotOrToWaitingSkyburns)
         EXPECT_EQ(waiting->vx, 1);
 
         Skyburn* own = incoming();
-        currentPlayer = 1;
+        matchState.currentPlayer = 1;
         EXPECT_FALSE(contact());
-        currentPlayer = 0;
+        matchState.currentPlayer = 0;
         EXPECT_EQ(own->vx, 1);
         EXPECT_EQ(own->script[1], stepSmallExplosion);
         EXPECT_EQ(defense->strength, 100);
@@ -111,7 +111,7 @@ TEST_F(Defenses, FadingRingsAreStampedOnDrawingSubStepsAndDimOverTime)
 {
     Defense* bounce = equip(ship, defenseBounce);
     Skyburn* burn = incoming();
-    subStepsLeft = 1;  // the next sub-step draws
+    shotState.subStepsLeft = 1;  // the next sub-step draws
     contact(burn);
     ASSERT_EQ(stamps.count, 1);
     EXPECT_EQ(stamps.head->colour, 130);
@@ -153,13 +153,13 @@ TEST_F(Defenses, AbsorbedCarrierStillReleasesAndAnAbsorbedEndEndsAtOnce)
     Skyburn* carrier = addBurn({stepFlyAndRecord, stepReleaseAll, stepTerminate}, 397, 400, 1, 0);
     Skyburn* ending = addBurn({stepMediumExplosion, stepTerminate}, 397, 400);
     contact();
-    subStepsLeft = 2;
+    shotState.subStepsLeft = 2;
     EXPECT_EQ(runScript(ending), 1);
     EXPECT_EQ(runScript(ending), 0) << "its next code ends it";
     EXPECT_EQ(carrier->script[0], stepSkip);
     runScript(carrier);
     runScript(carrier);
-    EXPECT_EQ(shotSteps, releaseSteps) << "the release still comes";
+    EXPECT_EQ(shotState.steps, releaseSteps) << "the release still comes";
 }
 
 TEST_F(Defenses, AbsorbingABurningSkyburnPutsItsFireOut)
@@ -168,7 +168,7 @@ TEST_F(Defenses, AbsorbingABurningSkyburnPutsItsFireOut)
     for (int32_t row = 395; row <= 405; row++)
         fillSpan(row, 390, 400, planetColour);
     Skyburn* burn = addBurn({stepLargeNapalm, stepTerminate}, 397, 400);
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     runScript(burn);
     ASSERT_NE(burn->flameSparks, nullptr);
     contact(burn);
@@ -179,7 +179,7 @@ TEST_F(Defenses, AbsorbingABurningSkyburnPutsItsFireOut)
 TEST_F(Defenses, ShieldAtTenHalvingThirtyFallsToMinusFiveAndIsGoneAfterTheShot)
 {
     Defense* shield = new (std::nothrow) Defense();
-    currentShip = ship;
+    matchState.currentShip = ship;
     initDefense(shield, defenseShield);
     shield->strength = 10;
     ship->defense = shield;
@@ -194,7 +194,7 @@ TEST_F(Defenses, ShieldShowsItsRingWhileHit)
 {
     Defense* shield = equip(ship, defenseShield);
     Skyburn* burn = incoming();
-    subStepsLeft = 1;
+    shotState.subStepsLeft = 1;
     contact(burn);
     EXPECT_EQ(shield->activity, 24);
     ASSERT_EQ(stamps.count, 1);
@@ -218,7 +218,7 @@ TEST_F(Defenses, EvadeSpringsOffTheGroundOnlyAndOnlyInAShot)
         projectiles.clear();
         ship->airborne = c.airborne;
         ship->vx = ship->vy = 0;
-        roundState = c.state;
+        matchState.roundState = c.state;
         Defense* evade = equip(ship, defenseEvade);
         Skyburn* burn = incoming();
         projectiles.current = burn;
@@ -235,7 +235,7 @@ TEST_F(Defenses, RepelPushesAwayAndWearsOnlyInAShot)
     Defense* repel = equip(ship, defenseRepel);
     Skyburn* burn = addBurn({stepFly, stepTerminate}, 380, 400, 1, 0);
 
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     projectiles.current = burn;
     runDefense(repel);
     EXPECT_FLOAT_EQ(burn->vx, 1 - 20.0f / (4 * 400.0f));
@@ -243,8 +243,8 @@ TEST_F(Defenses, RepelPushesAwayAndWearsOnlyInAShot)
     EXPECT_EQ(repel->ringSize, 10);
     EXPECT_EQ(stamps.count, 0);
 
-    roundState = roundResolve;
-    subStepsLeft = 1;  // the next sub-step draws
+    matchState.roundState = roundResolve;
+    shotState.subStepsLeft = 1;  // the next sub-step draws
     EXPECT_TRUE(contact(burn, 380));
     EXPECT_EQ(repel->strength, 80);
     ASSERT_EQ(stamps.count, 1);
@@ -265,7 +265,7 @@ TEST_F(Defenses, RepelActsOncePerSubStepHoweverManySkyburnsItPushes)
     Defense* repel = equip(ship, defenseRepel);
     Skyburn* first = addBurn({stepFly, stepTerminate}, 380, 400, 1, 0);
     Skyburn* second = addBurn({stepFly, stepTerminate}, 420, 400, -1, 0);
-    subStepsLeft = 1;
+    shotState.subStepsLeft = 1;
     EXPECT_TRUE(contact());
     EXPECT_LT(first->vx, 1);
     EXPECT_GT(second->vx, -1);
@@ -294,7 +294,7 @@ TEST_F(Defenses, OutsideAShotBounceOnlyMovesTheSkyburn)
 {
     Defense* bounce = equip(ship, defenseBounce);
     Skyburn* burn = incoming();
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     projectiles.current = burn;
     runDefense(bounce);
     EXPECT_LT(burn->vx, 0);
@@ -303,7 +303,7 @@ TEST_F(Defenses, OutsideAShotBounceOnlyMovesTheSkyburn)
     EXPECT_EQ(bounce->activity, 0);
     EXPECT_EQ(stamps.count, 0);
 
-    roundState = roundResolve;
+    matchState.roundState = roundResolve;
     EXPECT_TRUE(contact(burn));
     EXPECT_EQ(bounce->strength, 80) << "the trial left no Bounce time behind";
 }
@@ -315,7 +315,7 @@ TEST_F(Defenses, PredictionStopsAtBounceAndAbsorbAndIsPushedByRepel)
         bool stops;
         bool pushed;
     };
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     for (const Case& c : {Case{defenseBounce, true, false}, Case{defenseRepel, false, true},
                           Case{defenseEvade, false, false}, Case{defenseAbsorb, true, false},
                           Case{defenseShield, false, false}}) {
@@ -328,9 +328,9 @@ TEST_F(Defenses, PredictionStopsAtBounceAndAbsorbAndIsPushedByRepel)
         EXPECT_EQ(probe->vx != 1, c.pushed);
         EXPECT_EQ(defense->activity, c.pushed ? 0 : 5);
         EXPECT_EQ(defense->strength, 100);
-        currentPlayer = 1;
+        matchState.currentPlayer = 1;
         EXPECT_FALSE(predictionMeetsDefense(probe)) << "the shooter's own defense";
-        currentPlayer = 0;
+        matchState.currentPlayer = 0;
     }
 }
 

@@ -9,19 +9,12 @@
 
 class EffectsTest : public ShotTest {
 protected:
-    void SetUp() override
-    {
-        ShotTest::SetUp();
-        resetDefenseContact();
-    }
-
     void TearDown() override
     {
         for (ShipNode* ship = ships.head; ship; ship = ship->next) {
             freeDefense(ship->defense);
             ship->defense = nullptr;
         }
-        resetDefenseContact();
         ShotTest::TearDown();
     }
 
@@ -46,7 +39,7 @@ protected:
         int32_t i = 0;
         for (int32_t code : codes)
             burn->script[i++] = code;
-        burn->shape = projectileSprites[0];
+        burn->shape = sprites.projectileSprites[0];
         burn->x = x;
         burn->y = y;
         burn->vx = vx;
@@ -57,15 +50,15 @@ protected:
     // One sub-step of the shot: the counter moves on and the sub-steps go 2, 1, 0 (drawing).
     static void nextSubStep()
     {
-        shotSteps++;
-        subStepsLeft = subStepsLeft == 0 ? 2 : subStepsLeft - 1;
+        shotState.steps++;
+        shotState.subStepsLeft = shotState.subStepsLeft == 0 ? 2 : shotState.subStepsLeft - 1;
     }
 
     // Runs the Skyburn's script on drawing sub-steps, each in a frame of its own, until its step
     // moves on; how many calls that took, or limit + 1 when it never did.
     static int32_t drawingCallsUntilAdvance(Skyburn* burn, int32_t limit)
     {
-        subStepsLeft = 0;
+        shotState.subStepsLeft = 0;
         const int32_t step = burn->step;
         for (int32_t call = 1; call <= limit; call++) {
             restoreShotDrawing();

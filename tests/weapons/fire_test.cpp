@@ -29,7 +29,7 @@ TEST_F(Flames, BurningStopsAtOneHundredPendingDamageAndHurtsOneShipAtATime)
         ShipNode* second = addShip(2, 401, 400, 10);
         first->pendingDamage = 90;
         Skyburn* burn = addBurn({c.code, stepTerminate}, 400, 400, 1, 1);
-        subStepsLeft = 0;
+        shotState.subStepsLeft = 0;
         for (int32_t call = 0; call < 30; call++) {
             paintBlock(400, 400, 10);
             runScript(burn);
@@ -52,10 +52,10 @@ TEST_F(Flames, FlameBurnsForItsDurationThenLetsGoOfItsSparks)
         projectiles.clear();
         paintBlock(400, 400, 40);
         Skyburn* burn = addBurn({c.code, stepTerminate}, 400, 400);
-        subStepsLeft = 1;
+        shotState.subStepsLeft = 1;
         runScript(burn);
         EXPECT_EQ(burn->flameSparks, nullptr) << "flames work on drawing sub-steps only";
-        subStepsLeft = 0;
+        shotState.subStepsLeft = 0;
         runScript(burn);
         ASSERT_NE(burn->flameSparks, nullptr);
         const int32_t calls = 1 + drawingCallsUntilAdvance(burn, 1000);
@@ -71,7 +71,7 @@ TEST_F(Flames, NapalmInSpaceFallsUnderItsWeakGravity)
 {
     addPlanet(400, 600, 50);
     Skyburn* burn = addBurn({stepLargeNapalm, stepTerminate}, 400, 400);
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     runScript(burn);
     const float d2 = 200.0f * 200.0f;
     const float oneStep = 200.0f * 2500.0f / (4 * d2 * d2);
@@ -84,7 +84,7 @@ TEST_F(Flames, FireHopsOffTheGroundIntoSpace)
 {
     addPlanet(400, 400, 100);
     Skyburn* burn = addBurn({stepSmallFire, stepTerminate}, 400, 301);
-    subStepsLeft = 0;
+    shotState.subStepsLeft = 0;
     float highest = burn->y;
     for (int32_t call = 0; call < 60; call++) {
         runScript(burn);

@@ -7,6 +7,7 @@
 #include "game/gfx/sprites.h"
 #include "game/gfx/text.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weaponslocal.h"
 #include "game/weapons/weapontable.h"
@@ -26,29 +27,24 @@ protected:
         GeneratedDataTest::SetUp();
         startEmptyShotWorld();
         loadSprites();
-        randomState = 4242;
+        matchState.randomState = 4242;
         generatePlanets();
-        playerCount = 3;
-        for (int32_t seat = 0; seat < playerCount; seat++)
+        matchState.playerCount = 3;
+        for (int32_t seat = 0; seat < matchState.playerCount; seat++)
             players[seat].inGame = 1;
         createShips();
         placeShips();
         for (const ShipNode* ship = ships.head; ship; ship = ship->next)
             drawShipInWorld(ship);
-        shipsAlive = playerCount;
+        matchState.shipsAlive = matchState.playerCount;
     }
 
     void TearDown() override
     {
-        resetShotState();
-        resetMatchRecords();
-        resetShipStyles();
         freeSprites();
-        clearPlanets();
         freeShape(world);
         world = nullptr;
-        resetDrawing();
-        resetClock();
+        resetWholeGame();
         setHeadlessMode(false);
     }
 };
@@ -71,7 +67,7 @@ TEST_F(StrangeWeaponsTest, EveryShotEndsWithItsListsInBounds)
 {
     std::mt19937 random(20240601);
     for (int32_t trial = 0; trial < 40; trial++) {
-        WeaponEntry* weapon = weaponEntry(trial % playerCount, 1);
+        WeaponEntry* weapon = weaponEntry(trial % matchState.playerCount, 1);
         weapon->launchType = static_cast<int32_t>(random() % 14) - 2;
         std::memset(weapon->rows, stepTerminate, sizeof weapon->rows);
         const int32_t rows = static_cast<int32_t>(random() % (weaponRowCount + 1));
@@ -81,17 +77,17 @@ TEST_F(StrangeWeaponsTest, EveryShotEndsWithItsListsInBounds)
             if (weapon->rows[r][0] == stepTerminate)
                 weapon->rows[r][0] = stepFly;
         }
-        currentPlayer = trial % playerCount;
-        currentShip = players[currentPlayer].ship;
-        if (!currentShip)
+        matchState.currentPlayer = trial % matchState.playerCount;
+        matchState.currentShip = players[matchState.currentPlayer].ship;
+        if (!matchState.currentShip)
             continue;
-        currentShip->angle = static_cast<int32_t>(random() % 360);
-        currentShip->power = static_cast<int32_t>(random() % 361);
-        selectedWeapon = 1;
-        roundState = roundTurn;
+        matchState.currentShip->angle = static_cast<int32_t>(random() % 360);
+        matchState.currentShip->power = static_cast<int32_t>(random() % 361);
+        matchState.selectedWeapon = 1;
+        matchState.roundState = roundTurn;
         launchWeapon(0);
         int32_t frames = 0;
-        while (roundState == roundResolve && frames <= shotSubStepLimit) {
+        while (matchState.roundState == roundResolve && frames <= shotSubStepLimit) {
             resolveShotFrame();
             frames++;
             ASSERT_LE(projectiles.count, projectileLimit);
@@ -99,7 +95,7 @@ TEST_F(StrangeWeaponsTest, EveryShotEndsWithItsListsInBounds)
             ASSERT_LE(debris.count, debrisLimit);
             ASSERT_LE(animations.count, animationLimit);
         }
-        EXPECT_NE(roundState, roundResolve) << "trial " << trial << ", launch type " << weapon->launchType;
+        EXPECT_NE(matchState.roundState, roundResolve) << "trial " << trial << ", launch type " << weapon->launchType;
     }
 }
 

@@ -12,12 +12,12 @@ protected:
         ShotTest::SetUp();
         shooter = addShip(0, 400, 500);
         addShip(1, 900, 500);
-        currentPlayer = 0;
-        currentShip = shooter;
+        matchState.currentPlayer = 0;
+        matchState.currentShip = shooter;
         shooter->angle = 100;
         shooter->power = 300;
-        shipsAlive = 2;
-        roundState = roundTurn;
+        matchState.shipsAlive = 2;
+        matchState.roundState = roundTurn;
     }
 
     static std::vector<Skyburn*> fired()
@@ -40,7 +40,7 @@ TEST_F(LaunchTest, ASpreadLeavesTheMuzzleAtAlternatingOffsets)
 {
     setWeapon(0, {{stepFly, stepSmallExplosion}, {stepFly, stepSmallExplosion}, {stepFly, stepSmallExplosion}});
     launchWeapon(0);
-    EXPECT_EQ(roundState, roundResolve);
+    EXPECT_EQ(matchState.roundState, roundResolve);
     const std::vector<Skyburn*> burns = fired();
     ASSERT_EQ(burns.size(), 3u);
     const int32_t angles[] = {100, 101, 98};
@@ -66,7 +66,7 @@ TEST_F(LaunchTest, ASalvoLeavesOneSkyburnEvery200SubSteps)
         EXPECT_EQ(burns[i]->vx, expectedVx(100, 300));
         EXPECT_EQ(burns[i]->script[0], stepWait);
     }
-    shotSteps = 198;
+    shotState.steps = 198;
     runSkyburns();
     EXPECT_EQ(burns[1]->step, 0);
     runSkyburns();
@@ -123,7 +123,7 @@ TEST_F(LaunchTest, RidersWaitForTheirCarrier)
     while (carrier->step == 0) {
         runSkyburns();
         ASSERT_EQ(rider->step, 0) << "no rider leaves before the carrier lets it go";
-        ASSERT_LT(shotSteps, 10000);
+        ASSERT_LT(shotState.steps, 10000);
     }
     runSkyburns();
     EXPECT_GT(rider->step, 0);
@@ -135,26 +135,26 @@ TEST_F(LaunchTest, UnknownLaunchTypesAndEmptyWeaponsFireNothing)
     setWeapon(11, {{stepFly, stepSmallExplosion}});
     launchWeapon(0);
     EXPECT_EQ(projectiles.count, 0);
-    EXPECT_EQ(roundState, roundResolve);
+    EXPECT_EQ(matchState.roundState, roundResolve);
     setWeapon(0, {});
     launchWeapon(0);
     EXPECT_EQ(projectiles.count, 0);
     resolveShot();
-    EXPECT_EQ(roundState, roundTurn) << "the resolution ends at once";
+    EXPECT_EQ(matchState.roundState, roundTurn) << "the resolution ends at once";
 }
 
 TEST_F(LaunchTest, AJumpThrowsTheShipAndRefundsABoughtWeapon)
 {
     setWeapon(0, {{stepFly, stepLargeExplosion}});
     weaponEntry(0, remoteWeaponIndex)->price = 30;
-    selectedWeapon = remoteWeaponIndex;
+    matchState.selectedWeapon = remoteWeaponIndex;
     players[0].type = playerHuman;
     shooter->angle = 270;
     shipJump();
     EXPECT_EQ(players[0].money, 30);
     EXPECT_EQ(shooter->airborne, 1);
     EXPECT_LT(shooter->vy, 0);
-    EXPECT_EQ(roundState, roundResolve);
+    EXPECT_EQ(matchState.roundState, roundResolve);
     EXPECT_EQ(pixelAt(400, 500), 0) << "its picture has left the terrain";
 }
 

@@ -39,7 +39,7 @@ TEST_F(ScriptTest, WaitsEndAndCodesWithoutAStepFinish)
         Skyburn* burn = addSkyburn();
         std::copy(c.script.begin(), c.script.end(), burn->script);
         burn->waitUntil = c.waitUntil;
-        shotSteps = c.shotStepsNow;
+        shotState.steps = c.shotStepsNow;
         EXPECT_EQ(runScript(burn), c.alive) << c.what;
         EXPECT_EQ(burn->step, c.step) << c.what;
         projectiles.clear();
@@ -64,7 +64,7 @@ TEST_F(ScriptTest, ReleaseStepsTakeTheCarriersRecord)
 
     Skyburn* all = skyburnWith({stepReleaseAll, 38});
     runScript(all);
-    EXPECT_EQ(shotSteps, releaseSteps) << "every waiting rider is let go";
+    EXPECT_EQ(shotState.steps, releaseSteps) << "every waiting rider is let go";
 }
 
 TEST_F(ScriptTest, ACarrierThatLandsStillReleasesItsRiders)
@@ -75,7 +75,7 @@ TEST_F(ScriptTest, ACarrierThatLandsStillReleasesItsRiders)
     carrier->y = 480;
     carrier->vx = 1;
     carrier->waitUntil = 0;  // already past its time
-    shotSteps = 10;
+    shotState.steps = 10;
     runScript(carrier);
     EXPECT_EQ(carrier->step, 1) << "landing moves it on once, to the release";
     EXPECT_EQ(releaseRecord.x, carrier->x);

@@ -13,6 +13,7 @@
 #include "game/gfx/sprites.h"
 #include "game/match/match.h"
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weaponslocal.h"
 #include "game/weapons/weapontable.h"
@@ -37,11 +38,7 @@ inline Shape* solidShape(int32_t width, int32_t height, uint8_t colour)
 inline void startEmptyShotWorld()
 {
     setHeadlessMode(true);
-    resetClock();
-    resetMatchRecords();
-    resetShotState();
-    resetDrawing();
-    clearPlanets();
+    resetWholeGame();
     fillTrigTables();
     world = newShape(worldWidth, worldHeight);
     std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
@@ -55,41 +52,37 @@ protected:
     void SetUp() override
     {
         startEmptyShotWorld();
-        Shape** explosionSets[5] = {tinyExplosion, smallExplosion, mediumExplosion, largeExplosion,
-                                    massiveExplosion};
+        Shape** explosionSets[5] = {sprites.tinyExplosion, sprites.smallExplosion, sprites.mediumExplosion, sprites.largeExplosion,
+                                    sprites.massiveExplosion};
         for (int set = 0; set < 5; set++) {
             for (int32_t frame = 0; frame < explosionFrames; frame++)
                 explosionSets[set][frame] = solidShape(explosionSizes[set], explosionSizes[set], spriteColour);
         }
-        for (Shape*& sprite : projectileSprites)
+        for (Shape*& sprite : sprites.projectileSprites)
             sprite = solidShape(4, 4, spriteColour);
-        for (Shape*& sprite : discSprites)
+        for (Shape*& sprite : sprites.discSprites)
             sprite = solidShape(4, 4, spriteColour);
-        for (Shape*& sprite : ballSprites)
+        for (Shape*& sprite : sprites.ballSprites)
             sprite = solidShape(4, 4, spriteColour);
-        for (Shape*& sprite : squareSprites)
+        for (Shape*& sprite : sprites.squareSprites)
             sprite = solidShape(4, 4, spriteColour);
-        for (Shape*& sprite : puffSprites)
+        for (Shape*& sprite : sprites.puffSprites)
             sprite = solidShape(4, 4, spriteColour);
-        healthCoinSprites[0] = solidShape(10, 10, spriteColour);
+        sprites.healthCoinSprites[0] = solidShape(10, 10, spriteColour);
         for (int32_t i = 1; i < coinFrames; i++) {
-            healthCoinSprites[i] = solidShape(10, 10, spriteColour);
-            goldCoinSprites[i] = solidShape(10, 10, spriteColour);
+            sprites.healthCoinSprites[i] = solidShape(10, 10, spriteColour);
+            sprites.goldCoinSprites[i] = solidShape(10, 10, spriteColour);
         }
-        goldCoinSprites[0] = solidShape(10, 10, spriteColour);
-        roundState = roundResolve;
+        sprites.goldCoinSprites[0] = solidShape(10, 10, spriteColour);
+        matchState.roundState = roundResolve;
     }
 
     void TearDown() override
     {
-        resetShotState();
-        resetMatchRecords();
         freeSprites();
-        clearPlanets();
         freeShape(world);
         world = nullptr;
-        resetDrawing();
-        resetClock();
+        resetWholeGame();
         setHeadlessMode(false);
     }
 
@@ -124,8 +117,8 @@ protected:
         players[owner].ship = ship;
         players[owner].shipAlive = 1;
         players[owner].inGame = 1;
-        if (owner >= playerCount)
-            playerCount = owner + 1;
+        if (owner >= matchState.playerCount)
+            matchState.playerCount = owner + 1;
         drawShipInWorld(ship);
         return ship;
     }
@@ -138,7 +131,7 @@ protected:
     // The current player's weapon 1 made of rows, fired with launch type type.
     static void setWeapon(int32_t type, std::initializer_list<std::initializer_list<uint8_t>> rows)
     {
-        WeaponEntry* weapon = weaponEntry(currentPlayer, 1);
+        WeaponEntry* weapon = weaponEntry(matchState.currentPlayer, 1);
         std::memset(weapon->rows, stepTerminate, sizeof weapon->rows);
         int32_t r = 0;
         for (const auto& row : rows) {
@@ -148,7 +141,7 @@ protected:
             r++;
         }
         weapon->launchType = type;
-        selectedWeapon = 1;
+        matchState.selectedWeapon = 1;
     }
 
     // Runs frames of the shot resolution until it ends or limit frames have passed; returns
@@ -156,7 +149,7 @@ protected:
     static int32_t resolveShot(int32_t limit = 20000)
     {
         int32_t frames = 0;
-        while (roundState == roundResolve && frames < limit) {
+        while (matchState.roundState == roundResolve && frames < limit) {
             resolveShotFrame();
             frames++;
         }
@@ -166,8 +159,8 @@ protected:
     // One sub-step of the Skyburns only, as the resolution runs them.
     static void runSkyburns(int32_t subStepsLeftNow = 0)
     {
-        shotSteps++;
-        subStepsLeft = subStepsLeftNow;
+        shotState.steps++;
+        shotState.subStepsLeft = subStepsLeftNow;
         Skyburn* burn = projectiles.head;
         while (burn) {
             projectiles.current = burn;

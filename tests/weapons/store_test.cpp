@@ -7,20 +7,20 @@ using StoreTest = ShotTest;
 TEST_F(StoreTest, CoinsHealOrPayWhenAShipTouchesThemDuringAShot)
 {
     ShipNode* ship = addShip(2, 300, 300);
-    startingHealth = 100;
+    matchSettings.startingHealth = 100;
     CoinNode coin = {};
     coin.x = 305;
     coin.y = 300;
-    coin.shapes = healthCoinSprites;
+    coin.shapes = sprites.healthCoinSprites;
     coin.value = 100;
-    roundState = roundTurn;
+    matchState.roundState = roundTurn;
     EXPECT_TRUE(updateCoin(&coin)) << "only a shot collects coins";
-    roundState = roundResolve;
+    matchState.roundState = roundResolve;
     EXPECT_FALSE(updateCoin(&coin));
     EXPECT_EQ(ship->health, 150);
     EXPECT_EQ(players[2].money, 0);
     coin.value = 500;
-    coin.shapes = goldCoinSprites;
+    coin.shapes = sprites.goldCoinSprites;
     EXPECT_FALSE(updateCoin(&coin));
     EXPECT_EQ(players[2].money, 500);
     EXPECT_EQ(ship->health, 150);
@@ -29,12 +29,12 @@ TEST_F(StoreTest, CoinsHealOrPayWhenAShipTouchesThemDuringAShot)
 TEST_F(StoreTest, PlacedCoinsKeepClearOfShips)
 {
     addShip(0, 300, 300);
-    randomState = 7;
+    matchState.randomState = 7;
     for (int i = 0; i < 50; i++) {
         CoinNode coin = {};
         placeCoin(&coin);
         EXPECT_TRUE(coin.value == 100 || coin.value == 500);
-        EXPECT_EQ(coin.shapes, coin.value == 500 ? goldCoinSprites : healthCoinSprites);
+        EXPECT_EQ(coin.shapes, coin.value == 500 ? sprites.goldCoinSprites : sprites.healthCoinSprites);
         EXPECT_FALSE(circlesOverlap(coin.x, coin.y, 10, 300, 300, 16));
         EXPECT_GE(coin.x, 10);
         EXPECT_LT(coin.x, 2 * (640 - 10) + 10);
@@ -44,7 +44,7 @@ TEST_F(StoreTest, PlacedCoinsKeepClearOfShips)
 TEST_F(StoreTest, AnUnusedDefenseIsRefundedWhenReplaced)
 {
     ShipNode* ship = addShip(0, 300, 300, 20);
-    currentShip = ship;
+    matchState.currentShip = ship;
     players[0].money = 1000;
     buyDefense(defenseRepel);
     ASSERT_NE(ship->defense, nullptr);
@@ -67,7 +67,7 @@ TEST_F(StoreTest, DefensesRestAfterAShotAndWornOnesAreGone)
     ShipNode* worn = addShip(0, 300, 300);
     ShipNode* kept = addShip(1, 800, 300);
     for (ShipNode* ship : {worn, kept}) {
-        currentShip = ship;
+        matchState.currentShip = ship;
         ship->defense = new Defense();
         initDefense(ship->defense, defenseBounce);
         ship->defense->activity = 12;

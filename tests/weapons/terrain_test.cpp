@@ -73,7 +73,7 @@ TEST_F(TerrainEffects, TerraformedDiscIsSolidAndCanBeLandedOnButDoesNotAttract)
         ShipNode* ship = addShip(1, 700, 500.0f - static_cast<float>(c.radius) - 6, 10);
         liftShip(ship);
         ship->vy = 0.2f;
-        subStepsLeft = 1;
+        shotState.subStepsLeft = 1;
         for (int32_t i = 0; i < 100 && ship->airborne; i++)
             runShipFlight(ship);
         EXPECT_EQ(ship->airborne, 0) << "landed on the disc";
@@ -111,7 +111,7 @@ protected:
 TEST_F(Kick, KickThrowsEveryStandingShipOffThePlanetItHits)
 {
     Skyburn* burn = addBurn({stepKickShips, stepTerminate}, 400, 345);
-    subStepsLeft = 2;
+    shotState.subStepsLeft = 2;
     runScript(burn);
     EXPECT_EQ(top->airborne, 1);
     EXPECT_EQ(top->vx, 0);
@@ -158,7 +158,7 @@ TEST_F(TerrainEffects, OrbitWidensToItsHeightThenGoesOnceRound)
         clearPlanets();
         addPlanet(640, 480, 60);
         Skyburn* burn = addBurn({stepOrbit, stepTerminate}, 640, c.startY, 1, 0);
-        subStepsLeft = 0;
+        shotState.subStepsLeft = 0;
         int32_t calls = 0;
         while (burn->step == 0 && calls < 1000) {
             runScript(burn);
@@ -186,13 +186,13 @@ TEST_F(TerrainEffects, OrbitEndsOnRockInItsWay)
 
 TEST_F(TerrainEffects, SmokeLiftsTheShipsItCoversForTwentyNineCalls)
 {
-    smokeFrames[0] = solidShape(20, 20, spriteColour);
+    sprites.smokeFrames[0] = solidShape(20, 20, spriteColour);
     for (int32_t frame = 1; frame < explosionFrames; frame++)
-        smokeFrames[frame] = solidShape(4, 4, spriteColour);
+        sprites.smokeFrames[frame] = solidShape(4, 4, spriteColour);
     ShipNode* covered = addShip(1, 400, 414, 10);
     ShipNode* clear = addShip(2, 400, 416, 10);
     Skyburn* burn = addBurn({stepSmokeBomb, stepTerminate}, 400, 400);
-    subStepsLeft = 1;
+    shotState.subStepsLeft = 1;
     runScript(burn);
     EXPECT_EQ(covered->airborne, 0) << "smoke works on drawing sub-steps only";
     EXPECT_EQ(drawingCallsUntilAdvance(burn, 100), 30);

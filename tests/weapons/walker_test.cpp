@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         EffectsTest::SetUp();
-        walkerSprite = solidShape(3, 3, spriteColour);
+        sprites.walkerSprite = solidShape(3, 3, spriteColour);
     }
 };
 
@@ -25,7 +25,7 @@ TEST_F(Walker, WalkerThatFindsNoGroundEndsAtItsFootAfterTwoTurns)
     const int32_t leg = (static_cast<int32_t>(angleOf(200, 200)) + 81 * 9) % 360;
     EXPECT_EQ(burn->x, 400 + 12 * cosTable[leg] / 256);
     EXPECT_EQ(burn->y, 400 + 12 * sinTable[leg] / 256);
-    EXPECT_EQ(burn->shape, walkerSprite);
+    EXPECT_EQ(burn->shape, sprites.walkerSprite);
 }
 
 TEST_F(Walker, WalkerWithNoPlanetAtAllEndsAtOnce)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/base/matchdata.h"
+#include "game/shell/wholegame.h"
 #include "common/scratcharchive.h"
 
 namespace {
@@ -98,13 +99,13 @@ protected:
     void SetUp() override
     {
         ScratchArchiveTest::SetUp();
-        resetMatchRecords();
+        resetWholeGame();
     }
 
     void TearDown() override
     {
         ScratchArchiveTest::TearDown();
-        resetMatchRecords();
+        resetWholeGame();
     }
 
     // An archive whose only entry is the weapon file, named default.wep unless told otherwise.
