@@ -14,6 +14,7 @@
 #include "common/textnumbers.h"
 
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <string>
 
@@ -33,6 +34,7 @@ enum : int32_t {
 int64_t logMessagesLeft = 0;
 uint32_t catchUpStartMs = 0;
 uint32_t catchUpStartFrame = 0;
+std::clock_t catchUpStartClock = 0;
 int32_t watchers = 0;
 char refusal[NetConnection::maxMessageLength + 1];
 
@@ -49,8 +51,9 @@ void showWatchers()
 void finishCatchUp()
 {
     setCatchingUp(false);
-    std::fprintf(stderr, "sb: caught up with the match: %u frames in %u ms\n",
-                 frameCount - catchUpStartFrame, steadyMs() - catchUpStartMs);
+    const auto processorMs = static_cast<long>((std::clock() - catchUpStartClock) * 1000 / CLOCKS_PER_SEC);
+    std::fprintf(stderr, "sb: caught up with the match: %u frames in %u ms (%ld ms of processor time)\n",
+                 frameCount - catchUpStartFrame, steadyMs() - catchUpStartMs, processorMs);
 }
 
 void showWatcherChat(const char* text)
@@ -81,6 +84,7 @@ bool acceptMatchLog(const char* message)
     logMessagesLeft = count;
     catchUpStartMs = steadyMs();
     catchUpStartFrame = frameCount;
+    catchUpStartClock = std::clock();
     setCatchingUp(true);
     return true;
 }
