@@ -162,6 +162,14 @@ protected:
         return commands;
     }
 
+    // Whether a command that the instance applied holds text.
+    bool appliedCommandHolds(size_t game, const std::string& text)
+    {
+        const std::vector<std::string> commands = commandsOf(game);
+        return std::any_of(commands.begin(), commands.end(),
+                           [&](const std::string& command) { return command.find(text) != std::string::npos; });
+    }
+
     // The one record the game made in its records folder.
     std::string recordOf(size_t game)
     {
@@ -333,14 +341,8 @@ TEST_F(NetMatchIntegration, AnotherSeatsCommandsChangeNothingAnywhere)
 
     finishedAlike(0, 2);
     for (size_t i = 0; i < 2; ++i) {
-        const std::vector<std::string> commands = commandsOf(i);
         for (const char* unique : {"QUOForged quote", "WPD P 0 W 1 T", "forged chat", "Forger"})
-            EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
-                                    [&](const std::string& command) {
-                                        return command.find(unique) != std::string::npos;
-                                    }),
-                      0)
-                << unique;
+            EXPECT_FALSE(appliedCommandHolds(i, unique)) << unique;
         EXPECT_EQ(games[i]->errors().find("forged chat"), std::string::npos);
         EXPECT_EQ(games[i]->errors().find("desync"), std::string::npos) << games[i]->errors();
     }
@@ -369,13 +371,8 @@ TEST_F(NetMatchIntegration, AWatcherWhoComesInTheMiddleEndsWithThePlayersResults
     for (const auto& game : games)
         EXPECT_EQ(game->errors().find("desync"), std::string::npos) << game->errors();
     for (size_t i = 0; i < 3; ++i) {
-        const std::vector<std::string> commands = commandsOf(i);
         for (const char* unique : {"Forged quote", "WPD P 0 W 1 T", "Forger", "from the stands"})
-            EXPECT_FALSE(std::any_of(commands.begin(), commands.end(),
-                                     [&](const std::string& command) {
-                                         return command.find(unique) != std::string::npos;
-                                     }))
-                << unique;
+            EXPECT_FALSE(appliedCommandHolds(i, unique)) << unique;
     }
     forger.close();
 }
