@@ -141,6 +141,8 @@ bool handleWatchWord(const char* text, int32_t sender)
 
 void resetWatching()
 {
+    if (catchingUp())
+        setCatchingUp(false);
     watchingMatch = 0;
     logMessagesLeft = 0;
     watchers = 0;
