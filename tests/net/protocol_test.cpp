@@ -336,4 +336,20 @@ TEST_F(NetworkProtocol, AWatcherCatchesUpFromTheLogAndPlaysOutWhatItWasSent)
     EXPECT_EQ(panelState, panelDisconnected);
 }
 
+// A relay that announces more of the log than it sends holds nobody in a catch-up for ever.
+TEST_F(NetworkProtocol, ACatchUpEndsWhenTheLogStopsComingShortOfItsCount)
+{
+    watchingMatch = 1;
+    ASSERT_TRUE(acceptSenderMarks("MRK"));
+    ASSERT_TRUE(acceptMatchLog("WLG1000"));
+    relay.send({"@0ANG10"});
+    pollUntilQueued(1);
+    EXPECT_TRUE(applyNextCommand());
+    pollNetwork();
+    EXPECT_TRUE(catchingUp());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    pollNetwork();
+    EXPECT_FALSE(catchingUp());
+}
+
 } // namespace
