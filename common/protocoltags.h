@@ -33,6 +33,9 @@ inline constexpr char keepAlive[] = "W";
 inline constexpr char version[] = "VER200";
 inline constexpr char start[] = "STA";
 inline constexpr char abortGame[] = "ABORT";
+// Instead of joining: watch the running match named after it, holding no seat. A watcher's
+// chat (CHA) goes to the match marked as a watcher's; nothing else of its is passed on.
+inline constexpr char watchGame[] = "WAT";
 
 // The relay's words to a match: the seat, the seed, the settings, the seats assembled, who
 // has left and how many have gathered. Only the relay may say them: from a player they would
@@ -49,6 +52,16 @@ inline constexpr char customWeapons[] = "CUW";
 inline constexpr char playersUp[] = "NUP";
 inline constexpr char playerLeft[] = "KIL";
 inline constexpr char gathered[] = "TT";
+// To a watcher: the count of the match's log messages that follow, from its set-up on, as a
+// game that asked for sender marks reads them; then live play.
+inline constexpr char matchLog[] = "WLG";
+// To a watcher: why it may not watch, before the relay hangs up.
+inline constexpr char watchRefused[] = "WNO";
+// To the players and watchers, whenever it changes: how many watch.
+inline constexpr char watcherCount[] = "WCN";
+// A watcher's chat line: its name, a tab and the text. The mark is the relay's, so no watcher
+// can pose as a player and no player as a watcher.
+inline constexpr char watcherChat[] = "SPC";
 
 // The words that set a match up.
 inline constexpr std::string_view matchSetUp[] = {seat,     seed,     turnTime,          rounds,        health,
@@ -94,7 +107,9 @@ inline bool setsUpTheMatch(std::string_view message)
 // What the relay refuses to pass on from a player, and what the game takes only from the relay.
 inline bool isRelaysOwnWord(std::string_view message)
 {
-    return setsUpTheMatch(message) || begins(message, playerLeft) || begins(message, gathered);
+    return setsUpTheMatch(message) || begins(message, playerLeft) || begins(message, gathered) ||
+           begins(message, matchLog) || begins(message, watchRefused) || begins(message, watcherCount) ||
+           begins(message, watcherChat);
 }
 
 }

@@ -205,7 +205,8 @@ void InternetStatusDialog::runConnection()
             char message[NetConnection::maxMessageLength + 1];
             std::snprintf(message, sizeof message, "%.*s", NetConnection::maxMessageLength,
                           connection.lastMessage());
-            if (!acceptSenderMarks(message))
+            countReceived();
+            if (!acceptSenderMarks(message) && !acceptMatchLog(message) && !acceptRefusal(message))
                 issueCommand(message, 0);
             if (std::strncmp(message, "NU", 2) == 0) {
                 post(statusAssembled);
@@ -242,7 +243,9 @@ void InternetStatusDialog::showStatus(int32_t code, int32_t count)
         stopThread();
         gameConnection().close();
         done(QDialog::Rejected);
-        showMessageBox(loadText(textYouWereDisconnected), errorCaption, host.window);
+        // A relay that would not let us watch said why.
+        showMessageBox(refusalText()[0] != '\0' ? refusalText() : loadText(textYouWereDisconnected),
+                       errorCaption, host.window);
         // Without a person the main window would wait for ever.
         if (headlessMode())
             closeProgram();
@@ -334,6 +337,9 @@ std::string internetStatusText(int32_t code, int32_t count)
 
 std::vector<std::string> logInMessages()
 {
+    if (watchingMatch)
+        return {std::string(tags::playerName) + " " + players[0].name, tags::senderMarks,
+                std::string(tags::watchGame) + networkGame.gameName};
     std::vector<std::string> messages{std::string(tags::playerName) + " " + players[0].name,
                                       tags::senderMarks, std::string(tags::joinGame) + networkGame.gameName};
     // The relay's proof that the lobby user who claims this game started us; without it we
@@ -367,6 +373,7 @@ QDialog* makeInternetStatusDialog(bool creator)
 void startInternetGame(const InternetStartHost& startHost)
 {
     host = startHost;
+    prepareToWatch();
     // The match runs from inside the dialog, and the dialog inside the main window's event
     // loop, as a match from the setup dialog does: its end then closes the program.
     QTimer::singleShot(0, host.window, [] { runStatusDialog(); });

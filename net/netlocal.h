@@ -20,6 +20,30 @@ inline constexpr char senderMarkSign = '@';
 // True (and the marks expected from now on) when message is the relay's answer.
 bool acceptSenderMarks(const char* message);
 
+// True once the connection has been given up.
+bool connectionLost();
+
+// ---- watch.cpp ----
+
+// The relay's count of the log messages it sends ahead of live play (tags::matchLog): true when
+// message is one, and the instance then catches up with the match (setCatchingUp) until it has
+// received and applied them all.
+bool acceptMatchLog(const char* message);
+// Every message received from the relay, wherever it is read, counts off the log.
+void countReceived();
+// pollNetwork while catching up: reads ahead of the match as far as the queue allows, and ends
+// the catch-up once the log has been applied or the connection is lost. False when not
+// catching up, and pollNetwork reads as usual.
+bool readAheadWhileCatchingUp();
+// The relay's refusal to let this instance watch (tags::watchRefused): true when message is one,
+// kept for refusalText and told on standard error.
+bool acceptRefusal(const char* message);
+const char* refusalText();  // empty when none came
+// The relay's words about watchers (their count, their chat), shown beside the match; false for
+// any other message, which goes on as usual.
+bool handleWatchWord(const char* text, int32_t sender);
+void resetWatching();
+
 // ---- desync.cpp ----
 
 // A "SYN" message from the relay (argument: what follows the tag) and who sent it; a known

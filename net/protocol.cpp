@@ -57,7 +57,9 @@ void loseConnection(const char* why)
         lostReason = why;
         std::fprintf(stderr, "sb: connection to the relay lost: %s\n", why);
     }
-    setPanelState(panelDisconnected);
+    // A watcher plays on with what it was sent before the relay hung up: the match's end.
+    if (!watchingMatch)
+        setPanelState(panelDisconnected);
 }
 
 void queueCommand(const char* text, int32_t sender)
@@ -101,6 +103,8 @@ void handleMessage(const char* text)
         issueCommand(text, 0, sender);
     else if (hasTag(text, tags::worldHash))
         receiveWorldHash(text + tagLength, sender);
+    else if (handleWatchWord(text, sender))
+        return;
     else
         queueCommand(text, sender);
 }
@@ -148,6 +152,7 @@ bool receiveOneMessage()
     }
     if (result < 2)
         return false;
+    countReceived();
     handleMessage(connection().lastMessage());
     return true;
 }
@@ -155,10 +160,17 @@ bool receiveOneMessage()
 void pollNetwork()
 {
     if (lostReason) {
-        setPanelState(panelDisconnected);
+        if (!watchingMatch)
+            setPanelState(panelDisconnected);
         return;
     }
-    receiveOneMessage();
+    if (!readAheadWhileCatchingUp())
+        receiveOneMessage();
+}
+
+bool connectionLost()
+{
+    return lostReason != nullptr;
 }
 
 bool applyNextCommand(char appliedTag[4])
@@ -166,7 +178,10 @@ bool applyNextCommand(char appliedTag[4])
     if (appliedTag)
         appliedTag[0] = '\0';
     if (!commandQueue.moveFirst()) {
-        if (matchState.networkActive && headlessMode())
+        // Whatever the relay sent before it hung up has been applied: nothing more can come.
+        if (matchState.networkActive && lostReason)
+            setPanelState(panelDisconnected);
+        else if (matchState.networkActive && headlessMode())
             waitForMessage();
         return false;
     }
@@ -235,6 +250,7 @@ void resetNetwork()
     lostReason = nullptr;
     senderMarks = false;
     networkGame = NetworkGame{};
+    resetWatching();
     resetDesync();
     resetInternetStart();
 }

@@ -327,6 +327,9 @@ void applyPlayersUp(const char* argument)
     }
     matchState.playerCount = static_cast<int32_t>(count);
     matchState.networkActive = 1;
+    // An instance that only watches has no name in the match.
+    if (!isSeat(matchState.localPlayer))
+        return;
     char nameCommand[64];
     std::snprintf(nameCommand, sizeof nameCommand, "PNA%d  %s", matchState.localPlayer,
                   players[matchState.localPlayer].name);

@@ -166,10 +166,10 @@ void runTitleSequence()
         loadForRun();
     openGameDisplay();
     clearDisplay();
-    // Whoever chose a replay has come to watch it, not to be greeted again.
-    if (!replaying()) {
+    // Whoever chose a replay has come to watch it, and a match being caught up is already
+    // running: neither waits for a title.
+    if (!replaying() && !catchingUp())
         playIntro();
-        clearDisplay();
-    }
+    clearDisplay();
     matchState.gameState = gameMatch;
 }

@@ -17,9 +17,12 @@ struct Game {
     bool announced = false;        // made by "/NG" and shown in the lobby
     int creatorNumber = 0;         // the lobby number of the "/NG" sender
     std::string announcement;      // its "/IN" line
+    std::string linkTarget;        // what its links start the game with
+    std::string watchLine;         // the "/IN" line of its running match, with a link to watch it
     Participant* creator = nullptr; // the instance that may start or abort it
     bool started = false;
     std::vector<Participant*> instances;  // in joining order, which gives the seats
+    std::vector<Participant*> watchers;   // of the running match, holding no seat
     MatchLog log;                  // from the set-up on, until the match ends
     RelayTime createdAt;
 };
@@ -52,6 +55,14 @@ Game& addGame(const std::string& name, const GameSettings& settings)
 
 void removeGame(Game& game)
 {
+    // The lobby takes the link to watch it down.
+    if (game.announced && game.started)
+        tellLobby(std::string(tags::lobbyGameStarted) + " " + game.name);
+    // They have been sent all there was; the match's end is theirs to play out.
+    for (Participant* watcher : game.watchers) {
+        watcher->game = nullptr;
+        watcher->closeAfterWrites("the match it watched has ended");
+    }
     const auto found = gamesByName.find(game.name);
     const auto where = found->second;
     gamesByName.erase(found);
@@ -71,6 +82,20 @@ void tellPlayers(const Game& game, std::string_view message)
         instance->deliver(message);
 }
 
+// What the match's players are told once it runs, its watchers are told too.
+void tellMatch(const Game& game, std::string_view message)
+{
+    tellPlayers(game, message);
+    for (Participant* watcher : game.watchers)
+        watcher->deliver(message);
+}
+
+// Not part of the match: nothing of it goes into the log.
+void tellWatcherCount(const Game& game)
+{
+    tellMatch(game, tags::watcherCount + std::to_string(game.watchers.size()));
+}
+
 // A player's message goes to every player; those that asked for it get it marked with "@" and
 // the sender's seat, which the game takes off again, so that each instance can tell who may
 // command what. The mark must not make a message longer than a game reads: one that would not
@@ -83,6 +108,8 @@ void passOn(Game& game, const Participant& sender, std::string_view message)
     game.log.add(marked);
     for (Participant* instance : game.instances)
         instance->deliver(instance->wantsSenderMarks ? std::string_view(marked) : message);
+    for (Participant* watcher : game.watchers)
+        watcher->deliver(marked);
 }
 
 void tellCount(const Game& game)
@@ -96,6 +123,20 @@ std::string seatList(const Game& game)
     for (const Participant* instance : game.instances)
         seats += (seats.empty() ? "" : ", ") + std::to_string(instance->seat) + " " + instance->name;
     return seats;
+}
+
+// Who plays, cut to fit the line, and the link that starts the game as a watcher.
+std::string watchAnnouncement(const Game& game)
+{
+    const std::string start = std::string(tags::lobbyInfo) + "^8Now playing: ";
+    const std::string end = "^8. <A href=\"" + game.linkTarget + " -wa1\">^2Click here to watch!</A>";
+    std::string names;
+    for (const Participant* instance : game.instances)
+        names += (names.empty() ? "^7" : "^8, ^7") + instance->name;
+    const size_t room = maxMessageLength - std::min(maxMessageLength, start.size() + end.size());
+    if (names.size() > room)
+        names = names.substr(0, room >= 3 ? room - 3 : 0) + "...";
+    return start + names + end;
 }
 
 void assemble(Game& game)
@@ -129,8 +170,11 @@ void assemble(Game& game)
         game.log.add(message);
     logInfo("game %s assembled with %zu seats (%s), seed %u", game.name.c_str(), game.instances.size(),
             seatList(game).c_str(), seed);
-    if (game.announced)
+    if (game.announced) {
         tellLobby(std::string(tags::lobbyGameStarted) + " " + game.name);
+        game.watchLine = watchAnnouncement(game);
+        tellLobby(game.watchLine);
+    }
 }
 
 void abortGame(Game& game)
@@ -165,7 +209,7 @@ void takeLobbyNumber(Participant& instance, Game& game, std::string_view text)
 }
 
 NewGameResult createAnnouncedGame(const std::string& name, const GameSettings& settings,
-                                  int creatorNumber, std::string announcement)
+                                  int creatorNumber, std::string announcement, std::string linkTarget)
 {
     if (gamesByName.count(name))
         return NewGameResult::nameTaken;
@@ -175,6 +219,7 @@ NewGameResult createAnnouncedGame(const std::string& name, const GameSettings& s
     game.announced = true;
     game.creatorNumber = creatorNumber;
     game.announcement = std::move(announcement);
+    game.linkTarget = std::move(linkTarget);
     return NewGameResult::created;
 }
 
@@ -264,7 +309,7 @@ void gameLeave(Participant& instance)
         logInfo("seat %d of game %s is gone", instance.seat, game->name.c_str());
         const std::string left = tags::playerLeft + std::to_string(instance.seat);
         game->log.add(left);
-        tellPlayers(*game, left);
+        tellMatch(*game, left);
         if (game->instances.empty()) {
             logInfo("game %s ended", game->name.c_str());
             removeGame(*game);
@@ -284,6 +329,79 @@ void gameLeave(Participant& instance)
     tellCount(*game);
 }
 
+void watchGame(Participant& watcher, std::string_view gameName)
+{
+    watcher.role = Role::watcher;
+    const auto refuse = [&watcher](const std::string& why) {
+        logInfo("%s may not watch: %s", watcher.who().c_str(), why.c_str());
+        watcher.deliver(tags::watchRefused + why);
+        watcher.closeAfterWrites("could not watch");
+    };
+    const auto found = validGameName(gameName) ? gamesByName.find(gameName) : gamesByName.end();
+    if (found == gamesByName.end()) {
+        refuse("There is no such game on this relay.");
+        return;
+    }
+    Game& game = *found->second;
+    if (!game.started) {
+        refuse("That game has not started yet.");
+        return;
+    }
+    if (game.log.overflowed) {
+        refuse("That match has run too long to be watched from its start.");
+        return;
+    }
+    if (static_cast<int>(game.watchers.size()) >= relayOptions.maxWatchers) {
+        refuse("That match already has " + std::to_string(game.watchers.size()) +
+               " watchers, as many as this relay allows.");
+        return;
+    }
+    // Chat is all a watcher passes on, at a person's pace.
+    watcher.allowance.start(relayOptions.commandRate, std::max(relayOptions.commandBurst, relayOptions.commandRate));
+    watcher.game = &game;
+    // The log reads as a game that asked for sender marks reads the match.
+    const std::vector<std::string> log = game.log.messages();
+    watcher.deliver(tags::senderMarks);
+    watcher.deliver(tags::matchLog + std::to_string(log.size()));
+    for (const std::string& message : log)
+        watcher.deliver(message);
+    game.watchers.push_back(&watcher);
+    logInfo("%s watches game %s (%zu watchers), sent %zu messages of its log", watcher.who().c_str(),
+            game.name.c_str(), game.watchers.size(), log.size());
+    tellWatcherCount(game);
+}
+
+void watcherMessage(Participant& watcher, std::string_view message)
+{
+    Game* game = watcher.game;
+    if (!game || message == tags::keepAlive || message == tags::version)
+        return;
+    if (!watcher.allowance.take()) {
+        watcher.close("sent more than any person could");
+        return;
+    }
+    if (!tags::begins(message, tags::chat) || !addressMayTalk(watcher.addressKey))
+        return;
+    // "CHA", the seat the game writes (a watcher has none), a blank, the text.
+    std::string_view text = tags::after(message, tags::chat);
+    const size_t blank = text.find(' ');
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    std::string line = tags::watcherChat + watcher.name + "\t";
+    line += sanitizedText(text, maxMessageLength - line.size());
+    tellMatch(*game, line);
+}
+
+void watcherLeave(Participant& watcher)
+{
+    Game* game = watcher.game;
+    if (!game)
+        return;
+    watcher.game = nullptr;
+    game->watchers.erase(std::remove(game->watchers.begin(), game->watchers.end(), &watcher), game->watchers.end());
+    logInfo("%s stopped watching game %s", watcher.who().c_str(), game->name.c_str());
+    tellWatcherCount(*game);
+}
+
 std::optional<std::vector<std::string>> matchLogOf(std::string_view name)
 {
     const auto found = gamesByName.find(name);
@@ -297,11 +415,14 @@ size_t gameCount()
     return games.size();
 }
 
-void forEachGatheringAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&))
+void forEachAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&))
 {
-    for (const Game& game : games)
+    for (const Game& game : games) {
         if (game.announced && !game.started && !isForsaken(game))
             visit(user, game.announcement);
+        else if (game.announced && game.started)
+            visit(user, game.watchLine);
+    }
 }
 
 void expireEmptyGames(RelayTime now)

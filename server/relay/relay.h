@@ -28,6 +28,8 @@ struct RelayOptions {
     int commandRate = 1;
     int commandBurst = 24;
     int maxQueuedMegabytes = 256;  // queued for all readers together
+    // Each watcher is sent the match's log and then everything its players are sent.
+    int maxWatchers = 8;
     std::string banFile;
     std::string masterUrl;
     std::string publicHost;

@@ -102,6 +102,20 @@ protected:
         ASSERT_TRUE(games.back()->started());
     }
 
+    // A headless instance that watches the running match, with the command line the lobby's
+    // Watch link builds.
+    void startWatcher(const std::string& name)
+    {
+        folders.push_back(std::make_unique<ScratchDir>());
+        games.push_back(std::make_unique<RunningProgram>(
+            SB_EXE,
+            std::vector<std::string>{"--headless", "-ip127.0.0.1", "-po" + std::to_string(port), "-cwYes",
+                                     "-gn" + networkGame.gameName, "-pn" + name, "-wfdefault.wep", "-fs0", "-mu0", "-so0",
+                                     "-pi" + std::to_string(200 + games.size()), "-wa1"},
+            std::vector<std::string>{"SKYBURNS_CONFIG=" + folders.back()->path()}));
+        ASSERT_TRUE(games.back()->started());
+    }
+
     void startThree(const std::vector<std::string>& lastExtra = {})
     {
         start("Ann", true);
@@ -146,6 +160,14 @@ protected:
                 commands.push_back(line.substr(line.find(' ', 8) + 1));
         }
         return commands;
+    }
+
+    // Whether a command that the instance applied holds text.
+    bool appliedCommandHolds(size_t game, const std::string& text)
+    {
+        const std::vector<std::string> commands = commandsOf(game);
+        return std::any_of(commands.begin(), commands.end(),
+                           [&](const std::string& command) { return command.find(text) != std::string::npos; });
     }
 
     // The one record the game made in its records folder.
@@ -319,17 +341,40 @@ TEST_F(NetMatchIntegration, AnotherSeatsCommandsChangeNothingAnywhere)
 
     finishedAlike(0, 2);
     for (size_t i = 0; i < 2; ++i) {
-        const std::vector<std::string> commands = commandsOf(i);
         for (const char* unique : {"QUOForged quote", "WPD P 0 W 1 T", "forged chat", "Forger"})
-            EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
-                                    [&](const std::string& command) {
-                                        return command.find(unique) != std::string::npos;
-                                    }),
-                      0)
-                << unique;
+            EXPECT_FALSE(appliedCommandHolds(i, unique)) << unique;
         EXPECT_EQ(games[i]->errors().find("forged chat"), std::string::npos);
         EXPECT_EQ(games[i]->errors().find("desync"), std::string::npos) << games[i]->errors();
     }
+}
+
+// A watcher that comes in the middle catches up from the relay's log and ends with the players'
+// results, its world agreeing after every shot; what a watcher sends beyond chat reaches nobody.
+TEST_F(NetMatchIntegration, AWatcherWhoComesInTheMiddleEndsWithThePlayersResultsAndCommandsNothing)
+{
+    startThree();
+    ASSERT_TRUE(games[0]->waitForOutput("ROUND 1 RESULTS", matchTimeoutMs)) << games[0]->errors();
+    startWatcher("Eve");
+    NetConnection forger;
+    ASSERT_EQ(forger.open(port, "127.0.0.1"), 1);
+    ASSERT_EQ(forger.connect("127.0.0.1"), 1);
+    for (const std::string& message : {std::string("PNA Fay"), std::string("MRK"), "WAT" + networkGame.gameName})
+        forger.send(message.c_str());
+    ASSERT_TRUE(relay.waitForError("watcher \"Fay\"", 20000)) << relay.errors();
+    for (const char* message : {"ANG77", "POW11", "QUOForged quote", "WPD P 0 W 1 T", "SKI0", "FIR0", "BLA0",
+                                "PNA0  Forger", "SYN1 0123456789abcdef 0", "KIL0", "CHA0 from the stands"})
+        forger.send(message);
+    ASSERT_TRUE(games[3]->waitForError("caught up with the match", matchTimeoutMs)) << games[3]->errors();
+
+    const std::string results = finishedAlike(0, 4);
+    EXPECT_NE(results.find("ROUND 2 RESULTS"), std::string::npos) << results;
+    for (const auto& game : games)
+        EXPECT_EQ(game->errors().find("desync"), std::string::npos) << game->errors();
+    for (size_t i = 0; i < 3; ++i) {
+        for (const char* unique : {"Forged quote", "WPD P 0 W 1 T", "Forger", "from the stands"})
+            EXPECT_FALSE(appliedCommandHolds(i, unique)) << unique;
+    }
+    forger.close();
 }
 
 #else
