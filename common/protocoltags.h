@@ -33,6 +33,9 @@ inline constexpr char keepAlive[] = "W";
 inline constexpr char version[] = "VER200";
 inline constexpr char start[] = "STA";
 inline constexpr char abortGame[] = "ABORT";
+inline constexpr char leaving[] = "BYE";      // it leaves on purpose: its seat is not held
+// Instead of joining: "CLM<game> <seat> <secret>", the seat a dropped player comes back to.
+inline constexpr char claimSeat[] = "CLM";
 
 // The relay's words to a match: the seat, the seed, the settings, the seats assembled, who
 // has left and how many have gathered. Only the relay may say them: from a player they would
@@ -49,6 +52,14 @@ inline constexpr char customWeapons[] = "CUW";
 inline constexpr char playersUp[] = "NUP";
 inline constexpr char playerLeft[] = "KIL";
 inline constexpr char gathered[] = "TT";
+// A seat's secret, sent to that seat alone right after "PLR": what proves its player on return.
+inline constexpr char seatSecret[] = "SEC";
+// In the match's order: "AWY<seat> <seconds>", its connection dropped and the relay holds the
+// seat that long; "BAK<seat>", its player proved the seat and plays again.
+inline constexpr char playerAway[] = "AWY";
+inline constexpr char playerBack[] = "BAK";
+// The answer to a claim the relay cannot grant; the connection closes after it.
+inline constexpr char claimRefused[] = "NOC";
 
 // The words that set a match up.
 inline constexpr std::string_view matchSetUp[] = {seat,     seed,     turnTime,          rounds,        health,
@@ -94,7 +105,9 @@ inline bool setsUpTheMatch(std::string_view message)
 // What the relay refuses to pass on from a player, and what the game takes only from the relay.
 inline bool isRelaysOwnWord(std::string_view message)
 {
-    return setsUpTheMatch(message) || begins(message, playerLeft) || begins(message, gathered);
+    return setsUpTheMatch(message) || begins(message, playerLeft) || begins(message, gathered)
+        || begins(message, seatSecret) || begins(message, playerAway) || begins(message, playerBack)
+        || begins(message, claimRefused);
 }
 
 }

@@ -27,6 +27,8 @@ void helloMessage(Participant& participant, std::string_view message)
         lobbyJoin(participant);
     } else if (tags::begins(message, tags::joinGame)) {
         gameJoin(participant, tags::after(message, tags::joinGame));
+    } else if (tags::begins(message, tags::claimSeat)) {
+        gameRejoin(participant, tags::after(message, tags::claimSeat));
     } else if (tags::begins(message, tags::masterChallenge)) {
         const std::string answer = challengeAnswer(tags::after(message, tags::masterChallenge));
         if (!answer.empty())
@@ -150,6 +152,7 @@ void sweepRelay()
     for (Participant* participant : participants)
         participant->sweep(now);
     expireEmptyGames(now);
+    expireHeldSeats(now);
     forgetIdleAddresses();
 }
 
