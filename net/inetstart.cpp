@@ -202,15 +202,24 @@ void InternetStatusDialog::runConnection()
         }
     }
     post(statusConnected);
-    for (const std::string& message : logInMessages())
+    const std::vector<std::string> logIn = logInMessages(host.serverAddress);
+    for (const std::string& message : logIn)
         connection.send(message.c_str());
+    if (tags::begins(logIn.back(), tags::claimSeat))
+        beginCatchUp();
     while (!stopping.load()) {
         const int result = connection.receive();
         if (result > 2) {
             char message[NetConnection::maxMessageLength + 1];
             std::snprintf(message, sizeof message, "%.*s", NetConnection::maxMessageLength,
                           connection.lastMessage());
-            if (!acceptSenderMarks(message))
+            if (tags::begins(message, tags::claimRefused)) {
+                forgetSeatSecret();
+                post(statusSeatRefused);
+                return;
+            }
+            // The secret is never applied, so never recorded: records are sent to others.
+            if (!acceptSenderMarks(message) && !keepSeatSecret(message, host.serverAddress))
                 issueCommand(message, 0);
             if (std::strncmp(message, "NU", 2) == 0) {
                 post(statusAssembled);
@@ -244,10 +253,11 @@ void InternetStatusDialog::showStatus(int32_t code, int32_t count)
         }
         return;
     case statusDisconnected:
+    case statusSeatRefused:
         stopThread();
         gameConnection().close();
         done(QDialog::Rejected);
-        showMessageBox(loadText(textYouWereDisconnected), errorCaption, host.window);
+        showMessageBox(internetStatusText(code, count).c_str(), errorCaption, host.window);
         // Without a person the main window would wait for ever.
         if (headlessMode())
             closeProgram();
@@ -301,6 +311,10 @@ void InternetStatusDialog::playMatch()
     debugOutput("Inet playAGame\n");
     prepareNetworkRecord();
     host.playMatch();
+    // A seat whose connection was lost may still be held for its player; any other end is
+    // the match's end for this seat.
+    if (!networkMatchLost())
+        forgetSeatSecret();
     endNetworkMatch();
     currentPlayer = 0;
     playerCount = 0;
@@ -332,15 +346,23 @@ std::string internetStatusText(int32_t code, int32_t count)
         return loadText(textYouWereDisconnected);
     case statusPlayersJoined:
         return std::to_string(count) + " Players have joined (including you).";
+    case statusSeatRefused:
+        return "The relay did not give your seat back: it holds a seat only for a while after its "
+               "player's connection drops.";
     default:
         return "";
     }
 }
 
-std::vector<std::string> logInMessages()
+std::vector<std::string> logInMessages(const char* relay)
 {
-    std::vector<std::string> messages{std::string(tags::playerName) + " " + players[0].name,
-                                      tags::senderMarks, std::string(tags::joinGame) + gameName};
+    std::vector<std::string> messages{std::string(tags::playerName) + " " + players[0].name, tags::senderMarks};
+    // A player whose connection dropped comes back to his seat, and proves it with its secret.
+    if (std::string claim = seatClaim(relay); !claim.empty()) {
+        messages.push_back(std::move(claim));
+        return messages;
+    }
+    messages.push_back(std::string(tags::joinGame) + gameName);
     // The relay's proof that the lobby user who claims this game started us; without it we
     // join as a plain player.
     if (userKey[0] != '\0')

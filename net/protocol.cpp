@@ -39,6 +39,8 @@ const char* lostReason = nullptr;
 // The relay answered "MRK" before the match: everything it passes on then begins with "@" and
 // the sender's seat, and whatever comes without is its own word.
 bool senderMarks = false;
+// Replaying the relay's log after coming back to the seat: see beginCatchUp.
+bool catchingUp = false;
 
 NetConnection& connection()
 {
@@ -94,8 +96,10 @@ void handleMessage(const char* text)
     const int32_t sender = takeSenderMark(&text);
     // The relay has taken this seat out of the match: the others play on without it, so this
     // instance can only stop.
-    if (hasTag(text, tags::playerLeft) && sender < 0 && namesThisSeat(text))
+    if (hasTag(text, tags::playerLeft) && sender < 0 && namesThisSeat(text)) {
         loseConnection("the relay took this player out of the match");
+        forgetSeatSecret();
+    }
     // Chat is for the people, not the simulation: it is shown at once wherever the match is.
     else if (hasTag(text, tags::chat))
         issueCommand(text, 0, sender);
@@ -132,7 +136,7 @@ NetConnection& gameConnection()
 
 void sendCommand(const char* text)
 {
-    if (!text || hasTag(text, tags::nothing))
+    if (!text || hasTag(text, tags::nothing) || catchingUp)
         return;
     if (connection().send(text) >= 0 || connection().send(text) >= 0)
         return;
@@ -179,6 +183,10 @@ bool applyNextCommand(char appliedTag[4])
     if (appliedTag)
         std::snprintf(appliedTag, 4, "%.3s", text);
     issueCommand(text, 0, sender);
+    if (catchingUp && sender == senderRelay && hasTag(text, tags::playerBack) && namesThisSeat(text)) {
+        catchingUp = false;
+        std::fprintf(stderr, "sb: caught up with the match; this seat plays again\n");
+    }
     return true;
 }
 
@@ -201,6 +209,9 @@ void sendKeepAlive()
 
 void endNetworkMatch()
 {
+    // Leaving on purpose: the relay takes the seat out at once instead of holding it.
+    if (connection().isConnected())
+        connection().send(tags::leaving);
     connection().close();
     networkActive = 0;
     if (commandQueue.moveFirst())
@@ -220,6 +231,16 @@ bool endNetworkMatchWhenAlone()
     return true;
 }
 
+void beginCatchUp()
+{
+    catchingUp = true;
+}
+
+bool networkMatchLost()
+{
+    return lostReason != nullptr;
+}
+
 bool acceptSenderMarks(const char* message)
 {
     if (std::strcmp(message, tags::senderMarks) != 0)
@@ -234,6 +255,8 @@ void resetNetwork()
     lastKeepAlive = 0;
     lostReason = nullptr;
     senderMarks = false;
+    catchingUp = false;
+    resetSeatSecret();
     resetDesync();
     resetInternetStart();
 }

@@ -164,13 +164,21 @@ void updateCoins()
     } while (coins.current != nullptr && coins.moveNext());
 }
 
+// Who is away comes first and stays while his seat is held; then the chat.
 void drawChatLines()
 {
-    if (!networkActive || !chatLines.moveFirst())
+    if (!networkActive)
         return;
     int32_t y = chatTopY;
     if (localPlayer == currentPlayer && currentShipLow())
         y = displayHeight - 60 - glyphHeight(screenFont());
+    for (int32_t seat = 0; seat < playerCount; ++seat) {
+        char notice[chatLineSize];
+        if (awayNotice(seat, notice, sizeof notice)) {
+            drawShadowedCentred(notice, displayWidth / 2, y + glyphHeight(screenFont()) / 2);
+            y += chatLineSpacing;
+        }
+    }
     for (const ChatLine* line = chatLines.head; line != nullptr; line = line->next) {
         drawShadowedCentred(line->text, displayWidth / 2, y + glyphHeight(screenFont()) / 2);
         y += chatLineSpacing;

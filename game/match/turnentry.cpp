@@ -31,6 +31,13 @@ bool remotePlayer(int32_t seat)
     return validSeat(seat) && players[seat].type == playerRemote;
 }
 
+// A seat whose player the relay still waits for: his turns pass. Once taken out, his turn
+// takes his ship out as for anybody who left.
+bool awayPlayer(int32_t seat)
+{
+    return validSeat(seat) && players[seat].isAway && !players[seat].hasLeft;
+}
+
 bool computerPlayer(int32_t seat)
 {
     return validSeat(seat) && players[seat].type >= playerDumb &&
@@ -123,6 +130,8 @@ void runDefenseRound()
         currentShip = ship;
         currentPlayer = ship->owner;
         redrawShipLabels();
+        if (awayPlayer(ship->owner))
+            continue;
         if (localHuman(ship->owner)) {
             turnDeadline = deadlineIn(turnSeconds / 2);
             scrollToShip(ship);
@@ -213,6 +222,10 @@ void enterTurn()
     } else if (autoResolve) {
         if (panelState != panelDisconnected)
             setPanelState(panelFire);
+        ownTurn = false;
+    }
+    if (ownTurn && panelState != panelDisconnected && awayPlayer(currentPlayer)) {
+        setPanelState(panelTooSlow);
         ownTurn = false;
     }
     if (ownTurn && panelState != panelDisconnected) {
