@@ -36,6 +36,9 @@ inline constexpr char abortGame[] = "ABORT";
 inline constexpr char leaving[] = "BYE";      // it leaves on purpose: its seat is not held
 // Instead of joining: "CLM<game> <seat> <secret>", the seat a dropped player comes back to.
 inline constexpr char claimSeat[] = "CLM";
+// Instead of joining: watch the running match named after it, holding no seat. A watcher's
+// chat (CHA) goes to the match marked as a watcher's; nothing else of its is passed on.
+inline constexpr char watchGame[] = "WAT";
 
 // The relay's words to a match: the seat, the seed, the settings, the seats assembled, who
 // has left and how many have gathered. Only the relay may say them: from a player they would
@@ -60,6 +63,16 @@ inline constexpr char playerAway[] = "AWY";
 inline constexpr char playerBack[] = "BAK";
 // The answer to a claim the relay cannot grant; the connection closes after it.
 inline constexpr char claimRefused[] = "NOC";
+// To a watcher: the count of the match's log messages that follow, from its set-up on, as a
+// game that asked for sender marks reads them; then live play.
+inline constexpr char matchLog[] = "WLG";
+// To a watcher: why it may not watch, before the relay hangs up.
+inline constexpr char watchRefused[] = "WNO";
+// To the players and watchers, whenever it changes: how many watch.
+inline constexpr char watcherCount[] = "WCN";
+// A watcher's chat line: its name, a tab and the text. The mark is the relay's, so no watcher
+// can pose as a player and no player as a watcher.
+inline constexpr char watcherChat[] = "SPC";
 
 // The words that set a match up.
 inline constexpr std::string_view matchSetUp[] = {seat,     seed,     turnTime,          rounds,        health,
@@ -107,7 +120,8 @@ inline bool isRelaysOwnWord(std::string_view message)
 {
     return setsUpTheMatch(message) || begins(message, playerLeft) || begins(message, gathered)
         || begins(message, seatSecret) || begins(message, playerAway) || begins(message, playerBack)
-        || begins(message, claimRefused);
+        || begins(message, claimRefused) || begins(message, matchLog) || begins(message, watchRefused)
+        || begins(message, watcherCount) || begins(message, watcherChat);
 }
 
 }

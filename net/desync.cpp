@@ -90,8 +90,11 @@ std::string writeReport(const ShotHashes& slot)
     if (!report)
         return "";
     std::fprintf(report, "Skyburns SE desync report\nshot %d\n", slot.shot);
-    std::fprintf(report, "this instance: seat %d %s hash %s\n", localPlayer + 1,
-                 seatName(localPlayer), hex64(slot.own).c_str());
+    if (localPlayer == noSeatHere)
+        std::fprintf(report, "this instance: watching, hash %s\n", hex64(slot.own).c_str());
+    else
+        std::fprintf(report, "this instance: seat %d %s hash %s\n", localPlayer + 1,
+                     seatName(localPlayer), hex64(slot.own).c_str());
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         if (slot.received[seat])
             std::fprintf(report, "seat %d %s hash %s%s\n", seat + 1, seatName(seat),
@@ -169,6 +172,11 @@ void networkShotEnd(int32_t shotNumber)
         return;
     slot->own = worldHash();
     slot->ownKnown = true;
+    // A watcher only compares: the players must never hear of a world that is not a player's.
+    if (watchingMatch) {
+        compare(*slot);
+        return;
+    }
     // The seat goes last, so the message still begins "SYN" + shot + blank + hash.
     char message[64];
     std::snprintf(message, sizeof message, "SYN%d %s %d", shotNumber, hex64(slot->own).c_str(),

@@ -206,7 +206,7 @@ void InternetStatusDialog::runConnection()
     for (const std::string& message : logIn)
         connection.send(message.c_str());
     if (tags::begins(logIn.back(), tags::claimSeat))
-        beginCatchUp();
+        awaitOwnReturn();
     while (!stopping.load()) {
         const int result = connection.receive();
         if (result > 2) {
@@ -218,8 +218,10 @@ void InternetStatusDialog::runConnection()
                 post(statusSeatRefused);
                 return;
             }
+            countReceived();
             // The secret is never applied, so never recorded: records are sent to others.
-            if (!acceptSenderMarks(message) && !keepSeatSecret(message, host.serverAddress))
+            if (!acceptSenderMarks(message) && !acceptMatchLog(message) && !acceptRefusal(message)
+                && !keepSeatSecret(message, host.serverAddress))
                 issueCommand(message, 0);
             if (std::strncmp(message, "NU", 2) == 0) {
                 post(statusAssembled);
@@ -257,7 +259,9 @@ void InternetStatusDialog::showStatus(int32_t code, int32_t count)
         stopThread();
         gameConnection().close();
         done(QDialog::Rejected);
-        showMessageBox(internetStatusText(code, count).c_str(), errorCaption, host.window);
+        // A relay that would not let us watch said why.
+        showMessageBox(refusalText()[0] != '\0' ? refusalText() : internetStatusText(code, count).c_str(),
+                       errorCaption, host.window);
         // Without a person the main window would wait for ever.
         if (headlessMode())
             closeProgram();
@@ -313,7 +317,7 @@ void InternetStatusDialog::playMatch()
     host.playMatch();
     // A seat whose connection was lost may still be held for its player; any other end is
     // the match's end for this seat.
-    if (!networkMatchLost())
+    if (!connectionLost())
         forgetSeatSecret();
     endNetworkMatch();
     currentPlayer = 0;
@@ -356,6 +360,9 @@ std::string internetStatusText(int32_t code, int32_t count)
 
 std::vector<std::string> logInMessages(const char* relay)
 {
+    if (watchingMatch)
+        return {std::string(tags::playerName) + " " + players[0].name, tags::senderMarks,
+                std::string(tags::watchGame) + gameName};
     std::vector<std::string> messages{std::string(tags::playerName) + " " + players[0].name, tags::senderMarks};
     // A player whose connection dropped comes back to his seat, and proves it with its secret.
     if (std::string claim = seatClaim(relay); !claim.empty()) {
@@ -394,6 +401,7 @@ QDialog* makeInternetStatusDialog(bool creator)
 void startInternetGame(const InternetStartHost& startHost)
 {
     host = startHost;
+    prepareToWatch();
     // The match runs from inside the dialog, and the dialog inside the main window's event
     // loop, as a match from the setup dialog does: its end then closes the program.
     QTimer::singleShot(0, host.window, [] { runStatusDialog(); });

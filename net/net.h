@@ -65,8 +65,17 @@ void startInternetGame(const InternetStartHost& host);
 // joined; 0 leaves it to the person.
 extern int32_t startWhenJoined;
 
+// The lobby's "-wa1": instead of joining the game, this instance watches its running match. It
+// holds no seat (localPlayer is noSeatHere), catches up from the relay's log of the match and
+// follows it live, never commands a seat and never sends a world hash; its chat goes to the
+// match marked by the relay as a watcher's.
+extern int32_t watchingMatch;
+enum : int32_t { noSeatHere = -1 };
+// Before the Internet start of a watcher: gives up the seat that start-up prepared.
+void prepareToWatch();
+
 // After shot shotNumber (1, 2, ...) of a network match: sends "SYN" with the shot and this
-// instance's world hash, and compares it with the others'.
+// instance's world hash (a watcher sends none), and compares it with the others'.
 void networkShotEnd(int32_t shotNumber);
 // --desync-test SHOT (tests only): this instance's world is changed by one pixel after that shot.
 extern int32_t desyncTestShot;

@@ -22,9 +22,7 @@ bool acceptSenderMarks(const char* message);
 // A returning player's instance replays the match from the relay's log: what its own seat
 // did then is in the log already, so it sends no command until the relay's word that the
 // seat is back has been applied.
-void beginCatchUp();
-// Whether the connection was lost (or the relay took this seat out) during the match.
-bool networkMatchLost();
+void awaitOwnReturn();
 
 // ---- seatsecret.cpp ----
 
@@ -36,6 +34,30 @@ std::string seatClaim(const char* relay);
 // The match is over for this seat, or the relay would not give it back.
 void forgetSeatSecret();
 void resetSeatSecret();  // in memory only, and the file read again when next needed
+
+// True once the connection has been given up.
+bool connectionLost();
+
+// ---- watch.cpp ----
+
+// The relay's count of the log messages it sends ahead of live play (tags::matchLog): true when
+// message is one, and the instance then catches up with the match (setCatchingUp) until it has
+// received and applied them all.
+bool acceptMatchLog(const char* message);
+// Every message received from the relay, wherever it is read, counts off the log.
+void countReceived();
+// pollNetwork while catching up: reads ahead of the match as far as the queue allows, and ends
+// the catch-up once the log has been applied or the connection is lost. False when not
+// catching up, and pollNetwork reads as usual.
+bool readAheadWhileCatchingUp();
+// The relay's refusal to let this instance watch (tags::watchRefused): true when message is one,
+// kept for refusalText and told on standard error.
+bool acceptRefusal(const char* message);
+const char* refusalText();  // empty when none came
+// The relay's words about watchers (their count, their chat), shown beside the match; false for
+// any other message, which goes on as usual.
+bool handleWatchWord(const char* text, int32_t sender);
+void resetWatching();
 
 // ---- desync.cpp ----
 

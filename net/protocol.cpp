@@ -39,8 +39,8 @@ const char* lostReason = nullptr;
 // The relay answered "MRK" before the match: everything it passes on then begins with "@" and
 // the sender's seat, and whatever comes without is its own word.
 bool senderMarks = false;
-// Replaying the relay's log after coming back to the seat: see beginCatchUp.
-bool catchingUp = false;
+// Replaying the relay's log after coming back to the seat: see awaitOwnReturn.
+bool awaitingOwnReturn = false;
 
 NetConnection& connection()
 {
@@ -59,7 +59,9 @@ void loseConnection(const char* why)
         lostReason = why;
         std::fprintf(stderr, "sb: connection to the relay lost: %s\n", why);
     }
-    setPanelState(panelDisconnected);
+    // A watcher plays on with what it was sent before the relay hung up: the match's end.
+    if (!watchingMatch)
+        setPanelState(panelDisconnected);
 }
 
 void queueCommand(const char* text, int32_t sender)
@@ -105,6 +107,8 @@ void handleMessage(const char* text)
         issueCommand(text, 0, sender);
     else if (hasTag(text, tags::worldHash))
         receiveWorldHash(text + tagLength, sender);
+    else if (handleWatchWord(text, sender))
+        return;
     else
         queueCommand(text, sender);
 }
@@ -136,7 +140,7 @@ NetConnection& gameConnection()
 
 void sendCommand(const char* text)
 {
-    if (!text || hasTag(text, tags::nothing) || catchingUp)
+    if (!text || hasTag(text, tags::nothing) || awaitingOwnReturn)
         return;
     if (connection().send(text) >= 0 || connection().send(text) >= 0)
         return;
@@ -152,6 +156,7 @@ bool receiveOneMessage()
     }
     if (result < 2)
         return false;
+    countReceived();
     handleMessage(connection().lastMessage());
     return true;
 }
@@ -159,10 +164,17 @@ bool receiveOneMessage()
 void pollNetwork()
 {
     if (lostReason) {
-        setPanelState(panelDisconnected);
+        if (!watchingMatch)
+            setPanelState(panelDisconnected);
         return;
     }
-    receiveOneMessage();
+    if (!readAheadWhileCatchingUp())
+        receiveOneMessage();
+}
+
+bool connectionLost()
+{
+    return lostReason != nullptr;
 }
 
 bool applyNextCommand(char appliedTag[4])
@@ -170,7 +182,10 @@ bool applyNextCommand(char appliedTag[4])
     if (appliedTag)
         appliedTag[0] = '\0';
     if (!commandQueue.moveFirst()) {
-        if (networkActive && headlessMode())
+        // Whatever the relay sent before it hung up has been applied: nothing more can come.
+        if (lostReason)
+            setPanelState(panelDisconnected);
+        else if (networkActive && headlessMode())
             waitForMessage();
         return false;
     }
@@ -183,9 +198,9 @@ bool applyNextCommand(char appliedTag[4])
     if (appliedTag)
         std::snprintf(appliedTag, 4, "%.3s", text);
     issueCommand(text, 0, sender);
-    if (catchingUp && sender == senderRelay && hasTag(text, tags::playerBack) && namesThisSeat(text)) {
-        catchingUp = false;
-        std::fprintf(stderr, "sb: caught up with the match; this seat plays again\n");
+    if (awaitingOwnReturn && sender == senderRelay && hasTag(text, tags::playerBack) && namesThisSeat(text)) {
+        awaitingOwnReturn = false;
+        std::fprintf(stderr, "sb: back in the match; this seat plays again\n");
     }
     return true;
 }
@@ -231,14 +246,9 @@ bool endNetworkMatchWhenAlone()
     return true;
 }
 
-void beginCatchUp()
+void awaitOwnReturn()
 {
-    catchingUp = true;
-}
-
-bool networkMatchLost()
-{
-    return lostReason != nullptr;
+    awaitingOwnReturn = true;
 }
 
 bool acceptSenderMarks(const char* message)
@@ -255,8 +265,9 @@ void resetNetwork()
     lastKeepAlive = 0;
     lostReason = nullptr;
     senderMarks = false;
-    catchingUp = false;
+    awaitingOwnReturn = false;
     resetSeatSecret();
+    resetWatching();
     resetDesync();
     resetInternetStart();
 }

@@ -359,6 +359,9 @@ void applyPlayersUp(const char* argument)
     }
     playerCount = static_cast<int32_t>(count);
     networkActive = 1;
+    // An instance that only watches has no name in the match.
+    if (!isSeat(localPlayer))
+        return;
     char nameCommand[64];
     std::snprintf(nameCommand, sizeof nameCommand, "PNA%d  %s", localPlayer,
                   players[localPlayer].name);

@@ -43,6 +43,8 @@ constexpr int32_t keyCodeS = 'S';
 
 int32_t skipCounter = 0;
 bool firstFrame = true;
+bool fastForward = false;
+char watchLine[64];
 uint32_t lastFrameEnd = 0;
 uint32_t frameDue = 0;      // when the frame being paced should end
 
@@ -220,6 +222,14 @@ void drawCountdown()
     drawShadowed(text, countdownX, y, static_cast<uint8_t>(pulseColour));
 }
 
+void drawWatchLine()
+{
+    if (watchLine[0] == '\0')
+        return;
+    const int32_t width = textWidth(screenFont(), watchLine, 1);
+    drawShadowed(watchLine, displayWidth - width - countdownX - 2, countdownY, textColour);
+}
+
 void drawFrame(const char* statusText)
 {
     if (roundState != roundEnd && roundState != roundMatchEnd)
@@ -231,6 +241,7 @@ void drawFrame(const char* statusText)
     drawStatusText(statusText);
     drawChatInput();
     drawCountdown();
+    drawWatchLine();
     drawHelpPage();
     if (replaying())
         drawReplayBar(currentShipLow());
@@ -242,7 +253,7 @@ void drawFrame(const char* statusText)
 // runs move the virtual clock instead of waiting.
 void paceFrame()
 {
-    if (headlessMode()) {
+    if (headlessMode() || fastForward) {
         advanceVirtualClock(frameMs);
     } else if (replaying()) {
         advanceVirtualClock(frameMs);
@@ -314,6 +325,28 @@ int32_t waitForCharacter(const char* statusText)
     return answer;
 }
 
+void setCatchingUp(bool on)
+{
+    fastForward = on;
+    useFrameClock(on || replaying());
+    muteEffects(on);
+}
+
+bool catchingUp()
+{
+    return fastForward;
+}
+
+bool framesHidden()
+{
+    return fastForward || replayHidesFrames();
+}
+
+void setWatchLine(const char* text)
+{
+    std::snprintf(watchLine, sizeof watchLine, "%s", text);
+}
+
 void frameTick(const char* statusText)
 {
     if (frameLimit != 0 && frameCount >= frameLimit)
@@ -330,7 +363,7 @@ void frameTick(const char* statusText)
         if (replayFrameShown())
             drawFrame(statusText);
         holdPausedReplay(statusText);
-    } else {
+    } else if (!fastForward) {
         if (skipCounter < 0) {
             const uint32_t behind = firstFrame ? 0 : (elapsedMs() - lastFrameEnd) / frameMs;
             skipCounter = static_cast<int32_t>(std::min<uint32_t>(behind, skipLimit));
@@ -362,5 +395,8 @@ void resetFrameTick()
     firstFrame = true;
     lastFrameEnd = 0;
     frameDue = 0;
+    watchLine[0] = '\0';
+    if (fastForward)
+        setCatchingUp(false);
     resetReplaySteering();
 }

@@ -67,6 +67,15 @@ void freeControlPanel();
 // own human seat through the panel's commands; 0 while a person plays it.
 extern int32_t autoplayLevel;
 
+// A late instance catching up with a running match from its log: frames run as fast as the
+// machine goes, on frame time (platform/clock.h), with nothing drawn or heard, until it is
+// turned off again at the match's present.
+void setCatchingUp(bool on);
+bool catchingUp();
+// A line about who watches the match (the network's, not the match's), shown at the view's top
+// right while it is not empty.
+void setWatchLine(const char* text);
+
 // Frame ticks since the program started; a run under --headless stops with status 3 once it
 // reaches frameLimit (0: no limit).
 extern uint32_t frameCount;

@@ -126,6 +126,8 @@ bool replayFrameShown();
 // Whether frames of the replay go undrawn now (a skip, or the fastest speed), so that waits
 // which only show something need not be shown or waited for.
 bool replayHidesFrames();
+// No frame is shown: a replay that skips or runs at its fastest, or a match being caught up.
+bool framesHidden();
 // At the end of each frame: its share of real time at the chosen speed.
 void paceReplayFrame();
 // The match loop's word that a turn or a round begins, which ends a skip to it.

@@ -64,7 +64,7 @@ void closeView()
         darkenColumns(i, displayWidth - i);
         if (buttonReleased())
             presenting = false;
-        if (presenting && i % 2 == 1 && !replayHidesFrames()) {
+        if (presenting && i % 2 == 1 && !framesHidden()) {
             presentFrame();
             waitFrame();
         }

@@ -33,7 +33,7 @@ enum : int32_t {
 
 void presentStep()
 {
-    if (replayHidesFrames())
+    if (framesHidden())
         return;
     presentFrame();
     waitFrame();

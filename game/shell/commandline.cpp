@@ -56,7 +56,7 @@ bool isUserKey(const std::string& text)
 }
 
 constexpr const char* lobbyOptionNames[] = {"-pp", "-ip", "-po", "-cw", "-gn", "-pn",
-                                            "-wf", "-fs", "-mu", "-so", "-pi", "-uk"};
+                                            "-wf", "-fs", "-mu", "-so", "-pi", "-uk", "-wa"};
 
 
 // Which of the lobby's options word is; -1 for none.
@@ -117,6 +117,8 @@ bool readLobbyOption(const std::string& word, LobbyOptions* options, std::string
         options->hasBasePort = readPort(value.c_str(), &options->basePort);
     } else if (option == "-pp") {
         options->creator = true;
+    } else if (option == "-wa") {
+        options->watching = value == "1";
     } else if (option == "-uk" && isUserKey(value)) {
         copyValue(word, 3, options->userKey);
     }
@@ -149,6 +151,7 @@ void applyLobbyOptions(const LobbyOptions& options)
     if (options.hasBasePort)
         basePort = options.basePort;
     creatorFlag = options.creator ? 1 : 0;
+    watchingMatch = options.watching ? 1 : 0;
     if (options.hasLobbyPlayerNumber)
         std::memcpy(lobbyPlayerNumber, options.lobbyPlayerNumber,
                     sizeof(options.lobbyPlayerNumber));
@@ -417,8 +420,9 @@ const char* usageText()
            "--input, --input-random, --autoplay or --replay ends as soon as its match does.\n"
            "\n"
            "The lobby starts Internet games with its own options (-pn, -ip, -po, -cw, -gn, -pi,\n"
-           "-pp, -wf, -fs, -mu, -so, -uk), each a word of its own. Given --lobby as its first\n"
-           "word, as the lobby starts it, sb takes those options and nothing else.\n"
+           "-pp, -wf, -fs, -mu, -so, -uk, and -wa1 to watch the game's running match instead of\n"
+           "joining it), each a word of its own. Given --lobby as its first word, as the lobby\n"
+           "starts it, sb takes those options and nothing else.\n"
            "\n"
            "Test option:\n"
            "  --desync-test SHOT  in an Internet game, change one pixel of this instance's\n"

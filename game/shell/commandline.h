@@ -25,6 +25,7 @@ struct LobbyOptions {
     bool hasBasePort = false;
     int32_t basePort = 0;            // "-po": decimal
     bool creator = false;            // "-pp" present
+    bool watching = false;           // "-wa1": watch the running match of "-gn" instead of joining
 };
 
 // Reads one of the lobby's option words ("-cw" and "-wf" are taken and ignored). False with a

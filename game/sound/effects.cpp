@@ -11,6 +11,8 @@ constexpr const char* effectNames[effectSampleCount] = {
     "IGNITE.WAV", "FADEOUT.WAV", "SHRINK.WAV",  "COIN.WAV",    "CHATBEEP.WAV",
 };
 
+bool muted = false;
+
 }  // namespace
 
 Sample* effectSamples[effectSampleCount] = {};
@@ -33,10 +35,15 @@ void freeEffectSamples()
 
 int playEffect(EffectSample sample)
 {
-    return playSample(effectSamples[sample]);
+    return muted ? 0 : playSample(effectSamples[sample]);
 }
 
 int playEffectLooped(EffectSample sample)
 {
-    return playSampleLooped(effectSamples[sample]);
+    return muted ? -1 : playSampleLooped(effectSamples[sample]);
+}
+
+void muteEffects(bool on)
+{
+    muted = on;
 }

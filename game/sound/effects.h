@@ -43,3 +43,6 @@ void freeEffectSamples();
 int playEffect(EffectSample sample);
 // Loops one effect; returns its voice for stopVoice, or -1.
 int playEffectLooped(EffectSample sample);
+// While on, effects are not played (0 and -1 as for a missing sample): a match being caught up
+// at full speed would otherwise be a roar.
+void muteEffects(bool on);

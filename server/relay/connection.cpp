@@ -3,9 +3,11 @@
 namespace {
 
 // A reader that lets this much pile up is not reading: nothing it gets later could be
-// trusted to arrive in time, and keeping it would let one client eat the relay's memory.
-constexpr size_t maxQueuedBytes = 1024 * 1024;
-constexpr size_t maxQueuedMessages = 4096;
+// trusted to arrive in time, and keeping it would let one client eat the relay's memory. A
+// watcher is sent a match's whole log at once, and then live play.
+constexpr size_t maxQueuedBytes = 2 * maxMatchLogBytes;
+// The shortest message a log holds is a mark and one letter.
+constexpr size_t maxQueuedMessages = maxQueuedBytes / 4;
 // When the queues of all connections together pass --max-queued-mb, a reader this far
 // behind is taken for one that does not read: thousands of them could otherwise hold
 // gigabytes between them.

@@ -28,6 +28,7 @@ struct Game {
     Participant* creator = nullptr; // the instance that may start or abort it
     bool started = false;
     std::vector<Participant*> instances;  // in joining order, which gives the seats
+    std::vector<Participant*> watchers;   // of the running match, holding no seat
     MatchLog log;                  // from the set-up on, until the match ends
     std::vector<SeatHold> seats;   // by seat, from the set-up on
     RelayTime createdAt;
@@ -61,6 +62,11 @@ Game& addGame(const std::string& name, const GameSettings& settings)
 
 void removeGame(Game& game)
 {
+    // They have been sent all there was; the match's end is theirs to play out.
+    for (Participant* watcher : game.watchers) {
+        watcher->game = nullptr;
+        watcher->closeAfterWrites("the match it watched has ended");
+    }
     const auto found = gamesByName.find(game.name);
     const auto where = found->second;
     gamesByName.erase(found);
@@ -80,6 +86,20 @@ void tellPlayers(const Game& game, std::string_view message)
         instance->deliver(message);
 }
 
+// What the match's players are told once it runs, its watchers are told too.
+void tellMatch(const Game& game, std::string_view message)
+{
+    tellPlayers(game, message);
+    for (Participant* watcher : game.watchers)
+        watcher->deliver(message);
+}
+
+// Not part of the match: nothing of it goes into the log.
+void tellWatcherCount(const Game& game)
+{
+    tellMatch(game, tags::watcherCount + std::to_string(game.watchers.size()));
+}
+
 // A player's message goes to every player; those that asked for it get it marked with "@" and
 // the sender's seat, which the game takes off again, so that each instance can tell who may
 // command what. The mark must not make a message longer than a game reads: one that would not
@@ -92,6 +112,8 @@ void passOn(Game& game, const Participant& sender, std::string_view message)
     game.log.add(marked);
     for (Participant* instance : game.instances)
         instance->deliver(instance->wantsSenderMarks ? std::string_view(marked) : message);
+    for (Participant* watcher : game.watchers)
+        watcher->deliver(marked);
 }
 
 void tellCount(const Game& game)
@@ -167,16 +189,16 @@ void enterGame(Participant& instance, Game& game)
 }
 
 // A word of the relay's own in the match's order, which every player applies where it falls.
-void tellMatch(Game& game, const std::string& message)
+void sayInMatchOrder(Game& game, const std::string& message)
 {
     game.log.add(message);
-    tellPlayers(game, message);
+    tellMatch(game, message);
 }
 
 void takeOut(Game& game, int seat)
 {
     logInfo("seat %d of game %s is gone", seat, game.name.c_str());
-    tellMatch(game, tags::playerLeft + std::to_string(seat));
+    sayInMatchOrder(game, tags::playerLeft + std::to_string(seat));
 }
 
 // Nobody could catch up from a log with a hole in it, so then there is nothing to hold.
@@ -191,7 +213,7 @@ void holdOrTakeOut(Game& game, const Participant& instance)
     seat.heldSince = relayNow();
     logInfo("seat %d of game %s is held %d seconds for %s", instance.seat, game.name.c_str(),
             relayOptions.graceSeconds, instance.who().c_str());
-    tellMatch(game, tags::playerAway + std::to_string(instance.seat) + " " + std::to_string(relayOptions.graceSeconds));
+    sayInMatchOrder(game, tags::playerAway + std::to_string(instance.seat) + " " + std::to_string(relayOptions.graceSeconds));
 }
 
 bool isOver(const Game& game)
@@ -317,11 +339,13 @@ void gameRejoin(Participant& instance, std::string_view claim)
         instance.deliver(tags::senderMarks);
     instance.deliver(tags::seat + std::to_string(seat));
     instance.deliver(tags::seatSecret + game->seats[static_cast<size_t>(seat)].secret);
-    for (const std::string& message : game->log.messages())
+    const std::vector<std::string> log = game->log.messages();
+    instance.deliver(tags::matchLog + std::to_string(log.size()));
+    for (const std::string& message : log)
         instance.deliver(instance.wantsSenderMarks || message[0] != '@' ? std::string_view(message)
                                                                         : std::string_view(message).substr(2));
     game->instances.push_back(&instance);
-    tellMatch(*game, tags::playerBack + std::to_string(seat));
+    sayInMatchOrder(*game, tags::playerBack + std::to_string(seat));
 }
 
 void gameMessage(Participant& instance, std::string_view message)
@@ -390,6 +414,79 @@ void gameLeave(Participant& instance)
     if (game->creator == &instance)
         game->creator = game->announced ? nullptr : game->instances.front();
     tellCount(*game);
+}
+
+void watchGame(Participant& watcher, std::string_view gameName)
+{
+    watcher.role = Role::watcher;
+    const auto refuse = [&watcher](const std::string& why) {
+        logInfo("%s may not watch: %s", watcher.who().c_str(), why.c_str());
+        watcher.deliver(tags::watchRefused + why);
+        watcher.closeAfterWrites("could not watch");
+    };
+    const auto found = validGameName(gameName) ? gamesByName.find(gameName) : gamesByName.end();
+    if (found == gamesByName.end()) {
+        refuse("There is no such game on this relay.");
+        return;
+    }
+    Game& game = *found->second;
+    if (!game.started) {
+        refuse("That game has not started yet.");
+        return;
+    }
+    if (game.log.overflowed) {
+        refuse("That match has run too long to be watched from its start.");
+        return;
+    }
+    if (static_cast<int>(game.watchers.size()) >= relayOptions.maxWatchers) {
+        refuse("That match already has " + std::to_string(game.watchers.size()) +
+               " watchers, as many as this relay allows.");
+        return;
+    }
+    // Chat is all a watcher passes on, at a person's pace.
+    watcher.allowance.start(relayOptions.commandRate, std::max(relayOptions.commandBurst, relayOptions.commandRate));
+    watcher.game = &game;
+    // The log reads as a game that asked for sender marks reads the match.
+    const std::vector<std::string> log = game.log.messages();
+    watcher.deliver(tags::senderMarks);
+    watcher.deliver(tags::matchLog + std::to_string(log.size()));
+    for (const std::string& message : log)
+        watcher.deliver(message);
+    game.watchers.push_back(&watcher);
+    logInfo("%s watches game %s (%zu watchers), sent %zu messages of its log", watcher.who().c_str(),
+            game.name.c_str(), game.watchers.size(), log.size());
+    tellWatcherCount(game);
+}
+
+void watcherMessage(Participant& watcher, std::string_view message)
+{
+    Game* game = watcher.game;
+    if (!game || message == tags::keepAlive || message == tags::version)
+        return;
+    if (!watcher.allowance.take()) {
+        watcher.close("sent more than any person could");
+        return;
+    }
+    if (!tags::begins(message, tags::chat) || !addressMayTalk(watcher.addressKey))
+        return;
+    // "CHA", the seat the game writes (a watcher has none), a blank, the text.
+    std::string_view text = tags::after(message, tags::chat);
+    const size_t blank = text.find(' ');
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    std::string line = tags::watcherChat + watcher.name + "\t";
+    line += sanitizedText(text, maxMessageLength - line.size());
+    tellMatch(*game, line);
+}
+
+void watcherLeave(Participant& watcher)
+{
+    Game* game = watcher.game;
+    if (!game)
+        return;
+    watcher.game = nullptr;
+    game->watchers.erase(std::remove(game->watchers.begin(), game->watchers.end(), &watcher), game->watchers.end());
+    logInfo("%s stopped watching game %s", watcher.who().c_str(), game->name.c_str());
+    tellWatcherCount(*game);
 }
 
 std::optional<std::vector<std::string>> matchLogOf(std::string_view name)

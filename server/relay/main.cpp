@@ -52,6 +52,8 @@ const CommandOption options[] = {
      "second on average (default 1), or more than --command-burst\n(or N, if larger) at once",
      nullptr, &relayOptions.commandRate, 1, 1000000},
     {"--command-burst", "N", "see --command-rate (default 24)", nullptr, &relayOptions.commandBurst, 1, 1000000},
+    {"--max-watchers", "N", "most people watching one running match (default 8)",
+     nullptr, &relayOptions.maxWatchers, 0, 1000},
     {"--quiet", nullptr, "log errors only", &relayOptions.quiet},
     {"--help", nullptr, "show this text"},
 };

@@ -29,6 +29,8 @@ void helloMessage(Participant& participant, std::string_view message)
         gameJoin(participant, tags::after(message, tags::joinGame));
     } else if (tags::begins(message, tags::claimSeat)) {
         gameRejoin(participant, tags::after(message, tags::claimSeat));
+    } else if (tags::begins(message, tags::watchGame)) {
+        watchGame(participant, tags::after(message, tags::watchGame));
     } else if (tags::begins(message, tags::masterChallenge)) {
         const std::string answer = challengeAnswer(tags::after(message, tags::masterChallenge));
         if (!answer.empty())
@@ -72,6 +74,8 @@ std::string Participant::who() const
         return "lobby user " + std::to_string(lobbyNumber) + " \"" + name + "\" (" + address + ")";
     case Role::gameInstance:
         return "player \"" + name + "\" (" + address + ")";
+    case Role::watcher:
+        return "watcher \"" + name + "\" (" + address + ")";
     case Role::unknown:
         break;
     }
@@ -87,7 +91,7 @@ void Participant::sweep(RelayTime now)
     }
     // Lobby users and players still waiting for others send nothing while idle; everyone
     // else keeps talking ("W" every few seconds in a match).
-    const bool mustTalk = role == Role::unknown || (role == Role::gameInstance && seat >= 0);
+    const bool mustTalk = role == Role::unknown || role == Role::watcher || (role == Role::gameInstance && seat >= 0);
     if (state == State::open && mustTalk && now - lastHeard > std::chrono::seconds(relayOptions.silenceSeconds)) {
         const std::string why = "silent for " + std::to_string(relayOptions.silenceSeconds) + " seconds";
         close(why.c_str());
@@ -126,6 +130,9 @@ void participantMessage(Participant& participant, std::string_view message)
     case Role::gameInstance:
         gameMessage(participant, message);
         return;
+    case Role::watcher:
+        watcherMessage(participant, message);
+        return;
     case Role::unknown:
         break;
     }
@@ -140,6 +147,8 @@ void participantLeft(Participant& participant)
         lobbyLeave(participant);
     else if (participant.role == Role::gameInstance)
         gameLeave(participant);
+    else if (participant.role == Role::watcher)
+        watcherLeave(participant);
     participant.present = false;
     addressDisconnected(participant.addressKey);
     participants.erase(&participant);

@@ -31,6 +31,8 @@ struct RelayOptions {
     // A player whose connection drops has this long to come back to his seat; 0 takes him
     // out at once.
     int graceSeconds = 180;
+    // Each watcher is sent the match's log and then everything its players are sent.
+    int maxWatchers = 8;
     std::string banFile;
     std::string masterUrl;
     std::string publicHost;

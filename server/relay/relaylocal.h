@@ -22,7 +22,7 @@ void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Both names and chat text end up inside other people's markup.
 std::string sanitizedText(std::string_view text, size_t maxLength);
 
-enum class Role { unknown, lobbyUser, gameInstance };
+enum class Role { unknown, lobbyUser, gameInstance, watcher };
 
 // What a client may still send that goes on to many others: a bucket refilled with time, as
 // full as what a person could send at once and as fast as a person could go on.
@@ -84,7 +84,7 @@ public:
     std::string name = "Unnamed";
     Role role = Role::unknown;
     int lobbyNumber = 0;        // a lobby user's number
-    Game* game = nullptr;       // a game instance's game, while it is in one
+    Game* game = nullptr;       // a game instance's or watcher's game, while it is in one
     int seat = -1;              // set when the match is assembled
     bool wantsSenderMarks = false;  // "MRK" before joining: what it is passed on names the sender
     bool sentLobbyNumber = false;
@@ -224,6 +224,13 @@ void gameJoin(Participant& instance, std::string_view gameName);
 void gameRejoin(Participant& instance, std::string_view claim);
 void gameMessage(Participant& instance, std::string_view message);
 void gameLeave(Participant& instance);
+// A participant that asked to watch the running match of gameName ("WAT"): it is sent the
+// match's log and then everything the players are sent, or told why not ("WNO") and let go.
+void watchGame(Participant& watcher, std::string_view gameName);
+// What a watcher sends: its chat goes to the match marked as a watcher's; nothing else of it is
+// passed on.
+void watcherMessage(Participant& watcher, std::string_view message);
+void watcherLeave(Participant& watcher);
 // Each announcement of a game still gathering, oldest first.
 void forEachGatheringAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&));
 void expireEmptyGames(RelayTime now);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -104,7 +105,7 @@ protected:
         args.insert(args.end(), {"-ip127.0.0.1", "-po" + std::to_string(port), "-cwYes",
                                  "-gn" + gameName, "-pn" + name, "-wfdefault.wep", "-fs0", "-mu0",
                                  "-so0", "-pi" + lobbyPlayer});
-        gameArgs.push_back(args);
+        gameArgs[games.size()] = args;
         games.push_back(std::make_unique<RunningProgram>(
             SB_EXE, args, std::vector<std::string>{"SKYBURNS_CONFIG=" + folders.back()->path()}));
         ASSERT_TRUE(games.back()->started());
@@ -115,9 +116,23 @@ protected:
     {
         folders.push_back(nullptr);
         std::swap(folders.back(), folders[game]);
-        gameArgs.push_back(gameArgs[game]);
+        gameArgs[games.size()] = gameArgs[game];
         games.push_back(std::make_unique<RunningProgram>(
             SB_EXE, gameArgs[game], std::vector<std::string>{"SKYBURNS_CONFIG=" + folders.back()->path()}));
+        ASSERT_TRUE(games.back()->started());
+    }
+
+    // A headless instance that watches the running match, with the command line the lobby's
+    // Watch link builds.
+    void startWatcher(const std::string& name)
+    {
+        folders.push_back(std::make_unique<ScratchDir>());
+        games.push_back(std::make_unique<RunningProgram>(
+            SB_EXE,
+            std::vector<std::string>{"--headless", "-ip127.0.0.1", "-po" + std::to_string(port), "-cwYes",
+                                     "-gn" + gameName, "-pn" + name, "-wfdefault.wep", "-fs0", "-mu0", "-so0",
+                                     "-pi" + std::to_string(200 + games.size()), "-wa1"},
+            std::vector<std::string>{"SKYBURNS_CONFIG=" + folders.back()->path()}));
         ASSERT_TRUE(games.back()->started());
     }
 
@@ -167,6 +182,14 @@ protected:
         return commands;
     }
 
+    // Whether a command that the instance applied holds text.
+    bool appliedCommandHolds(size_t game, const std::string& text)
+    {
+        const std::vector<std::string> commands = commandsOf(game);
+        return std::any_of(commands.begin(), commands.end(),
+                           [&](const std::string& command) { return command.find(text) != std::string::npos; });
+    }
+
     // The one record the game made in its records folder.
     std::string recordOf(size_t game)
     {
@@ -187,7 +210,7 @@ protected:
     std::string gameName;
     std::vector<std::unique_ptr<ScratchDir>> folders;
     std::vector<std::unique_ptr<RunningProgram>> games;
-    std::vector<std::vector<std::string>> gameArgs;
+    std::map<size_t, std::vector<std::string>> gameArgs;  // by instance, as start made them
     bool announced = false;
     ScratchDir scripts;
 };
@@ -210,6 +233,9 @@ TEST_F(NetMatchIntegration, ThreeInstancesPlayOneMatchThroughTheRelay)
 // Killed and never started again: the seat waits out the grace time, then the relay takes it out.
 TEST_F(NetMatchIntegration, AnInstanceKilledInTheMiddleIsTakenOutAndTheOthersFinish)
 {
+    // Rounds enough that the others still play when the grace time has passed.
+    announce(60, 5);
+    announced = true;
     startThree();
     // Between the rounds, so that the others meet his seat again in the next one.
     ASSERT_TRUE(games[2]->waitForOutput("ROUND 1 RESULTS", matchTimeoutMs)) << games[2]->errors();
@@ -274,6 +300,8 @@ TEST_F(NetRejoinIntegration, AnInstanceKilledAndStartedAgainTakesItsSeatBack)
     EXPECT_EQ(back.waitForExit(matchTimeoutMs), 0) << back.errors();
     EXPECT_EQ(sharedResults(back.output()), results);
     EXPECT_NE(back.errors().find("caught up with the match"), std::string::npos) << back.errors();
+    EXPECT_LT(back.errors().find("caught up with the match"), back.errors().find("back in the match; this seat plays again"))
+        << back.errors();
     for (const auto& game : {games[0].get(), games[1].get(), games[3].get()})
         EXPECT_EQ(game->errors().find("desync"), std::string::npos) << game->errors();
     for (size_t i = 0; i < 2; ++i) {
@@ -405,17 +433,40 @@ TEST_F(NetMatchIntegration, AnotherSeatsCommandsChangeNothingAnywhere)
 
     finishedAlike(0, 2);
     for (size_t i = 0; i < 2; ++i) {
-        const std::vector<std::string> commands = commandsOf(i);
         for (const char* unique : {"QUOForged quote", "WPD P 0 W 1 T", "forged chat", "Forger"})
-            EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
-                                    [&](const std::string& command) {
-                                        return command.find(unique) != std::string::npos;
-                                    }),
-                      0)
-                << unique;
+            EXPECT_FALSE(appliedCommandHolds(i, unique)) << unique;
         EXPECT_EQ(games[i]->errors().find("forged chat"), std::string::npos);
         EXPECT_EQ(games[i]->errors().find("desync"), std::string::npos) << games[i]->errors();
     }
+}
+
+// A watcher that comes in the middle catches up from the relay's log and ends with the players'
+// results, its world agreeing after every shot; what a watcher sends beyond chat reaches nobody.
+TEST_F(NetMatchIntegration, AWatcherWhoComesInTheMiddleEndsWithThePlayersResultsAndCommandsNothing)
+{
+    startThree();
+    ASSERT_TRUE(games[0]->waitForOutput("ROUND 1 RESULTS", matchTimeoutMs)) << games[0]->errors();
+    startWatcher("Eve");
+    NetConnection forger;
+    ASSERT_EQ(forger.open(port, "127.0.0.1"), 1);
+    ASSERT_EQ(forger.connect("127.0.0.1"), 1);
+    for (const std::string& message : {std::string("PNA Fay"), std::string("MRK"), "WAT" + gameName})
+        forger.send(message.c_str());
+    ASSERT_TRUE(relay.waitForError("watcher \"Fay\"", 20000)) << relay.errors();
+    for (const char* message : {"ANG77", "POW11", "QUOForged quote", "WPD P 0 W 1 T", "SKI0", "FIR0", "BLA0",
+                                "PNA0  Forger", "SYN1 0123456789abcdef 0", "KIL0", "CHA0 from the stands"})
+        forger.send(message);
+    ASSERT_TRUE(games[3]->waitForError("caught up with the match", matchTimeoutMs)) << games[3]->errors();
+
+    const std::string results = finishedAlike(0, 4);
+    EXPECT_NE(results.find("ROUND 2 RESULTS"), std::string::npos) << results;
+    for (const auto& game : games)
+        EXPECT_EQ(game->errors().find("desync"), std::string::npos) << game->errors();
+    for (size_t i = 0; i < 3; ++i) {
+        for (const char* unique : {"Forged quote", "WPD P 0 W 1 T", "Forger", "from the stands"})
+            EXPECT_FALSE(appliedCommandHolds(i, unique)) << unique;
+    }
+    forger.close();
 }
 
 #else

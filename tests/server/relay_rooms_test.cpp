@@ -404,7 +404,7 @@ TEST_F(RelayRooms, APlayerWhoComesBackWithTheSecretTakesHisSeatWithTheLog)
     pass(seconds(170));
     auto back = claim(1, secrets[1]);
     ASSERT_FALSE(back->isClosed());
-    Messages expected{"MRK", "PLR1", "SEC" + secrets[1]};
+    Messages expected{"MRK", "PLR1", "SEC" + secrets[1], "WLG" + std::to_string(setUp.size() + 2)};
     expected.insert(expected.end(), setUp.begin(), setUp.end());
     expected.insert(expected.end(), {"AWY1 180", "@0CA", "BAK1"});
     EXPECT_EQ(back->take(), expected);
@@ -480,4 +480,113 @@ TEST_F(RelayRooms, StrangersAreRefusedASeatAndCountedPerAddress)
     auto owner = claim(2, secrets[2], "10.0.0.9");
     EXPECT_FALSE(owner->isClosed());
     EXPECT_EQ(owner->take().back(), "BAK2");
+}
+
+namespace {
+
+std::unique_ptr<LocalParticipant> watcher(const std::string& name, const std::string& game,
+                                          const std::string& address = "127.0.0.1")
+{
+    auto watching = std::make_unique<LocalParticipant>(address);
+    watching->say("PNA " + name);
+    watching->say("MRK");
+    watching->say("WAT" + game);
+    return watching;
+}
+
+}
+
+TEST_F(RelayRooms, AWatcherGetsTheLogThenLivePlayAndThePlayersAreToldHowManyWatch)
+{
+    auto [ann, bob] = match();
+    ann->say("ANG10");
+    bob->say("CHA1 hello");
+    const std::vector<std::string> log = *matchLogOf("g");
+    ann->take();
+    bob->take();
+
+    auto eve = watcher("Eve", "g");
+    Messages expected{"MRK", "WLG" + std::to_string(log.size())};
+    expected.insert(expected.end(), log.begin(), log.end());
+    expected.push_back("WCN1");
+    EXPECT_EQ(eve->take(), expected);
+    EXPECT_THAT(ann->take(), ElementsAre("WCN1"));
+    EXPECT_THAT(bob->take(), ElementsAre("WCN1"));
+
+    // Live play after the log, marked as the log is; a player who leaves is told of too.
+    ann->say("POW50");
+    EXPECT_THAT(eve->take(), ElementsAre("@0POW50"));
+    EXPECT_THAT(bob->take(), ElementsAre("POW50"));
+    auto fay = watcher("Fay", "g");
+    EXPECT_THAT(eve->take(), ElementsAre("WCN2"));
+    EXPECT_EQ(fay->take().back(), "WCN2");
+    fay.reset();
+    EXPECT_THAT(eve->take(), ElementsAre("WCN1"));
+    EXPECT_THAT(ann->take(), ElementsAre("POW50", "WCN2", "WCN1"));
+
+    // A watcher leaving changes nothing for the match; the match ending lets the watchers go
+    // once they have been sent all of it.
+    bob->say("BYE");
+    bob.reset();
+    EXPECT_THAT(eve->take(), ElementsAre("KIL1"));
+    ann->say("BYE");
+    ann.reset();
+    EXPECT_TRUE(eve->isClosed());
+    EXPECT_EQ(eve->closeReason(), "the match it watched has ended");
+}
+
+TEST_F(RelayRooms, AWatcherIsRefusedWithAReasonWhereThereIsNoMatchToWatch)
+{
+    relayOptions.commandRate = 1000000;  // the flood below is the test's own
+    auto gathering = player("Gus", "later");
+    auto [ann, bob] = match();
+    relayOptions.maxWatchers = 1;
+    auto first = watcher("Eve", "g");
+    struct Case {
+        std::string game;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"nosuch", "WNOThere is no such game on this relay."},
+        {"bad name!", "WNOThere is no such game on this relay."},
+        {"later", "WNOThat game has not started yet."},
+        {"g", "WNOThat match already has 1 watchers, as many as this relay allows."},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.game);
+        auto refused = watcher("Zed", each.game);
+        EXPECT_THAT(refused->take(), ElementsAre(each.reason));
+        EXPECT_TRUE(refused->isClosed());
+    }
+
+    relayOptions.maxWatchers = 8;
+    const std::string command = "C" + std::string(400, 'c');
+    for (size_t sent = 0; sent < maxMatchLogBytes; sent += command.size())
+        ann->say(command);
+    auto late = watcher("Zed", "g");
+    EXPECT_THAT(late->take(), ElementsAre("WNOThat match has run too long to be watched from its start."));
+}
+
+TEST_F(RelayRooms, AWatchersCommandsAreNotPassedOnButItsChatIsMarkedAsAWatchers)
+{
+    auto [ann, bob] = match();
+    auto eve = watcher("Eve", "g");
+    eve->take();
+    ann->take();
+    bob->take();
+    for (const char* forged : {"FIR0", "ANG45", "@0FIR0", "SYN1 0123456789abcdef 0", "KIL0", "WCN9",
+                               "SPCAnn\tgg", "STA", "GNUg", "WATg", "NUP2"})
+        eve->say(forged);
+    eve->say("CHA-1 nice <shot>");
+    const Messages chat{"SPCEve\tnice  shot "};
+    EXPECT_EQ(ann->take(), chat);
+    EXPECT_EQ(bob->take(), chat);
+    EXPECT_EQ(eve->take(), chat);
+    // Nor may a player pass itself off as a watcher, or say how many watch.
+    ann->say("SPCEve\thi");
+    ann->say("WCN5");
+    EXPECT_THAT(bob->take(), IsEmpty());
+    EXPECT_THAT(eve->take(), IsEmpty());
+    const std::vector<std::string> log = *matchLogOf("g");
+    EXPECT_EQ(log.size(), 9u) << "nothing of the watcher's entered the match";
 }
