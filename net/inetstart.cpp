@@ -401,6 +401,9 @@ QDialog* makeInternetStatusDialog(bool creator)
 void startInternetGame(const InternetStartHost& startHost)
 {
     host = startHost;
+    // A player whose seat the relay holds takes it back, from whichever of the lobby's links.
+    if (!seatClaim(host.serverAddress).empty())
+        watchingMatch = 0;
     prepareToWatch();
     // The match runs from inside the dialog, and the dialog inside the main window's event
     // loop, as a match from the setup dialog does: its end then closes the program.

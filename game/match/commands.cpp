@@ -5,10 +5,12 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cctype>
 #include <initializer_list>
+#include <iterator>
 #include <thread>
 #include <cstdio>
 #include <cstring>
@@ -629,4 +631,5 @@ bool awayNotice(int32_t seat, char* text, size_t size)
 void resetCommands()
 {
     chatLines.clear();
+    std::fill(std::begin(awayShownUntil), std::end(awayShownUntil), 0u);
 }
