@@ -96,6 +96,9 @@ bool namesThisSeat(const char* kill)
 void handleMessage(const char* text)
 {
     const int32_t sender = takeSenderMark(&text);
+    // Its countdown runs from now; the word itself is applied where it falls in the order.
+    if (hasTag(text, tags::playerAway) && sender == senderRelay)
+        startAwayCountdown(text + tagLength);
     // The relay has taken this seat out of the match: the others play on without it, so this
     // instance can only stop.
     if (hasTag(text, tags::playerLeft) && sender < 0 && namesThisSeat(text)) {

@@ -31,9 +31,10 @@ NetworkLink networkLink{};
 
 namespace {
 
-// When the relay stops holding each away seat, by this machine's clock: only shown, never
-// part of the match.
+// When the relay stops holding each away seat, by this machine's steady clock from the moment
+// its word came: only shown, never part of the match.
 uint32_t awayShownUntil[maxPlayers];
+
 
 enum : int32_t {
     commandLength = 511,       // the longest message a connection carries
@@ -240,6 +241,13 @@ void applyPlayerLeft(const char* argument)
         players[seat].hasLeft = 1;
 }
 
+// "<seat> <seconds>" as the relay's away word carries them; false when it does not.
+bool readAwayWord(const char* argument, int64_t* seat, int64_t* seconds)
+{
+    const char* rest;
+    return readNumber(argument, 0, maxPlayers - 1, seat, &rest) && readNumber(rest, 0, 86400, seconds);
+}
+
 // "AWY" seat, blank, the seconds the relay holds the seat. Every instance applies it at the same
 // point of the command order, so his turn passes alike everywhere: the one under way now, as
 // his own SKI would, and each later one (see enterTurn) until he is back.
@@ -247,11 +255,9 @@ void applyPlayerAway(const char* argument)
 {
     int64_t seat;
     int64_t seconds;
-    const char* rest;
-    if (!readNumber(argument, 0, maxPlayers - 1, &seat, &rest) || !readNumber(rest, 0, 86400, &seconds))
+    if (!readAwayWord(argument, &seat, &seconds))
         return;
     players[seat].isAway = 1;
-    awayShownUntil[seat] = elapsedMs() + static_cast<uint32_t>(seconds) * 1000;
     if (seat == currentPlayer)
         applySkip(argument);
 }
@@ -617,11 +623,20 @@ void expireChatLines()
     }
 }
 
+void startAwayCountdown(const char* argument)
+{
+    int64_t seat;
+    int64_t seconds;
+    if (readAwayWord(argument, &seat, &seconds))
+        awayShownUntil[seat] = steadyMs() + static_cast<uint32_t>(seconds) * 1000;
+}
+
 bool awayNotice(int32_t seat, char* text, size_t size)
 {
-    if (!isSeat(seat) || seat >= playerCount || !players[seat].isAway || players[seat].hasLeft)
+    // A returning player replays his own absence: that is no news to him.
+    if (!isSeat(seat) || seat >= playerCount || seat == localPlayer || !players[seat].isAway || players[seat].hasLeft)
         return false;
-    const int32_t left = static_cast<int32_t>(awayShownUntil[seat] - elapsedMs());
+    const int32_t left = static_cast<int32_t>(awayShownUntil[seat] - steadyMs());
     const int32_t seconds = left > 0 ? (left + 999) / 1000 : 0;
     std::snprintf(text, size, "%s lost her connection; waiting for her to come back (%d:%02d)", players[seat].name,
                   seconds / 60, seconds % 60);

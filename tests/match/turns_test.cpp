@@ -132,6 +132,7 @@ TEST_F(MatchTurns, AnAwaySeatsTurnsPassUntilHeIsBack)
     panelState = panelIdle;
     issueCommand("AWY1 180", 0, 2);
     EXPECT_EQ(players[1].isAway, 0) << "only the relay says who is away";
+    startAwayCountdown("1 180");
     issueCommand("AWY1 180", 0, senderRelay);
     EXPECT_EQ(players[1].isAway, 1);
     EXPECT_EQ(panelState, panelTooSlow) << "his turn under way passes";
@@ -139,6 +140,9 @@ TEST_F(MatchTurns, AnAwaySeatsTurnsPassUntilHeIsBack)
     ASSERT_TRUE(awayNotice(1, notice, sizeof notice));
     EXPECT_STREQ(notice, "P1 lost her connection; waiting for her to come back (3:00)");
     EXPECT_FALSE(awayNotice(0, notice, sizeof notice));
+    localPlayer = 1;
+    EXPECT_FALSE(awayNotice(1, notice, sizeof notice)) << "no news to the returning player himself";
+    localPlayer = 0;
 
     currentPlayer = 0;
     enterTurn();
