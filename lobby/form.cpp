@@ -561,7 +561,7 @@ void TForm1::ChatWindowAnchorClick(const QString& target)
     QString why;
     const std::optional<GameLink> game = readGameLink(target, &why);
     if (!game) {
-        showMessage("This game cannot be joined: " + why + ".", "Cannot Join Game");
+        showMessage("This game cannot be joined or watched: " + why + ".", "Cannot Join Game");
         return;
     }
     if (startGame(gameArguments(*game, false, gameOptions())))

@@ -92,7 +92,7 @@ std::optional<GameLink> readGameLink(const QString& target, QString* why)
     for (const QString& word : words.mid(1)) {
         const QString option = word.left(3);
         const QString value = word.mid(3);
-        if (option != "-ip" && option != "-po" && option != "-cw" && option != "-gn") {
+        if (option != "-ip" && option != "-po" && option != "-cw" && option != "-gn" && option != "-wa") {
             *why = "it holds " + quoted(word) + ", which is not one of the game's options";
             return std::nullopt;
         }
@@ -122,6 +122,12 @@ std::optional<GameLink> readGameLink(const QString& target, QString* why)
                 return std::nullopt;
             }
             game.gameName = value;
+        } else if (option == "-wa") {
+            if (value != "1") {
+                *why = "-wa must be 1, not " + quoted(value);
+                return std::nullopt;
+            }
+            game.watch = true;
         }
     }
     for (const char* option : {"-ip", "-po", "-cw", "-gn"})
@@ -136,14 +142,17 @@ QStringList gameArguments(const GameLink& game, bool creator, const GameOptions&
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     QStringList arguments{"--lobby"};
-    if (creator)
+    if (creator && !game.watch)
         arguments.append("-pp1");
     arguments << "-ip" + game.host << "-po" + QString::number(game.port)
               << "-cw" + QString(game.customWeapons ? "Yes" : "No") << "-gn" + game.gameName
               << "-pn" + options.playerName.left(maxSavedNameLength) << "-wf" + options.weaponFile
               << "-fs" + flag(options.fullScreen) << "-mu" + flag(options.music)
               << "-so" + flag(options.sound) << "-pi" + QString::number(options.lobbyNumber);
-    if (!options.userKey.isEmpty())
+    // A watcher claims no lobby user's game.
+    if (game.watch)
+        arguments.append("-wa1");
+    else if (!options.userKey.isEmpty())
         arguments.append("-uk" + options.userKey);
     return arguments;
 }

@@ -139,6 +139,7 @@ struct GameLink {
     int32_t port = 0;
     bool customWeapons = false;
     QString gameName;
+    bool watch = false;  // "-wa1": the link watches the game's running match
 };
 
 // Why host cannot be passed to the game; empty when it can: a host name of letters, digits,

@@ -186,7 +186,7 @@ bool applyNextCommand(char appliedTag[4])
         appliedTag[0] = '\0';
     if (!commandQueue.moveFirst()) {
         // Whatever the relay sent before it hung up has been applied: nothing more can come.
-        if (lostReason)
+        if (networkActive && lostReason)
             setPanelState(panelDisconnected);
         else if (networkActive && headlessMode())
             waitForMessage();

@@ -28,11 +28,15 @@ enum : int32_t {
     // Commands read ahead of the match while it catches up: enough that the match never waits
     // for the connection, few enough that the queue and the kept world hashes never overflow.
     readAhead = 32,
+    // A relay that announced more of the log than it sends must not hold the instance in a
+    // catch-up that shows nothing: after this long without a message it follows what it has.
+    stallMs = 2000,
     chatLifetime = 8000,
 };
 
 int64_t logMessagesLeft = 0;
 uint32_t catchUpStartMs = 0;
+uint32_t lastReceivedMs = 0;
 uint32_t catchUpStartFrame = 0;
 std::clock_t catchUpStartClock = 0;
 int32_t watchers = 0;
@@ -83,6 +87,7 @@ bool acceptMatchLog(const char* message)
         return true;
     logMessagesLeft = count;
     catchUpStartMs = steadyMs();
+    lastReceivedMs = catchUpStartMs;
     catchUpStartFrame = frameCount;
     catchUpStartClock = std::clock();
     setCatchingUp(true);
@@ -91,6 +96,7 @@ bool acceptMatchLog(const char* message)
 
 void countReceived()
 {
+    lastReceivedMs = steadyMs();
     if (logMessagesLeft > 0)
         --logMessagesLeft;
 }
@@ -101,7 +107,8 @@ bool readAheadWhileCatchingUp()
         return false;
     while (logMessagesLeft > 0 && queuedCommandCount() < readAhead && receiveOneMessage()) {
     }
-    if ((logMessagesLeft == 0 && queuedCommandCount() == 0) || connectionLost())
+    const bool stalled = queuedCommandCount() == 0 && steadyMs() - lastReceivedMs > stallMs;
+    if ((logMessagesLeft == 0 && queuedCommandCount() == 0) || stalled || connectionLost())
         finishCatchUp();
     return true;
 }
@@ -141,6 +148,8 @@ bool handleWatchWord(const char* text, int32_t sender)
 
 void resetWatching()
 {
+    if (catchingUp())
+        setCatchingUp(false);
     watchingMatch = 0;
     logMessagesLeft = 0;
     watchers = 0;

@@ -10,6 +10,9 @@ bool started = false;
 std::chrono::steady_clock::time_point origin;
 uint32_t virtualMs = 0;
 bool frameClock = false;
+// Added to the steady clock once the frame clock has run, so that elapsedMs goes on from where
+// the frame clock left it: a deadline set on one clock must hold on the other.
+uint32_t steadyOffsetMs = 0;
 
 bool virtualClockRuns()
 {
@@ -19,11 +22,19 @@ bool virtualClockRuns()
 
 uint32_t elapsedMs()
 {
-    return virtualClockRuns() ? virtualMs : steadyMs();
+    return virtualClockRuns() ? virtualMs : steadyMs() + steadyOffsetMs;
 }
 
 void useFrameClock(bool on)
 {
+    if (on == frameClock)
+        return;
+    if (!headlessMode()) {
+        if (on)
+            virtualMs = steadyMs() + steadyOffsetMs;
+        else
+            steadyOffsetMs = virtualMs - steadyMs();
+    }
     frameClock = on;
 }
 
@@ -62,4 +73,5 @@ void resetClock()
     started = false;
     virtualMs = 0;
     frameClock = false;
+    steadyOffsetMs = 0;
 }

@@ -12,7 +12,8 @@ uint32_t elapsedMs();
 void advanceVirtualClock(uint32_t ms);
 
 // Replays run on frame time: elapsedMs reads the virtual clock, which only the frame loop moves,
-// so that a replay shown faster or slower spends the same frames on every wait of the match.
+// so that a replay shown faster or slower spends the same frames on every wait of the match; so
+// does a match being caught up. elapsedMs goes on without a jump when the clock is switched.
 void useFrameClock(bool on);
 
 // Real milliseconds since the first call, whichever clock elapsedMs reads: for pacing what is

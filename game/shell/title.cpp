@@ -166,7 +166,9 @@ void runTitleSequence()
         loadForRun();
     openGameDisplay();
     clearDisplay();
-    playIntro();
+    // A match being caught up is already running: nobody waits for a title on frame time.
+    if (!catchingUp())
+        playIntro();
     clearDisplay();
     gameState = gameMatch;
 }

@@ -25,6 +25,8 @@ struct Game {
     bool announced = false;        // made by "/NG" and shown in the lobby
     int creatorNumber = 0;         // the lobby number of the "/NG" sender
     std::string announcement;      // its "/IN" line
+    std::string linkTarget;        // what its links start the game with
+    std::string watchLine;         // the "/IN" line of its running match, with a link to watch it
     Participant* creator = nullptr; // the instance that may start or abort it
     bool started = false;
     std::vector<Participant*> instances;  // in joining order, which gives the seats
@@ -62,6 +64,9 @@ Game& addGame(const std::string& name, const GameSettings& settings)
 
 void removeGame(Game& game)
 {
+    // The lobby takes the link to watch it down.
+    if (game.announced && game.started)
+        tellLobby(std::string(tags::lobbyGameStarted) + " " + game.name);
     // They have been sent all there was; the match's end is theirs to play out.
     for (Participant* watcher : game.watchers) {
         watcher->game = nullptr;
@@ -129,6 +134,20 @@ std::string seatList(const Game& game)
     return seats;
 }
 
+// Who plays, cut to fit the line, and the link that starts the game as a watcher.
+std::string watchAnnouncement(const Game& game)
+{
+    const std::string start = std::string(tags::lobbyInfo) + "^8Now playing: ";
+    const std::string end = "^8. <A href=\"" + game.linkTarget + " -wa1\">^2Click here to watch!</A>";
+    std::string names;
+    for (const Participant* instance : game.instances)
+        names += (names.empty() ? "^7" : "^8, ^7") + instance->name;
+    const size_t room = maxMessageLength - std::min(maxMessageLength, start.size() + end.size());
+    if (names.size() > room)
+        names = names.substr(0, room >= 3 ? room - 3 : 0) + "...";
+    return start + names + end;
+}
+
 void assemble(Game& game)
 {
     game.started = true;
@@ -162,8 +181,11 @@ void assemble(Game& game)
         game.log.add(message);
     logInfo("game %s assembled with %zu seats (%s), seed %u", game.name.c_str(), game.instances.size(),
             seatList(game).c_str(), seed);
-    if (game.announced)
+    if (game.announced) {
         tellLobby(std::string(tags::lobbyGameStarted) + " " + game.name);
+        game.watchLine = watchAnnouncement(game);
+        tellLobby(game.watchLine);
+    }
 }
 
 void abortGame(Game& game)
@@ -275,7 +297,7 @@ void takeLobbyNumber(Participant& instance, Game& game, std::string_view text)
 }
 
 NewGameResult createAnnouncedGame(const std::string& name, const GameSettings& settings,
-                                  int creatorNumber, std::string announcement)
+                                  int creatorNumber, std::string announcement, std::string linkTarget)
 {
     if (gamesByName.count(name))
         return NewGameResult::nameTaken;
@@ -285,6 +307,7 @@ NewGameResult createAnnouncedGame(const std::string& name, const GameSettings& s
     game.announced = true;
     game.creatorNumber = creatorNumber;
     game.announcement = std::move(announcement);
+    game.linkTarget = std::move(linkTarget);
     return NewGameResult::created;
 }
 
@@ -502,11 +525,14 @@ size_t gameCount()
     return games.size();
 }
 
-void forEachGatheringAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&))
+void forEachAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&))
 {
-    for (const Game& game : games)
+    for (const Game& game : games) {
         if (game.announced && !game.started && !isForsaken(game))
             visit(user, game.announcement);
+        else if (game.announced && game.started)
+            visit(user, game.watchLine);
+    }
 }
 
 void expireEmptyGames(RelayTime now)

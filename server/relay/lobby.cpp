@@ -97,6 +97,13 @@ bool parseNewGame(std::string_view text, NewGame& game)
     return true;
 }
 
+// What a game's links start the game with: the relay, its port, custom weapons, the game.
+std::string gameLinkTarget(const NewGame& game)
+{
+    return "sb.exe -ip" + game.host + " -po" + std::to_string(relayPort()) + " -cw" +
+           (game.settings.customWeapons ? "Yes" : "No") + " -gn" + game.name;
+}
+
 std::string announcement(const Participant& creator, const NewGame& game)
 {
     const GameSettings& settings = game.settings;
@@ -105,9 +112,8 @@ std::string announcement(const Participant& creator, const NewGame& game)
         + std::to_string(settings.maxPlayers) + "^8 players, money ^3" + std::to_string(settings.money)
         + "^8, interest ^3" + std::to_string(settings.interest) + "%^8, ^3"
         + std::to_string(settings.turnSeconds) + "^8 seconds a turn"
-        + (settings.customWeapons ? ", custom weapons allowed" : "") + ". <A href=\"sb.exe -ip" + game.host
-        + " -po" + std::to_string(relayPort()) + " -cw" + (settings.customWeapons ? "Yes" : "No") + " -gn"
-        + game.name + "\">^2Click here to join!</A>";
+        + (settings.customWeapons ? ", custom weapons allowed" : "") + ". <A href=\"" + gameLinkTarget(game)
+        + "\">^2Click here to join!</A>";
 }
 
 void chat(Participant& user, std::string_view text)
@@ -133,7 +139,7 @@ void newGame(Participant& user, std::string_view text)
         return;
     }
     const std::string line = announcement(user, game);
-    switch (createAnnouncedGame(game.name, game.settings, user.lobbyNumber, line)) {
+    switch (createAnnouncedGame(game.name, game.settings, user.lobbyNumber, line, gameLinkTarget(game))) {
     case NewGameResult::created:
         logInfo("game %s created by %s: %d rounds, health %d, up to %d players, money %d, interest %d%%, "
                 "%d s a turn, custom weapons %d",
@@ -154,7 +160,7 @@ void newGame(Participant& user, std::string_view text)
     }
 }
 
-void tellGathering(Participant& user, const std::string& line)
+void tellAnnouncement(Participant& user, const std::string& line)
 {
     user.deliver(line);
 }
@@ -192,7 +198,7 @@ void lobbyJoin(Participant& user)
     user.deliver(tags::lobbyYourKey + user.userKey);
     for (const Participant* present : lobbyUsers)
         user.deliver(tags::lobbyPresent + std::to_string(present->lobbyNumber) + " " + present->name);
-    forEachGatheringAnnouncement(user, tellGathering);
+    forEachAnnouncement(user, tellAnnouncement);
     const std::string joined = tags::lobbyJoined + number + " " + user.name;
     for (Participant* other : lobbyUsers)
         if (other != &user)

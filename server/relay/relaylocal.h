@@ -217,8 +217,9 @@ struct GameSettings {
     int customWeapons = 1;
 };
 enum class NewGameResult { created, relayFull, nameTaken };
+// linkTarget: what the game's links start the game with ("sb.exe -ip... -gnNAME").
 NewGameResult createAnnouncedGame(const std::string& name, const GameSettings& settings,
-                                  int creatorNumber, std::string announcement);
+                                  int creatorNumber, std::string announcement, std::string linkTarget);
 void gameJoin(Participant& instance, std::string_view gameName);
 // "CLM": a dropped player's instance proves its seat and is given the match's log.
 void gameRejoin(Participant& instance, std::string_view claim);
@@ -231,8 +232,9 @@ void watchGame(Participant& watcher, std::string_view gameName);
 // passed on.
 void watcherMessage(Participant& watcher, std::string_view message);
 void watcherLeave(Participant& watcher);
-// Each announcement of a game still gathering, oldest first.
-void forEachGatheringAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&));
+// Each announcement of a game still gathering, and of a running match that may be watched,
+// oldest first.
+void forEachAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&));
 void expireEmptyGames(RelayTime now);
 // Takes out, as a leaving player, each seat held past the grace time.
 void expireHeldSeats(RelayTime now);

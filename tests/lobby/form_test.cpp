@@ -293,6 +293,8 @@ TEST_F(LobbyForm, AJoinLinkStartsTheGameWithCheckedValuesOrIsRefused)
          started({"-ip::1", "-po65535", "-cwNo", "-gn" + game})},
         {"sb.exe -iprelay-1.example.net -po1 -cwNo -gn" + game,
          started({"-iprelay-1.example.net", "-po1", "-cwNo", "-gn" + game})},
+        // The relay's link to watch a running match.
+        {good + " -wa1", started({"-ip10.1.1.1", "-po8001", "-cwYes", "-gn" + game}) << "-wa1"},
     };
     for (const auto& [link, arguments] : taken) {
         QFile::remove(QString::fromStdString(recordFile));
@@ -313,6 +315,9 @@ TEST_F(LobbyForm, AJoinLinkStartsTheGameWithCheckedValuesOrIsRefused)
         {good + " \"-fs1\"", "it holds \"\"-fs1\"\", which is not one of the game's options"},
         {good + " sb.exe", "it holds \"sb.exe\", which is not one of the game's options"},
         {good + " -ip10.2.2.2", "it gives -ip twice"},
+        {good + " -wa0", "-wa must be 1, not \"0\""},
+        {good + " -wa1 -wa1", "it gives -wa twice"},
+        {good + " -wa1;touch", "-wa must be 1, not \"1;touch\""},
         {"sb.exe -ip\"10.1.1.1 --record x\" -po8001 -cwYes -gn" + game,
          "the server \"\"10.1.1.1\" is neither a host name nor an address"},
         {"sb.exe -ip10.1.1.1;touch -po8001 -cwYes -gn" + game,
@@ -337,7 +342,7 @@ TEST_F(LobbyForm, AJoinLinkStartsTheGameWithCheckedValuesOrIsRefused)
     };
     for (const auto& [link, why] : refused) {
         form->ChatWindowAnchorClick(link);
-        EXPECT_EQ(messageBoxes(), QStringList({"Cannot Join Game|This game cannot be joined: " + why + "."}))
+        EXPECT_EQ(messageBoxes(), QStringList({"Cannot Join Game|This game cannot be joined or watched: " + why + "."}))
             << link.toStdString();
         closeMessageBoxes();
     }

@@ -230,6 +230,11 @@ TEST(LobbyLauncher, TheGamesArgumentsComeFromCheckedValuesOnly)
                            "-gn55555555555555555555", "-pnTwenty Four Characters!",
                            "-wfmy set.wep", "-fs0", "-mu0", "-so1", "-pi12",
                            "-uk0123456789abcdef0123456789abcdef"}));
+    // A watcher neither creates the game nor claims the lobby user's.
+    EXPECT_EQ(gameArguments(GameLink{"10.0.0.1", 8001, true, "55555555555555555555", true}, true, options),
+              QStringList({"--lobby", "-ip10.0.0.1", "-po8001", "-cwYes", "-gn55555555555555555555",
+                           "-pnTwenty Four Characters!", "-wfmy set.wep", "-fs0", "-mu0", "-so1", "-pi12",
+                           "-wa1"}));
 }
 
 TEST(LobbyLauncher, HostsAreNamesOrAddressesTheGameKeepsWhole)

@@ -97,6 +97,23 @@ TEST_F(Desync, TheFirstDifferenceNamesTheShotAndThePlayerOnceWithAReport)
     EXPECT_EQ(chatLines.count, 1) << "only the first difference is told";
 }
 
+// A watcher sends no hash, which would count as a player's, yet compares the players' with its
+// own and says so on its own screen.
+TEST_F(Desync, AWatcherComparesButNeverSendsAHash)
+{
+    watchingMatch = 1;
+    localPlayer = noSeatHere;
+    const uint64_t hash = worldHash();
+    relay.send({syn(1, hash, 0), syn(1, hash ^ 1, 1)});
+    pollAll(2);
+    networkShotEnd(1);
+    EXPECT_TRUE(relay.received().empty());
+    ASSERT_EQ(chatLines.count, 1);
+    EXPECT_STREQ(chatLines.head->text, "^1DESYNC ^8after shot 1: P1^8's world differs from this one.");
+    const std::vector<unsigned char> report = readWholeFile(settings.file("desync-shot1.txt"));
+    EXPECT_NE(std::string(report.begin(), report.end()).find("this instance: watching, hash "), std::string::npos);
+}
+
 TEST_F(Desync, TheLineOnStandardErrorCarriesNoControlCharacters)
 {
     std::snprintf(players[2].name, sizeof players[2].name, "C\x1b[2Jid\n");

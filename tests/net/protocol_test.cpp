@@ -302,4 +302,54 @@ TEST_F(NetworkProtocol, TheRelayTakingThisSeatOutEndsTheMatchHere)
     EXPECT_EQ(panelState, panelDisconnected);
 }
 
+// A watcher's catch-up: the log the relay announced is read ahead of the match and applied as
+// live commands are, without showing frames; the relay's words about watchers are shown beside
+// the match and never queued; and a relay that hangs up leaves what it sent to be applied.
+TEST_F(NetworkProtocol, AWatcherCatchesUpFromTheLogAndPlaysOutWhatItWasSent)
+{
+    watchingMatch = 1;
+    ASSERT_TRUE(acceptSenderMarks("MRK"));
+    ASSERT_TRUE(acceptMatchLog("WLG3"));
+    EXPECT_TRUE(catchingUp());
+    relay.send({"@0ANG10", "@0CHA0 hi", "@0POW100", "WCN2", "SPCEve\tnice", "@1SPCMal\tfake", "@0ANG20"});
+    pollUntilQueued(2);
+    EXPECT_EQ(queuedCommandCount(), 2) << "the log is read ahead of the match at once";
+    while (applyNextCommand()) {
+    }
+    pollNetwork();
+    EXPECT_FALSE(catchingUp()) << "the whole log has been applied";
+    EXPECT_EQ(currentShip->power, 100);
+    pollUntilQueued(2);
+    std::vector<std::string> shown;
+    for (const ChatLine* line = chatLines.head; line; line = line->next)
+        shown.push_back(line->text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"P0^8:  hi", "Eve ^8(watching): nice"}));
+
+    relay.closePeer();
+    for (int tries = 0; tries < 200 && !connectionLost(); ++tries)
+        pollNetwork();
+    EXPECT_NE(panelState, panelDisconnected) << "what was sent is still to be applied";
+    EXPECT_TRUE(applyNextCommand());
+    EXPECT_TRUE(applyNextCommand());
+    EXPECT_EQ(currentShip->angle, 20);
+    EXPECT_FALSE(applyNextCommand());
+    EXPECT_EQ(panelState, panelDisconnected);
+}
+
+// A relay that announces more of the log than it sends holds nobody in a catch-up for ever.
+TEST_F(NetworkProtocol, ACatchUpEndsWhenTheLogStopsComingShortOfItsCount)
+{
+    watchingMatch = 1;
+    ASSERT_TRUE(acceptSenderMarks("MRK"));
+    ASSERT_TRUE(acceptMatchLog("WLG1000"));
+    relay.send({"@0ANG10"});
+    pollUntilQueued(1);
+    EXPECT_TRUE(applyNextCommand());
+    pollNetwork();
+    EXPECT_TRUE(catchingUp());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    pollNetwork();
+    EXPECT_FALSE(catchingUp());
+}
+
 } // namespace

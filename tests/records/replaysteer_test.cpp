@@ -105,4 +105,24 @@ TEST(ReplayClock, MovesWithTheFramesAndTheWaitsOnly)
     setHeadlessMode(headless);
 }
 
+// A match caught up on frame time goes on on the steady clock from where the frames left it,
+// so that a deadline set on one clock holds on the other.
+TEST(ReplayClock, SwitchingBetweenTheClocksNeverJumps)
+{
+    const bool headless = headlessMode();
+    setHeadlessMode(false);
+    resetClock();
+    const uint32_t start = elapsedMs();
+    useFrameClock(true);
+    EXPECT_GE(elapsedMs(), start);
+    EXPECT_LT(elapsedMs(), start + 1000);
+    advanceVirtualClock(600000);
+    const uint32_t caughtUp = elapsedMs();
+    useFrameClock(false);
+    EXPECT_GE(elapsedMs(), caughtUp);
+    EXPECT_LT(elapsedMs(), caughtUp + 1000);
+    resetClock();
+    setHeadlessMode(headless);
+}
+
 } // namespace

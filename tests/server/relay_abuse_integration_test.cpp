@@ -60,7 +60,10 @@ TEST(RelayAbuseIntegration, OnlyTheCreatorsOwnGameHoldsItsRights)
     annPlays->send("STA");
     for (RelayClient* player : {bare.get(), borrowed.get(), truncated.get(), annPlays.get(), bobPlays.get()})
         EXPECT_TRUE(player->waitFor("NUP5"));
-    EXPECT_EQ(bob->drain(), (Messages{"/ST 500"}));
+    const Messages started = bob->drain();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0], "/ST 500");
+    EXPECT_EQ(started[1].rfind("/IN^8Now playing: ^7Mal", 0), 0u) << "the link to watch the match";
 
     // The key never reaches anybody, not even once the match runs.
     annPlays->send("PNK" + ann->userKey);

@@ -109,7 +109,9 @@ TEST(RelayLobbyIntegration, NewGamesAreAnnouncedUntilTheyStartOrAreAborted)
     EXPECT_EQ(bobPlays->drain(), Messages{});
     annPlays->send("STA");
     EXPECT_EQ(annPlays->drain().back(), "NUP2");
-    EXPECT_EQ(carl->drain(), (Messages{"/JG2", "/JG1", "/ST 111"}));
+    const std::string watch111 = "/IN^8Now playing: ^7Bob^8, ^7Ann^8. <A href=\"sb.exe -ip127.0.0.1 -po" +
+                                 std::to_string(relay.port) + " -cwNo -gn111 -wa1\">^2Click here to watch!</A>";
+    EXPECT_EQ(carl->drain(), (Messages{"/JG2", "/JG1", "/ST 111", watch111}));
 
     auto annPlaysAgain = relay.player("Ann", "222", 1, ann->userKey);
     auto carlPlays = relay.player("Carl", "222", 3, carl->userKey);
@@ -126,7 +128,9 @@ TEST(RelayLobbyIntegration, NewGamesAreAnnouncedUntilTheyStartOrAreAborted)
     alone.reset();
     EXPECT_EQ(carl->drain(), (Messages{announcementOf("Ann", "333", relay.port), "/JG1", "/RE1", "/ST 333"}));
     auto dave = relay.lobbyUser("Dave");
-    EXPECT_EQ(dave->drain().size(), 5u) << "no gathering game is left to announce";
+    const Messages daveHeard = dave->drain();
+    EXPECT_EQ(daveHeard.size(), 6u) << "no gathering game is left to announce";
+    EXPECT_EQ(daveHeard.back(), watch111) << "but the running match may be watched";
 }
 
 TEST(RelayLobbyIntegration, BadNewGamesAreIgnored)

@@ -590,3 +590,35 @@ TEST_F(RelayRooms, AWatchersCommandsAreNotPassedOnButItsChatIsMarkedAsAWatchers)
     const std::vector<std::string> log = *matchLogOf("g");
     EXPECT_EQ(log.size(), 9u) << "nothing of the watcher's entered the match";
 }
+
+TEST_F(RelayRooms, TheLobbyIsToldOfEachRunningMatchWithALinkToWatchItUntilItEnds)
+{
+    auto creator = lobbyUser("Eve");
+    creator->say("/NG 10.0.0.1 3 100 2 2000 15 60 1 g");
+    creator->take();
+    auto ann = player("Ann", "g");
+    auto bob = player("Bob", "g");
+    const std::string watchLine = "/IN^8Now playing: ^7Ann^8, ^7Bob^8. <A href=\"sb.exe -ip10.0.0.1 -po8001 -cwYes"
+                                  " -gng -wa1\">^2Click here to watch!</A>";
+    EXPECT_THAT(startingWith(creator->take(), "/"), ElementsAre("/ST g", watchLine));
+    auto late = lobbyUser("Cy");
+    EXPECT_THAT(startingWith(late->take(), "/IN"), ElementsAre(watchLine));
+    ann->say("BYE");
+    ann.reset();
+    EXPECT_THAT(startingWith(creator->take(), "/ST"), IsEmpty());
+    bob->say("BYE");
+    bob.reset();
+    EXPECT_THAT(startingWith(creator->take(), "/ST"), ElementsAre("/ST g"));
+    auto later = lobbyUser("Di");
+    EXPECT_THAT(startingWith(later->take(), "/IN"), IsEmpty());
+
+    // Ten long names are cut to keep the line within what a client reads.
+    creator->say("/NG 10.0.0.1 3 100 10 2000 15 60 1 h");
+    std::vector<std::unique_ptr<LocalParticipant>> crowd;
+    for (int i = 0; i < 10; ++i)
+        crowd.push_back(player(std::string(60, 'a' + i), "h"));
+    const Messages watchLines = startingWith(creator->take(), "/IN^8Now");
+    ASSERT_EQ(watchLines.size(), 1u);
+    EXPECT_LE(watchLines[0].size(), 511u);
+    EXPECT_NE(watchLines[0].find("...^8. <A href=\"sb.exe -ip10.0.0.1 -po8001 -cwYes -gnh -wa1\">"), std::string::npos);
+}

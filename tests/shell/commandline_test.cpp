@@ -104,6 +104,13 @@ TEST(CommandLine, TheUserKeyIsTakenOnlyAsThirtyTwoLowercaseHexDigits)
         EXPECT_STREQ(lobbyOptions({"-pnA", "-uk" + bad}).userKey, "") << bad;
 }
 
+TEST(CommandLine, OnlyWaOneWatches)
+{
+    EXPECT_TRUE(lobbyOptions({"-pnA", "-wa1"}).watching);
+    for (const char* other : {"-wa", "-wa0", "-wa11", "-wa 1"})
+        EXPECT_FALSE(lobbyOptions({"-pnA", other}).watching) << other;
+}
+
 TEST(CommandLine, BasePortMustBeAPortNumber)
 {
     struct Case {
