@@ -33,6 +33,9 @@ inline constexpr char keepAlive[] = "W";
 inline constexpr char version[] = "VER200";
 inline constexpr char start[] = "STA";
 inline constexpr char abortGame[] = "ABORT";
+inline constexpr char leaving[] = "BYE";      // it leaves on purpose: its seat is not held
+// Instead of joining: "CLM<game> <seat> <secret>", the seat a dropped player comes back to.
+inline constexpr char claimSeat[] = "CLM";
 // Instead of joining: watch the running match named after it, holding no seat. A watcher's
 // chat (CHA) goes to the match marked as a watcher's; nothing else of its is passed on.
 inline constexpr char watchGame[] = "WAT";
@@ -52,6 +55,14 @@ inline constexpr char customWeapons[] = "CUW";
 inline constexpr char playersUp[] = "NUP";
 inline constexpr char playerLeft[] = "KIL";
 inline constexpr char gathered[] = "TT";
+// A seat's secret, sent to that seat alone right after "PLR": what proves its player on return.
+inline constexpr char seatSecret[] = "SEC";
+// In the match's order: "AWY<seat> <seconds>", its connection dropped and the relay holds the
+// seat that long; "BAK<seat>", its player proved the seat and plays again.
+inline constexpr char playerAway[] = "AWY";
+inline constexpr char playerBack[] = "BAK";
+// The answer to a claim the relay cannot grant; the connection closes after it.
+inline constexpr char claimRefused[] = "NOC";
 // To a watcher: the count of the match's log messages that follow, from its set-up on, as a
 // game that asked for sender marks reads them; then live play.
 inline constexpr char matchLog[] = "WLG";
@@ -107,9 +118,10 @@ inline bool setsUpTheMatch(std::string_view message)
 // What the relay refuses to pass on from a player, and what the game takes only from the relay.
 inline bool isRelaysOwnWord(std::string_view message)
 {
-    return setsUpTheMatch(message) || begins(message, playerLeft) || begins(message, gathered) ||
-           begins(message, matchLog) || begins(message, watchRefused) || begins(message, watcherCount) ||
-           begins(message, watcherChat);
+    return setsUpTheMatch(message) || begins(message, playerLeft) || begins(message, gathered)
+        || begins(message, seatSecret) || begins(message, playerAway) || begins(message, playerBack)
+        || begins(message, claimRefused) || begins(message, matchLog) || begins(message, watchRefused)
+        || begins(message, watcherCount) || begins(message, watcherChat);
 }
 
 }

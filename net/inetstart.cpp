@@ -197,16 +197,26 @@ void InternetStatusDialog::runConnection()
         }
     }
     post(statusConnected);
-    for (const std::string& message : logInMessages())
+    const std::vector<std::string> logIn = logInMessages(host.serverAddress);
+    for (const std::string& message : logIn)
         connection.send(message.c_str());
+    if (tags::begins(logIn.back(), tags::claimSeat))
+        awaitOwnReturn();
     while (!stopping.load()) {
         const int result = connection.receive();
         if (result > 2) {
             char message[NetConnection::maxMessageLength + 1];
             std::snprintf(message, sizeof message, "%.*s", NetConnection::maxMessageLength,
                           connection.lastMessage());
+            if (tags::begins(message, tags::claimRefused)) {
+                forgetSeatSecret();
+                post(statusSeatRefused);
+                return;
+            }
             countReceived();
-            if (!acceptSenderMarks(message) && !acceptMatchLog(message) && !acceptRefusal(message))
+            // The secret is never applied, so never recorded: records are sent to others.
+            if (!acceptSenderMarks(message) && !acceptMatchLog(message) && !acceptRefusal(message)
+                && !keepSeatSecret(message, host.serverAddress))
                 issueCommand(message, 0);
             if (std::strncmp(message, "NU", 2) == 0) {
                 post(statusAssembled);
@@ -240,11 +250,12 @@ void InternetStatusDialog::showStatus(int32_t code, int32_t count)
         }
         return;
     case statusDisconnected:
+    case statusSeatRefused:
         stopThread();
         gameConnection().close();
         done(QDialog::Rejected);
         // A relay that would not let us watch said why.
-        showMessageBox(refusalText()[0] != '\0' ? refusalText() : loadText(textYouWereDisconnected),
+        showMessageBox(refusalText()[0] != '\0' ? refusalText() : internetStatusText(code, count).c_str(),
                        errorCaption, host.window);
         // Without a person the main window would wait for ever.
         if (headlessMode())
@@ -299,6 +310,10 @@ void InternetStatusDialog::playMatch()
     debugOutput("Inet playAGame\n");
     prepareNetworkRecord();
     host.playMatch();
+    // A seat whose connection was lost may still be held for its player; any other end is
+    // the match's end for this seat.
+    if (!connectionLost())
+        forgetSeatSecret();
     endNetworkMatch();
     matchState.currentPlayer = 0;
     matchState.playerCount = 0;
@@ -330,18 +345,26 @@ std::string internetStatusText(int32_t code, int32_t count)
         return loadText(textYouWereDisconnected);
     case statusPlayersJoined:
         return std::to_string(count) + " Players have joined (including you).";
+    case statusSeatRefused:
+        return "The relay did not give your seat back: it holds a seat only for a while after its "
+               "player's connection drops.";
     default:
         return "";
     }
 }
 
-std::vector<std::string> logInMessages()
+std::vector<std::string> logInMessages(const char* relay)
 {
     if (watchingMatch)
         return {std::string(tags::playerName) + " " + players[0].name, tags::senderMarks,
                 std::string(tags::watchGame) + networkGame.gameName};
-    std::vector<std::string> messages{std::string(tags::playerName) + " " + players[0].name,
-                                      tags::senderMarks, std::string(tags::joinGame) + networkGame.gameName};
+    std::vector<std::string> messages{std::string(tags::playerName) + " " + players[0].name, tags::senderMarks};
+    // A player whose connection dropped comes back to his seat, and proves it with its secret.
+    if (std::string claim = seatClaim(relay); !claim.empty()) {
+        messages.push_back(std::move(claim));
+        return messages;
+    }
+    messages.push_back(std::string(tags::joinGame) + networkGame.gameName);
     // The relay's proof that the lobby user who claims this game started us; without it we
     // join as a plain player.
     if (networkGame.userKey[0] != '\0')
@@ -373,6 +396,9 @@ QDialog* makeInternetStatusDialog(bool creator)
 void startInternetGame(const InternetStartHost& startHost)
 {
     host = startHost;
+    // A player whose seat the relay holds takes it back, from whichever of the lobby's links.
+    if (!seatClaim(host.serverAddress).empty())
+        watchingMatch = 0;
     prepareToWatch();
     // The match runs from inside the dialog, and the dialog inside the main window's event
     // loop, as a match from the setup dialog does: its end then closes the program.

@@ -19,6 +19,21 @@ bool receiveOneMessage();
 inline constexpr char senderMarkSign = '@';
 // True (and the marks expected from now on) when message is the relay's answer.
 bool acceptSenderMarks(const char* message);
+// A returning player's instance replays the match from the relay's log: what its own seat
+// did then is in the log already, so it sends no command until the relay's word that the
+// seat is back has been applied.
+void awaitOwnReturn();
+
+// ---- seatsecret.cpp ----
+
+// True when message is the relay's secret for this instance's seat (just given by "PLR"), which
+// is then kept for relay, basePort and gameName, in memory and in the settings folder.
+bool keepSeatSecret(const char* message, const char* relay);
+// The claim ("CLM...") of the seat kept for relay, basePort and gameName; "" when none is.
+std::string seatClaim(const char* relay);
+// The match is over for this seat, or the relay would not give it back.
+void forgetSeatSecret();
+void resetSeatSecret();  // in memory only, and the file read again when next needed
 
 // True once the connection has been given up.
 bool connectionLost();
@@ -65,11 +80,13 @@ enum InternetStatus : int32_t {
     statusAssembled = 3,
     statusDisconnected = 4,
     statusPlayersJoined = 5,
+    statusSeatRefused = 6,
 };
 // The text the status field shows for a code; count is the players joined (code 5).
 std::string internetStatusText(int32_t code, int32_t count);
-// What the game sends the relay right after connecting, in order.
-std::vector<std::string> logInMessages();
+// What the game sends the relay (at relay) right after connecting, in order: it joins the game,
+// or claims the seat kept for it there.
+std::vector<std::string> logInMessages(const char* relay);
 // The number a "TT" message carries, this instance included; -1 when it carries none.
 int32_t joinedCount(const char* message);
 // The dialog, "INETSTATUS2" (Abort and Start) for the creator, else "INETSTATUS" (Cancel),

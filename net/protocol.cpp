@@ -39,6 +39,8 @@ const char* lostReason = nullptr;
 // The relay answered "MRK" before the match: everything it passes on then begins with "@" and
 // the sender's seat, and whatever comes without is its own word.
 bool senderMarks = false;
+// Replaying the relay's log after coming back to the seat: see awaitOwnReturn.
+bool awaitingOwnReturn = false;
 
 NetConnection& connection()
 {
@@ -94,10 +96,15 @@ bool namesThisSeat(const char* kill)
 void handleMessage(const char* text)
 {
     const int32_t sender = takeSenderMark(&text);
+    // Its countdown runs from now; the word itself is applied where it falls in the order.
+    if (hasTag(text, tags::playerAway) && sender == senderRelay)
+        startAwayCountdown(text + tagLength);
     // The relay has taken this seat out of the match: the others play on without it, so this
     // instance can only stop.
-    if (hasTag(text, tags::playerLeft) && sender < 0 && namesThisSeat(text))
+    if (hasTag(text, tags::playerLeft) && sender < 0 && namesThisSeat(text)) {
         loseConnection("the relay took this player out of the match");
+        forgetSeatSecret();
+    }
     // Chat is for the people, not the simulation: it is shown at once wherever the match is.
     else if (hasTag(text, tags::chat))
         issueCommand(text, 0, sender);
@@ -136,7 +143,7 @@ NetConnection& gameConnection()
 
 void sendCommand(const char* text)
 {
-    if (!text || hasTag(text, tags::nothing))
+    if (!text || hasTag(text, tags::nothing) || awaitingOwnReturn)
         return;
     if (connection().send(text) >= 0 || connection().send(text) >= 0)
         return;
@@ -194,6 +201,10 @@ bool applyNextCommand(char appliedTag[4])
     if (appliedTag)
         std::snprintf(appliedTag, 4, "%.3s", text);
     issueCommand(text, 0, sender);
+    if (awaitingOwnReturn && sender == senderRelay && hasTag(text, tags::playerBack) && namesThisSeat(text)) {
+        awaitingOwnReturn = false;
+        std::fprintf(stderr, "sb: back in the match; this seat plays again\n");
+    }
     return true;
 }
 
@@ -216,6 +227,9 @@ void sendKeepAlive()
 
 void endNetworkMatch()
 {
+    // Leaving on purpose: the relay takes the seat out at once instead of holding it.
+    if (connection().isConnected())
+        connection().send(tags::leaving);
     connection().close();
     matchState.networkActive = 0;
     if (commandQueue.moveFirst())
@@ -235,6 +249,11 @@ bool endNetworkMatchWhenAlone()
     return true;
 }
 
+void awaitOwnReturn()
+{
+    awaitingOwnReturn = true;
+}
+
 bool acceptSenderMarks(const char* message)
 {
     if (std::strcmp(message, tags::senderMarks) != 0)
@@ -250,6 +269,8 @@ void resetNetwork()
     lostReason = nullptr;
     senderMarks = false;
     networkGame = NetworkGame{};
+    awaitingOwnReturn = false;
+    resetSeatSecret();
     resetWatching();
     resetDesync();
     resetInternetStart();

@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -87,6 +88,17 @@ bool ensureSettingsFolder()
     std::error_code error;
     fs::create_directories(settingsFolder(), error);
     return fs::is_directory(settingsFolder(), error);
+}
+
+void replaceFile(const std::string& path, const std::string& contents)
+{
+    const std::string temporary = path + ".new";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return;
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0)
+        std::remove(temporary.c_str());
 }
 
 void resetPaths()

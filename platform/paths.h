@@ -16,6 +16,9 @@ std::string dataFilePath(const std::string& name);
 std::string settingsFolder();
 std::string settingsFilePath(const std::string& name);
 bool ensureSettingsFolder();
+// Replaces path by contents, through a temporary file, so an interrupted write never leaves
+// a half-written settings file behind.
+void replaceFile(const std::string& path, const std::string& contents);
 
 // Forgets the cached data folder, so tests can point SKYBURNS_DATA elsewhere.
 void resetPaths();

@@ -57,6 +57,8 @@ struct PlayerRecord {
     int32_t shipAlive;     // 0/1
     int32_t inGame;        // 0/1
     int32_t hasLeft;       // 0/1, a network player who left
+    int32_t isAway;        // 0/1, a network player whose connection dropped, while the relay
+                           // holds his seat: his turns pass
     ShipNode* ship;        // valid only while shipAlive is 1
     char name[32];         // zero-terminated
 };

@@ -5,10 +5,12 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cctype>
 #include <initializer_list>
+#include <iterator>
 #include <thread>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +30,11 @@ constinit ObjectList<ChatLine> chatLines;
 NetworkLink networkLink{};
 
 namespace {
+
+// When the relay stops holding each away seat, by this machine's steady clock from the moment
+// its word came: only shown, never part of the match.
+uint32_t awayShownUntil[maxPlayers];
+
 
 enum : int32_t {
     commandLength = 511,       // the longest message a connection carries
@@ -234,6 +241,38 @@ void applyPlayerLeft(const char* argument)
         players[seat].hasLeft = 1;
 }
 
+// "<seat> <seconds>" as the relay's away word carries them; false when it does not.
+bool readAwayWord(const char* argument, int64_t* seat, int64_t* seconds)
+{
+    const char* rest;
+    return readNumber(argument, 0, maxPlayers - 1, seat, &rest) && readNumber(rest, 0, 86400, seconds);
+}
+
+// "AWY" seat, blank, the seconds the relay holds the seat. Every instance applies it at the same
+// point of the command order, so his turn passes alike everywhere: the one under way now, as
+// his own SKI would, and each later one (see enterTurn) until he is back.
+void applyPlayerAway(const char* argument)
+{
+    int64_t seat;
+    int64_t seconds;
+    if (!readAwayWord(argument, &seat, &seconds))
+        return;
+    players[seat].isAway = 1;
+    if (seat == matchState.currentPlayer)
+        applySkip(argument);
+}
+
+void applyPlayerBack(const char* argument)
+{
+    int64_t seat;
+    if (!readNumber(argument, 0, maxPlayers - 1, &seat) || !players[seat].isAway)
+        return;
+    players[seat].isAway = 0;
+    char line[chatLineSize];
+    std::snprintf(line, sizeof line, "%s is back", players[seat].name);
+    addChatLine(line, chatLifetime);
+}
+
 // "PNA" seat, blanks, name: the name is what follows the run of blanks after the seat.
 void applyPlayerName(const char* argument)
 {
@@ -314,6 +353,7 @@ void applyPlayersUp(const char* argument)
     for (int32_t seat = 0; seat < count; ++seat) {
         PlayerRecord& player = players[seat];
         player.hasLeft = 0;
+        player.isAway = 0;
         player.totalScore = 0;
         player.inGame = 1;
         player.money = matchSettings.startingMoney;
@@ -357,6 +397,8 @@ const CommandTag commandTags[] = {
     {tags::seed, applySeed},
     {tags::seat, applyLocalPlayer},
     {tags::playerLeft, applyPlayerLeft},
+    {tags::playerAway, applyPlayerAway},
+    {tags::playerBack, applyPlayerBack},
     {tags::playerName, applyPlayerName},
     {tags::chat, applyChat},
     {tags::playersUp, applyPlayersUp},
@@ -581,7 +623,28 @@ void expireChatLines()
     }
 }
 
+void startAwayCountdown(const char* argument)
+{
+    int64_t seat;
+    int64_t seconds;
+    if (readAwayWord(argument, &seat, &seconds))
+        awayShownUntil[seat] = steadyMs() + static_cast<uint32_t>(seconds) * 1000;
+}
+
+bool awayNotice(int32_t seat, char* text, size_t size)
+{
+    // A returning player replays his own absence: that is no news to him.
+    if (!isSeat(seat) || seat >= matchState.playerCount || seat == matchState.localPlayer || !players[seat].isAway || players[seat].hasLeft)
+        return false;
+    const int32_t left = static_cast<int32_t>(awayShownUntil[seat] - steadyMs());
+    const int32_t seconds = left > 0 ? (left + 999) / 1000 : 0;
+    std::snprintf(text, size, "%s lost her connection; waiting for her to come back (%d:%02d)", players[seat].name,
+                  seconds / 60, seconds % 60);
+    return true;
+}
+
 void resetCommands()
 {
     chatLines.clear();
+    std::fill(std::begin(awayShownUntil), std::end(awayShownUntil), 0u);
 }

@@ -160,13 +160,21 @@ void updateCoins()
     } while (coins.current != nullptr && coins.moveNext());
 }
 
+// Who is away comes first and stays while his seat is held; then the chat.
 void drawChatLines()
 {
-    if (!matchState.networkActive || !chatLines.moveFirst())
+    if (!matchState.networkActive)
         return;
     int32_t y = chatTopY;
     if (matchState.localPlayer == matchState.currentPlayer && currentShipLow())
         y = displayHeight - 60 - glyphHeight(screenFont());
+    for (int32_t seat = 0; seat < matchState.playerCount; ++seat) {
+        char notice[chatLineSize];
+        if (awayNotice(seat, notice, sizeof notice)) {
+            drawShadowedCentred(notice, displayWidth / 2, y + glyphHeight(screenFont()) / 2);
+            y += chatLineSpacing;
+        }
+    }
     for (const ChatLine* line = chatLines.head; line != nullptr; line = line->next) {
         drawShadowedCentred(line->text, displayWidth / 2, y + glyphHeight(screenFont()) / 2);
         y += chatLineSpacing;

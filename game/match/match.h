@@ -52,6 +52,10 @@ struct NetworkLink {
     void (*shotEnd)(int32_t shotNumber);
 };
 extern NetworkLink networkLink;
+// The relay's away word ("AWY" seat, blank, seconds) as it arrives: the countdown shown while
+// the seat is away runs from then, by this machine's clock, however long the word waits in the
+// queue behind a shot.
+void startAwayCountdown(const char* argument);
 
 // A line of the chat list over the view, shown for lifetime ms of elapsedMs; longer texts are
 // cut to chatLineSize - 1 characters.

@@ -327,6 +327,9 @@ struct ChatLine {
 
 extern constinit ObjectList<ChatLine> chatLines;
 void expireChatLines();
+// The line shown over the view while seat is away, with the time the relay still holds his
+// seat by this machine's clock; false when the seat is not away.
+bool awayNotice(int32_t seat, char* text, size_t size);
 
 // The lists scroll by pixels, one row every listRowHeight: the weapon list from the first to
 // the fiftieth weapon, the defense menu from Repel down to Cancel. The menu first opens just

@@ -30,6 +30,13 @@ bool remotePlayer(int32_t seat)
     return validSeat(seat) && players[seat].type == playerRemote;
 }
 
+// A seat whose player the relay still waits for: his turns pass. Once taken out, his turn
+// takes his ship out as for anybody who left.
+bool awayPlayer(int32_t seat)
+{
+    return validSeat(seat) && players[seat].isAway && !players[seat].hasLeft;
+}
+
 bool computerPlayer(int32_t seat)
 {
     return validSeat(seat) && players[seat].type >= playerDumb &&
@@ -122,6 +129,8 @@ void runDefenseRound()
         matchState.currentShip = ship;
         matchState.currentPlayer = ship->owner;
         redrawShipLabels();
+        if (awayPlayer(ship->owner))
+            continue;
         if (localHuman(ship->owner)) {
             matchState.turnDeadline = deadlineIn(matchSettings.turnSeconds / 2);
             scrollToShip(ship);
@@ -212,6 +221,10 @@ void enterTurn()
     } else if (turnEntry.autoResolve) {
         if (matchState.panelState != panelDisconnected)
             setPanelState(panelFire);
+        ownTurn = false;
+    }
+    if (ownTurn && matchState.panelState != panelDisconnected && awayPlayer(matchState.currentPlayer)) {
+        setPanelState(panelTooSlow);
         ownTurn = false;
     }
     if (ownTurn && matchState.panelState != panelDisconnected) {

@@ -150,19 +150,6 @@ void readServerList(FILE* file)
             break;
 }
 
-// Replaces path by contents, through a temporary file, so an interrupted write never leaves
-// a half-written settings file behind.
-void replaceFile(const std::string& path, const std::string& contents)
-{
-    const std::string temporary = path + ".new";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return;
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0)
-        std::remove(temporary.c_str());
-}
-
 std::string settingsBytes()
 {
     std::string out;

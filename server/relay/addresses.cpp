@@ -13,6 +13,7 @@ struct AddressRecord {
     Allowance connections;
     Allowance newGames;
     Allowance lobbyLines;
+    Allowance seatClaims;
 };
 
 // A LAN party behind one router connects ten lobbies and ten games at once; after that a
@@ -26,6 +27,10 @@ constexpr double newGamesPerSecond = 2.0 / 60;
 // of lines a second on his own.
 constexpr double lobbyLinesAtOnce = 20;
 constexpr double lobbyLinesPerSecond = 5;
+// A player whose connection drops comes back once or twice; a guesser of seat secrets would
+// need billions of claims, and gets a few an hour however often he reconnects.
+constexpr double seatClaimsAtOnce = 5;
+constexpr double seatClaimsPerSecond = 1.0 / 600;
 
 // Addresses with open connections are at most --max-connections; the rest are here only
 // until their allowances fill up again, which takes minutes at most. An attacker with a
@@ -70,7 +75,7 @@ double connectionBurst()
 bool isIdle(const AddressRecord& record)
 {
     return record.openConnections == 0 && record.connections.isFull() && record.newGames.isFull()
-        && record.lobbyLines.isFull();
+        && record.lobbyLines.isFull() && record.seatClaims.isFull();
 }
 
 }
@@ -105,6 +110,7 @@ bool admitConnection(const AddressKey& key, const std::string& address)
         fresh.connections.start(connectionsPerSecond(), connectionBurst());
         fresh.newGames.start(newGamesPerSecond, newGamesAtOnce);
         fresh.lobbyLines.start(lobbyLinesPerSecond, lobbyLinesAtOnce);
+        fresh.seatClaims.start(seatClaimsPerSecond, seatClaimsAtOnce);
     }
     AddressRecord& record = found->second;
     const char* refusal = nullptr;
@@ -137,6 +143,12 @@ bool addressMayTalk(const AddressKey& key)
 {
     const auto found = records.find(key);
     return found != records.end() && found->second.lobbyLines.take();
+}
+
+bool addressMayClaimSeat(const AddressKey& key)
+{
+    const auto found = records.find(key);
+    return found != records.end() && found->second.seatClaims.take();
 }
 
 void forgetIdleAddresses()

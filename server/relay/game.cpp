@@ -1,6 +1,7 @@
 #include "server/relay/relaylocal.h"
 #include "common/protocoltags.h"
 #include "common/textnumbers.h"
+#include "server/randomhex.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,6 +9,13 @@
 #include <map>
 #include <random>
 #include <vector>
+
+// What proves a seat's player, and whether the seat waits for him to come back.
+struct SeatHold {
+    std::string secret;
+    bool held = false;
+    RelayTime heldSince;
+};
 
 // One game: players gather, the match is assembled, and from then on the game is a room
 // where every message goes to every player in the order the relay read them.
@@ -24,6 +32,7 @@ struct Game {
     std::vector<Participant*> instances;  // in joining order, which gives the seats
     std::vector<Participant*> watchers;   // of the running match, holding no seat
     MatchLog log;                  // from the set-up on, until the match ends
+    std::vector<SeatHold> seats;   // by seat, from the set-up on
     RelayTime createdAt;
 };
 
@@ -159,10 +168,12 @@ void assemble(Game& game)
     int seat = 0;
     for (Participant* instance : game.instances) {
         instance->seat = seat++;
+        game.seats.push_back(SeatHold{randomHex128()});
         // Told before the set-up, so the game knows before the first passed-on message.
         if (instance->wantsSenderMarks)
             instance->deliver(tags::senderMarks);
         instance->deliver(tags::seat + std::to_string(instance->seat));
+        instance->deliver(tags::seatSecret + game.seats.back().secret);
         for (const std::string& message : common)
             instance->deliver(message);
     }
@@ -187,6 +198,83 @@ void abortGame(Game& game)
         instance->close("its game was aborted");
     }
     removeGame(game);
+}
+
+// Every command waits in every other game until its frame comes, and none is applied during a
+// shot: a player who sends more than the allowance is not playing, and would leave the others
+// behind. A rate lifted for machines' matches lifts the burst with it.
+void enterGame(Participant& instance, Game& game)
+{
+    instance.role = Role::gameInstance;
+    instance.game = &game;
+    instance.allowance.start(relayOptions.commandRate, std::max(relayOptions.commandBurst, relayOptions.commandRate));
+}
+
+// A word of the relay's own in the match's order, which every player applies where it falls.
+void sayInMatchOrder(Game& game, const std::string& message)
+{
+    game.log.add(message);
+    tellMatch(game, message);
+}
+
+void takeOut(Game& game, int seat)
+{
+    logInfo("seat %d of game %s is gone", seat, game.name.c_str());
+    sayInMatchOrder(game, tags::playerLeft + std::to_string(seat));
+}
+
+// Nobody could catch up from a log with a hole in it, so then there is nothing to hold.
+void holdOrTakeOut(Game& game, const Participant& instance)
+{
+    if (!instance.mayComeBack || relayOptions.graceSeconds <= 0 || game.log.overflowed) {
+        takeOut(game, instance.seat);
+        return;
+    }
+    SeatHold& seat = game.seats[static_cast<size_t>(instance.seat)];
+    seat.held = true;
+    seat.heldSince = relayNow();
+    logInfo("seat %d of game %s is held %d seconds for %s", instance.seat, game.name.c_str(),
+            relayOptions.graceSeconds, instance.who().c_str());
+    sayInMatchOrder(game, tags::playerAway + std::to_string(instance.seat) + " " + std::to_string(relayOptions.graceSeconds));
+}
+
+bool isOver(const Game& game)
+{
+    return game.instances.empty()
+        && std::none_of(game.seats.begin(), game.seats.end(), [](const SeatHold& seat) { return seat.held; });
+}
+
+void endMatch(Game& game)
+{
+    logInfo("game %s ended", game.name.c_str());
+    removeGame(game);
+}
+
+// "<game> <seat> <secret>": the held seat claimed, or why it is not given.
+const char* claimRefusal(Participant& instance, std::string_view claim, Game*& game, int& seat)
+{
+    if (!addressMayClaimSeat(instance.addressKey))
+        return "claimed seats too often";
+    const size_t firstBlank = claim.find(' ');
+    const size_t secondBlank = claim.find(' ', firstBlank == std::string_view::npos ? claim.size() : firstBlank + 1);
+    if (secondBlank == std::string_view::npos)
+        return "claimed a seat in a malformed message";
+    const std::string_view name = claim.substr(0, firstBlank);
+    int64_t number = 0;
+    if (!readNumberField(claim.substr(firstBlank + 1, secondBlank - firstBlank - 1), {0, 9}, number))
+        return "claimed a seat that no match has";
+    const auto found = validGameName(name) ? gamesByName.find(name) : gamesByName.end();
+    if (found == gamesByName.end() || !found->second->started)
+        return "claimed a seat in a match that is not running";
+    game = &*found->second;
+    seat = static_cast<int>(number);
+    if (static_cast<size_t>(seat) >= game->seats.size() || !game->seats[static_cast<size_t>(seat)].held)
+        return "claimed a seat that is not waiting for its player";
+    if (!sameSecret(claim.substr(secondBlank + 1), game->seats[static_cast<size_t>(seat)].secret))
+        return "claimed a seat without its secret";
+    if (game->log.overflowed)
+        return "claimed a seat in a match whose log is gone";
+    return nullptr;
 }
 
 // The first "PNU" names the lobby user behind this player. Lobby numbers are public, so the
@@ -245,12 +333,7 @@ void gameJoin(Participant& instance, std::string_view gameName)
         instance.close(("game " + game->name + " has already started").c_str());
         return;
     }
-    instance.role = Role::gameInstance;
-    instance.game = game;
-    // Every command waits in every other game until its frame comes, and none is applied
-    // during a shot: a player who sends more than the allowance is not playing, and would
-    // leave the others behind. A rate lifted for machines' matches lifts the burst with it.
-    instance.allowance.start(relayOptions.commandRate, std::max(relayOptions.commandBurst, relayOptions.commandRate));
+    enterGame(instance, *game);
     game->instances.push_back(&instance);
     if (!game->announced && !game->creator)
         game->creator = &instance;
@@ -259,6 +342,33 @@ void gameJoin(Participant& instance, std::string_view gameName)
     tellCount(*game);
     if (static_cast<int>(game->instances.size()) >= game->settings.maxPlayers)
         assemble(*game);
+}
+
+void gameRejoin(Participant& instance, std::string_view claim)
+{
+    Game* game = nullptr;
+    int seat = -1;
+    if (const char* refusal = claimRefusal(instance, claim, game, seat)) {
+        instance.deliver(tags::claimRefused);
+        instance.closeAfterWrites(refusal);
+        return;
+    }
+    enterGame(instance, *game);
+    instance.seat = seat;
+    game->seats[static_cast<size_t>(seat)].held = false;
+    logInfo("%s came back to seat %d of game %s", instance.who().c_str(), seat, game->name.c_str());
+    // The set-up as at the start, then everything since, then live play: the game catches up.
+    if (instance.wantsSenderMarks)
+        instance.deliver(tags::senderMarks);
+    instance.deliver(tags::seat + std::to_string(seat));
+    instance.deliver(tags::seatSecret + game->seats[static_cast<size_t>(seat)].secret);
+    const std::vector<std::string> log = game->log.messages();
+    instance.deliver(tags::matchLog + std::to_string(log.size()));
+    for (const std::string& message : log)
+        instance.deliver(instance.wantsSenderMarks || message[0] != '@' ? std::string_view(message)
+                                                                        : std::string_view(message).substr(2));
+    game->instances.push_back(&instance);
+    sayInMatchOrder(*game, tags::playerBack + std::to_string(seat));
 }
 
 void gameMessage(Participant& instance, std::string_view message)
@@ -278,8 +388,13 @@ void gameMessage(Participant& instance, std::string_view message)
         takeLobbyNumber(instance, *game, tags::after(message, tags::lobbyNumber));
         return;
     }
+    if (message == tags::leaving) {
+        instance.mayComeBack = false;
+        return;
+    }
     if (game->started) {
         if (!instance.allowance.take()) {
+            instance.mayComeBack = false;
             instance.close("sent commands faster than any player could");
             return;
         }
@@ -306,14 +421,9 @@ void gameLeave(Participant& instance)
     game->instances.erase(std::remove(game->instances.begin(), game->instances.end(), &instance),
                           game->instances.end());
     if (game->started) {
-        logInfo("seat %d of game %s is gone", instance.seat, game->name.c_str());
-        const std::string left = tags::playerLeft + std::to_string(instance.seat);
-        game->log.add(left);
-        tellMatch(*game, left);
-        if (game->instances.empty()) {
-            logInfo("game %s ended", game->name.c_str());
-            removeGame(*game);
-        }
+        holdOrTakeOut(*game, instance);
+        if (isOver(*game))
+            endMatch(*game);
         return;
     }
     if (game->instances.empty()) {
@@ -437,6 +547,23 @@ void expireEmptyGames(RelayTime now)
                 tellLobby(std::string(tags::lobbyGameStarted) + " " + game->name);
             removeGame(*game);
         }
+        game = next;
+    }
+}
+
+void expireHeldSeats(RelayTime now)
+{
+    for (auto game = games.begin(); game != games.end();) {
+        auto next = std::next(game);
+        for (size_t seat = 0; seat < game->seats.size(); ++seat) {
+            SeatHold& hold = game->seats[seat];
+            if (hold.held && now - hold.heldSince >= std::chrono::seconds(relayOptions.graceSeconds)) {
+                hold.held = false;
+                takeOut(*game, static_cast<int>(seat));
+            }
+        }
+        if (game->started && isOver(*game))
+            endMatch(*game);
         game = next;
     }
 }

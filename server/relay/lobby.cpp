@@ -235,12 +235,17 @@ bool provesLobbyUser(int number, std::string_view key)
 {
     const auto user = std::find_if(lobbyUsers.begin(), lobbyUsers.end(),
                                    [number](const Participant* present) { return present->lobbyNumber == number; });
-    if (user == lobbyUsers.end() || key.size() != (*user)->userKey.size())
+    return user != lobbyUsers.end() && sameSecret(key, (*user)->userKey);
+}
+
+bool sameSecret(std::string_view shown, std::string_view secret)
+{
+    if (shown.size() != secret.size())
         return false;
     // Every byte compared, so the time taken tells nothing about how much of a guess was right.
     unsigned char differences = 0;
-    for (size_t i = 0; i < key.size(); ++i)
-        differences |= static_cast<unsigned char>(key[i] ^ (*user)->userKey[i]);
+    for (size_t i = 0; i < shown.size(); ++i)
+        differences |= static_cast<unsigned char>(shown[i] ^ secret[i]);
     return differences == 0;
 }
 

@@ -45,6 +45,9 @@ const CommandOption options[] = {
      nullptr, nullptr, 0, 0, &relayOptions.banFile, 4096},
     {"--silence-seconds", "N", "drop a player of a match who sends nothing for N seconds\n(default 30)",
      nullptr, &relayOptions.silenceSeconds, 1, 3600},
+    {"--grace-seconds", "N", "hold the seat of a player whose connection drops during a\n"
+     "match N seconds for him to come back (default 180; 0: take\nhim out at once)",
+     nullptr, &relayOptions.graceSeconds, 0, 86400},
     {"--command-rate", "N", "drop a player of a match who sends more than N commands a\n"
      "second on average (default 1), or more than --command-burst\n(or N, if larger) at once",
      nullptr, &relayOptions.commandRate, 1, 1000000},

@@ -27,6 +27,8 @@ void helloMessage(Participant& participant, std::string_view message)
         lobbyJoin(participant);
     } else if (tags::begins(message, tags::joinGame)) {
         gameJoin(participant, tags::after(message, tags::joinGame));
+    } else if (tags::begins(message, tags::claimSeat)) {
+        gameRejoin(participant, tags::after(message, tags::claimSeat));
     } else if (tags::begins(message, tags::watchGame)) {
         watchGame(participant, tags::after(message, tags::watchGame));
     } else if (tags::begins(message, tags::masterChallenge)) {
@@ -159,6 +161,7 @@ void sweepRelay()
     for (Participant* participant : participants)
         participant->sweep(now);
     expireEmptyGames(now);
+    expireHeldSeats(now);
     forgetIdleAddresses();
 }
 

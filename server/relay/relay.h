@@ -28,6 +28,9 @@ struct RelayOptions {
     int commandRate = 1;
     int commandBurst = 24;
     int maxQueuedMegabytes = 256;  // queued for all readers together
+    // A player whose connection drops has this long to come back to his seat; 0 takes him
+    // out at once.
+    int graceSeconds = 180;
     // Each watcher is sent the match's log and then everything its players are sent.
     int maxWatchers = 8;
     std::string banFile;

@@ -88,6 +88,9 @@ public:
     int seat = -1;              // set when the match is assembled
     bool wantsSenderMarks = false;  // "MRK" before joining: what it is passed on names the sender
     bool sentLobbyNumber = false;
+    // A player whose connection drops keeps his seat for a while; not one who said he leaves
+    // or whom the relay threw out.
+    bool mayComeBack = true;
     int playingNumber = 0;      // the lobby number a game instance gave, once "/JG" went out
     // A lobby user's secret ("/UK"), or the one a game instance showed with "PNK": proof
     // that the instance was started by that lobby connection.
@@ -187,6 +190,8 @@ void tellLobby(std::string_view message);
 bool lobbyUserPresent(int number);
 // Whether key is the secret the relay gave lobby user number.
 bool provesLobbyUser(int number, std::string_view key);
+// Whether shown is secret, taking as long however much of a guess was right.
+bool sameSecret(std::string_view shown, std::string_view secret);
 void resetLobby();
 
 // matchlog.cpp: what a running match's players were sent since its set-up, in the one order,
@@ -216,6 +221,8 @@ enum class NewGameResult { created, relayFull, nameTaken };
 NewGameResult createAnnouncedGame(const std::string& name, const GameSettings& settings,
                                   int creatorNumber, std::string announcement, std::string linkTarget);
 void gameJoin(Participant& instance, std::string_view gameName);
+// "CLM": a dropped player's instance proves its seat and is given the match's log.
+void gameRejoin(Participant& instance, std::string_view claim);
 void gameMessage(Participant& instance, std::string_view message);
 void gameLeave(Participant& instance);
 // A participant that asked to watch the running match of gameName ("WAT"): it is sent the
@@ -229,6 +236,8 @@ void watcherLeave(Participant& watcher);
 // oldest first.
 void forEachAnnouncement(Participant& user, void (*visit)(Participant&, const std::string&));
 void expireEmptyGames(RelayTime now);
+// Takes out, as a leaving player, each seat held past the grace time.
+void expireHeldSeats(RelayTime now);
 void resetGames();
 
 // banlist.cpp
@@ -244,6 +253,7 @@ bool admitConnection(const AddressKey& key, const std::string& address);
 void addressDisconnected(const AddressKey& key);
 bool addressMayAnnounce(const AddressKey& key);  // one "/NG" taken from the address's share
 bool addressMayTalk(const AddressKey& key);      // one lobby line taken from it
+bool addressMayClaimSeat(const AddressKey& key); // one claim of a held seat taken from it
 // Drops what a fresh record would hold anyway, so memory follows the addresses in use.
 void forgetIdleAddresses();
 void resetAddresses();

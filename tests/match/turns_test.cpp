@@ -121,6 +121,49 @@ TEST_F(MatchTurns, APlayerWhoLeftIsTakenOutWhenHisTurnComes)
     EXPECT_EQ(matchState.currentPlayer, 1) << "the death does not pass the turn";
 }
 
+// The relay's word that a seat is away passes the turn under way, as that seat's own SKI would,
+// and every turn of his after it until his return; a player cannot say it for him. Once the
+// relay takes him out, his turn takes his ship out as for anybody who left.
+TEST_F(MatchTurns, AnAwaySeatsTurnsPassUntilHeIsBack)
+{
+    fillSeats(3);
+    players[1].type = playerRemote;
+    matchState.currentPlayer = 1;
+    matchState.panelState = panelIdle;
+    issueCommand("AWY1 180", 0, 2);
+    EXPECT_EQ(players[1].isAway, 0) << "only the relay says who is away";
+    startAwayCountdown("1 180");
+    issueCommand("AWY1 180", 0, senderRelay);
+    EXPECT_EQ(players[1].isAway, 1);
+    EXPECT_EQ(matchState.panelState, panelTooSlow) << "his turn under way passes";
+    char notice[chatLineSize];
+    ASSERT_TRUE(awayNotice(1, notice, sizeof notice));
+    EXPECT_STREQ(notice, "P1 lost her connection; waiting for her to come back (3:00)");
+    EXPECT_FALSE(awayNotice(0, notice, sizeof notice));
+    matchState.localPlayer = 1;
+    EXPECT_FALSE(awayNotice(1, notice, sizeof notice)) << "no news to the returning player himself";
+    matchState.localPlayer = 0;
+
+    matchState.currentPlayer = 0;
+    enterTurn();
+    EXPECT_EQ(matchState.currentPlayer, 1);
+    EXPECT_EQ(matchState.panelState, panelTooSlow) << "his next turn passes too";
+    EXPECT_EQ(players[1].inGame, 1);
+
+    issueCommand("BAK1", 0, senderRelay);
+    EXPECT_EQ(players[1].isAway, 0);
+    EXPECT_FALSE(awayNotice(1, notice, sizeof notice));
+    ASSERT_NE(chatLines.tail, nullptr);
+    EXPECT_STREQ(chatLines.tail->text, "P1 is back");
+
+    issueCommand("AWY1 180", 0, senderRelay);
+    issueCommand("KIL1", 0, senderRelay);
+    matchState.currentPlayer = 0;
+    enterTurn();
+    EXPECT_EQ(players[1].inGame, 0) << "taken out at his turn";
+    EXPECT_EQ(matchState.panelState, panelFire);
+}
+
 class MatchTyping : public MatchTurns {
 protected:
     // Chat is a network match's; the fixture has no relay, and a sent line goes nowhere.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -41,6 +42,13 @@ std::string sharedResults(const std::string& output)
 
 class NetMatchIntegration : public testing::Test {
 protected:
+    // A dropped player's seat is held for graceSeconds: a second unless a test is about
+    // coming back, so that one who stays away is taken out while the others still play.
+    explicit NetMatchIntegration(int graceSeconds = 1)
+        : relay{SKYRELAY_EXE, {"--port", "0", "--command-rate", "1000000", "--grace-seconds", std::to_string(graceSeconds)}}
+    {
+    }
+
     void SetUp() override
     {
         port = relay.waitForPort();
@@ -97,8 +105,20 @@ protected:
         args.insert(args.end(), {"-ip127.0.0.1", "-po" + std::to_string(port), "-cwYes",
                                  "-gn" + gameName, "-pn" + name, "-wfdefault.wep", "-fs0", "-mu0",
                                  "-so0", "-pi" + lobbyPlayer});
+        gameArgs[games.size()] = args;
         games.push_back(std::make_unique<RunningProgram>(
             SB_EXE, args, std::vector<std::string>{"SKYBURNS_CONFIG=" + folders.back()->path()}));
+        ASSERT_TRUE(games.back()->started());
+    }
+
+    // Instance game started again as the player would, with the same command line and settings.
+    void restart(size_t game)
+    {
+        folders.push_back(nullptr);
+        std::swap(folders.back(), folders[game]);
+        gameArgs[games.size()] = gameArgs[game];
+        games.push_back(std::make_unique<RunningProgram>(
+            SB_EXE, gameArgs[game], std::vector<std::string>{"SKYBURNS_CONFIG=" + folders.back()->path()}));
         ASSERT_TRUE(games.back()->started());
     }
 
@@ -182,7 +202,7 @@ protected:
     }
 
     // Computer players without a window play far faster than people, whom the relay expects.
-    RunningProgram relay{SKYRELAY_EXE, {"--port", "0", "--command-rate", "1000000"}};
+    RunningProgram relay;
     NetConnection lobby;
     int port = 0;
     std::string lobbyNumber;
@@ -190,6 +210,7 @@ protected:
     std::string gameName;
     std::vector<std::unique_ptr<ScratchDir>> folders;
     std::vector<std::unique_ptr<RunningProgram>> games;
+    std::map<size_t, std::vector<std::string>> gameArgs;  // by instance, as start made them
     bool announced = false;
     ScratchDir scripts;
 };
@@ -209,15 +230,86 @@ TEST_F(NetMatchIntegration, ThreeInstancesPlayOneMatchThroughTheRelay)
         EXPECT_EQ(game->errors().find("desync"), std::string::npos) << game->errors();
 }
 
+// Killed and never started again: the seat waits out the grace time, then the relay takes it out.
 TEST_F(NetMatchIntegration, AnInstanceKilledInTheMiddleIsTakenOutAndTheOthersFinish)
 {
+    // Rounds enough that the others still play when the grace time has passed.
+    announce(60, 5);
+    announced = true;
     startThree();
     // Between the rounds, so that the others meet his seat again in the next one.
     ASSERT_TRUE(games[2]->waitForOutput("ROUND 1 RESULTS", matchTimeoutMs)) << games[2]->errors();
     games[2]->kill();
     finishedAlike(0, 2);
-    for (size_t i = 0; i < 2; ++i)
-        EXPECT_NE(recordOf(i).find(" KIL"), std::string::npos) << "the relay told of the kill";
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string record = recordOf(i);
+        EXPECT_LT(record.find(" AWY"), record.find(" KIL")) << "the relay told of the drop, then of the kill";
+        EXPECT_NE(record.find(" KIL"), std::string::npos) << record;
+    }
+}
+
+class NetRejoinIntegration : public NetMatchIntegration {
+protected:
+    NetRejoinIntegration() : NetMatchIntegration(120) {}
+
+    // The seat the relay gave instance game, from the secret it keeps in its settings folder.
+    std::pair<std::string, std::string> keptSeat(size_t game)
+    {
+        const std::vector<unsigned char> bytes = readWholeFile(folders[game]->file("seat.txt"));
+        std::istringstream fields(std::string(bytes.begin(), bytes.end()));
+        std::string relayHost, relayPort, name, seat, secret;
+        fields >> relayHost >> relayPort >> name >> seat >> secret;
+        return {seat, secret};
+    }
+};
+
+// Killed in the middle and started again within the grace time: a stranger cannot take the
+// seat meanwhile, the player's own instance takes it back, catches up from the relay's log and
+// plays on, and every instance ends with the same results and no desync.
+TEST_F(NetRejoinIntegration, AnInstanceKilledAndStartedAgainTakesItsSeatBack)
+{
+    // Rounds enough that the others still play when the restarted instance has caught up.
+    announce(60, 10);
+    announced = true;
+    startThree();
+    ASSERT_TRUE(games[2]->waitForOutput("ROUND 1 RESULTS", matchTimeoutMs)) << games[2]->errors();
+    const auto [seat, secret] = keptSeat(2);
+    ASSERT_EQ(secret.size(), 32u) << seat;
+    games[2]->kill();
+    ASSERT_TRUE(relay.waitForError("is held 120 seconds", 20000)) << relay.errors();
+
+    NetConnection stranger;
+    ASSERT_EQ(stranger.open(port, "127.0.0.1"), 1);
+    ASSERT_EQ(stranger.connect("127.0.0.1"), 1);
+    const std::string wrong = std::string(secret.rbegin(), secret.rend());
+    stranger.send(("CLM" + networkGame.gameName + " " + seat + " " + wrong).c_str());
+    std::string answer;
+    for (int tries = 0; tries < 500 && answer.empty(); ++tries) {
+        if (stranger.receive() > 0)
+            answer = stranger.lastMessage();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(answer, "NOC");
+    EXPECT_TRUE(relay.waitForError("claimed a seat without its secret", 20000)) << relay.errors();
+
+    restart(2);
+    EXPECT_TRUE(relay.waitForError("came back to seat " + seat, 20000)) << relay.errors();
+    const std::string results = finishedAlike(0, 2);
+    RunningProgram& back = *games[3];
+    EXPECT_EQ(back.waitForExit(matchTimeoutMs), 0) << back.errors();
+    EXPECT_EQ(sharedResults(back.output()), results);
+    EXPECT_NE(back.errors().find("caught up with the match"), std::string::npos) << back.errors();
+    EXPECT_LT(back.errors().find("caught up with the match"), back.errors().find("back in the match; this seat plays again"))
+        << back.errors();
+    for (const auto& game : {games[0].get(), games[1].get(), games[3].get()})
+        EXPECT_EQ(game->errors().find("desync"), std::string::npos) << game->errors();
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string record = recordOf(i);
+        EXPECT_NE(record.find(" BAK" + seat), std::string::npos) << record;
+        EXPECT_EQ(record.find(" KIL"), std::string::npos) << record;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folders[3]->file("seat.txt"))) << "forgotten at the match's end";
 }
 
 TEST_F(NetMatchIntegration, AWorldMadeToDifferIsReportedAtThatShot)

@@ -69,7 +69,9 @@ TEST(RelayAbuseIntegration, OnlyTheCreatorsOwnGameHoldsItsRights)
     annPlays->send("PNK" + ann->userKey);
     annPlays->send("Cafter");
     EXPECT_EQ(bobPlays->next(), "Cafter");
+    bare->send("BYE");
     bare.reset();
+    borrowed->send("BYE");
     borrowed.reset();
     EXPECT_TRUE(bobPlays->waitFor("KIL1"));
     annPlays.reset();

@@ -37,6 +37,9 @@ MatchSetup readSetup(RelayClient& player, int settingsCount)
     if (seat.rfind("PLR", 0) == 0)
         setup.seat = std::stoi(seat.substr(3));
     setup.seed = player.next();
+    // The seat's own secret comes between its seat and the seed.
+    if (setup.seed.rfind("SEC", 0) == 0)
+        setup.seed = player.next();
     for (int i = 0; i < settingsCount; ++i)
         setup.rest.push_back(player.next());
     return setup;
@@ -119,6 +122,7 @@ TEST(RelayGameIntegration, ThreePlayersGatherStartAndShareOneOrder)
     // A late comer is turned away; a player who leaves is reported by seat.
     auto late = relay.player("Dave", "900", 9);
     EXPECT_TRUE(late->closedWithin(3000));
+    bob->send("BYE");
     bob.reset();
     EXPECT_EQ(ann->drain(), (Messages{"KIL1"}));
     EXPECT_EQ(carl->drain(), (Messages{"SYN123 456", "KIL1"}));
@@ -146,7 +150,7 @@ TEST(RelayGameIntegration, GamesNobodyAnnouncedAndFullGames)
         ten.push_back(relay.player("P" + std::to_string(i), "ten", 0));
     for (int i = 0; i < 10; ++i) {
         const Messages got = ten[i]->drain();
-        ASSERT_EQ(got.size(), static_cast<size_t>(10 - i + 10)) << i;
+        ASSERT_EQ(got.size(), static_cast<size_t>(10 - i + 11)) << i;
         EXPECT_EQ(got[10 - i - 1], "TT10");
         EXPECT_EQ(got[10 - i], "PLR" + std::to_string(i));
         EXPECT_EQ(got.back(), "NUP10");
@@ -191,7 +195,8 @@ TEST(RelayGameIntegration, OversizedMessagesAndReadersThatDoNotReadAreDropped)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.reason);
-        std::vector<std::string> options{"--command-rate", "1000000"};  // the flood is the test's own
+        // The flood is the test's own; the dropped readers are taken out at once.
+        std::vector<std::string> options{"--command-rate", "1000000", "--grace-seconds", "0"};
         options.insert(options.end(), each.options.begin(), each.options.end());
         Relay relay(options);
         auto ann = relay.player("Ann", "g", 0);
@@ -285,7 +290,8 @@ TEST(RelayGameIntegration, SilentPlayersOfAMatchAreDropped)
         ann->send("W");
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
-    EXPECT_TRUE(ann->waitFor("KIL1", 1000));
+    // A silent player is one whose connection dropped: his seat is held.
+    EXPECT_TRUE(ann->waitFor("AWY1 180", 1000));
     EXPECT_TRUE(bob->closedWithin(1000));
     EXPECT_TRUE(relay.program->waitForError("silent for 1 seconds"));
     // Lobby users and players waiting for others send nothing while idle, and stay.

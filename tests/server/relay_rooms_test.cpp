@@ -13,6 +13,16 @@ using std::chrono::seconds;
 
 namespace {
 
+// Each message the lobby user got that starts with prefix.
+Messages startingWith(const Messages& messages, const std::string& prefix)
+{
+    Messages found;
+    for (const std::string& message : messages)
+        if (message.rfind(prefix, 0) == 0)
+            found.push_back(message);
+    return found;
+}
+
 class RelayRooms : public testing::Test {
 protected:
     void SetUp() override
@@ -55,20 +65,33 @@ protected:
         EXPECT_EQ(bob->take().back(), "NUP2");
         return {std::move(ann), std::move(bob)};
     }
+    // Players of game "g" whose match has been assembled, with their set-up read and each
+    // seat's secret kept in secrets.
+    std::vector<std::unique_ptr<LocalParticipant>> matchOf(int count)
+    {
+        std::vector<std::unique_ptr<LocalParticipant>> seats;
+        for (int seat = 0; seat < count; ++seat)
+            seats.push_back(player("P" + std::to_string(seat), "g"));
+        seats[0]->say("STA");
+        secrets.clear();
+        for (auto& seat : seats)
+            secrets.push_back(startingWith(seat->take(), "SEC").at(0).substr(3));
+        return seats;
+    }
+    // A new connection that claims seat of game "g" with secret.
+    std::unique_ptr<LocalParticipant> claim(int seat, const std::string& secret, const std::string& address = "127.0.0.1")
+    {
+        auto instance = std::make_unique<LocalParticipant>(address);
+        instance->say("PNA Back");
+        instance->say("MRK");
+        instance->say("CLMg " + std::to_string(seat) + " " + secret);
+        return instance;
+    }
     void pass(milliseconds span) { passRelayTime(clock, span); }
 
     ManualClock clock;
+    std::vector<std::string> secrets;
 };
-
-// Each message the lobby user got that starts with prefix.
-Messages startingWith(const Messages& messages, const std::string& prefix)
-{
-    Messages found;
-    for (const std::string& message : messages)
-        if (message.rfind(prefix, 0) == 0)
-            found.push_back(message);
-    return found;
-}
 
 }
 
@@ -84,15 +107,17 @@ TEST_F(RelayRooms, AMatchIsAssembledAndCommandsGoToAllInOneOrderButNeverTheRelay
     ann->say("STA");
     const Messages annSetup = ann->take();
     const Messages bobSetup = bob->take();
-    ASSERT_EQ(annSetup.size(), 10u);
+    ASSERT_EQ(annSetup.size(), 11u);
     EXPECT_EQ(annSetup[0], "PLR0");
-    EXPECT_THAT(bobSetup, ElementsAre("MRK", "PLR1", annSetup[1], "TPT60000", "ROU3", "HEL100", "MON2000", "INT15",
-                                      "URW0", "CUW1", "NUP2"));
+    EXPECT_THAT(annSetup[1], testing::MatchesRegex("SEC[0-9a-f]{32}"));
+    EXPECT_THAT(bobSetup, ElementsAre("MRK", "PLR1", testing::MatchesRegex("SEC[0-9a-f]{32}"), annSetup[2], "TPT60000",
+                                      "ROU3", "HEL100", "MON2000", "INT15", "URW0", "CUW1", "NUP2"));
+    EXPECT_NE(annSetup[1], bobSetup[2]);
 
     // One order for all, marked for the game that asked; the relay's own words from a player
     // and "W" and "VER200" go to nobody.
     for (const char* forged : {"KIL0", "PLR1", "RND7", "TPT1", "ROU9", "HEL1", "MON0", "INT0", "URW1", "CUW0",
-                               "NUP9", "TT4", "W", "VER200"})
+                               "NUP9", "TT4", "SEC0", "AWY0 9", "BAK0", "NOC", "BYE", "W", "VER200"})
         ann->say(forged);
     ann->say("CA1");
     bob->say("CB1");
@@ -100,10 +125,11 @@ TEST_F(RelayRooms, AMatchIsAssembledAndCommandsGoToAllInOneOrderButNeverTheRelay
     EXPECT_THAT(ann->take(), ElementsAre("CA1", "CB1", "CA2"));
     EXPECT_THAT(bob->take(), ElementsAre("@0CA1", "@1CB1", "@0CA2"));
 
-    // A late comer is turned away; a player who leaves is reported by seat.
+    // A late comer is turned away; a player who leaves on purpose is reported by seat at once.
     auto late = player("Carl", "g");
     EXPECT_TRUE(late->isClosed());
     EXPECT_EQ(late->closeReason(), "game g has already started");
+    bob->say("BYE");
     bob.reset();
     EXPECT_THAT(ann->take(), ElementsAre("KIL1"));
 }
@@ -158,7 +184,7 @@ TEST_F(RelayRooms, SilenceIsCountedToTheSecondAndOnlyWhereTalkIsDue)
     EXPECT_TRUE(bob->isClosed());
     EXPECT_EQ(bob->closeReason(), "silent for 10 seconds");
     EXPECT_TRUE(stranger->isClosed());
-    EXPECT_THAT(ann->take(), ElementsAre("KIL1"));
+    EXPECT_THAT(ann->take(), ElementsAre("AWY1 180"));
     EXPECT_FALSE(ann->isClosed());
     pass(seconds(600));
     EXPECT_FALSE(lobby->isClosed());
@@ -307,10 +333,12 @@ TEST_F(RelayRooms, ARunningMatchKeepsItsLogUntilItEnds)
     bob->say("KIL0");                    // not passed on, so not kept
     bob->say("C" + std::string(509, 'x'));  // too long to mark, so neither
     bob->say("CB");
+    bob->say("BYE");
     bob.reset();
     std::vector<std::string> expected = setUp;
     expected.insert(expected.end(), {"@0CA", "@1CB", "KIL1"});
     EXPECT_EQ(matchLogOf("g"), expected);
+    ann->say("BYE");
     ann.reset();
     EXPECT_EQ(matchLogOf("g"), std::nullopt);
 
@@ -323,6 +351,135 @@ TEST_F(RelayRooms, ARunningMatchKeepsItsLogUntilItEnds)
     di->take();
     cy->say("Cstill");
     EXPECT_THAT(di->take(), ElementsAre("Cstill"));
+}
+
+// A player whose connection drops keeps his seat for the grace time, and the others are told
+// in the match's order; past it he is taken out as one who left. One who says he leaves, one
+// thrown out for flooding, and any drop under a grace time of 0 are taken out at once.
+TEST_F(RelayRooms, ADroppedPlayersSeatIsHeldForTheGraceTimeThenTakenOut)
+{
+    relayOptions.silenceSeconds = 3600;
+    auto seats = matchOf(2);
+    seats[1]->say("ANG10");  // a turn cut short by the drop keeps its order
+    seats[1].reset();
+    EXPECT_THAT(seats[0]->take(), ElementsAre("ANG10", "AWY1 180"));
+    pass(seconds(179));
+    EXPECT_THAT(seats[0]->take(), IsEmpty());
+    pass(seconds(1));
+    EXPECT_THAT(seats[0]->take(), ElementsAre("KIL1"));
+    const auto log = *matchLogOf("g");
+    EXPECT_THAT(Messages(log.end() - 3, log.end()), ElementsAre("@1ANG10", "AWY1 180", "KIL1"));
+    EXPECT_TRUE(claim(1, secrets[1])->isClosed());
+
+    struct Case {
+        const char* what;
+        int graceSeconds;
+        bool saysBye;
+        bool floods;
+    };
+    for (const Case& each : {Case{"grace 0", 0, false, false}, Case{"says it leaves", 180, true, false},
+                             Case{"floods", 180, false, true}}) {
+        SCOPED_TRACE(each.what);
+        resetRelay();
+        relayOptions.graceSeconds = each.graceSeconds;
+        auto again = matchOf(2);
+        if (each.saysBye)
+            again[1]->say("BYE");
+        for (int i = 0; each.floods && !again[1]->isClosed(); ++i)
+            again[1]->say("C");
+        again[1].reset();
+        EXPECT_EQ(startingWith(again[0]->take(), "KIL").at(0), "KIL1");
+    }
+}
+
+// The returning player shows game, seat and secret, gets the set-up, the log and then live
+// play; everybody is told in the match's order that he is back, and his seat plays again.
+TEST_F(RelayRooms, APlayerWhoComesBackWithTheSecretTakesHisSeatWithTheLog)
+{
+    relayOptions.silenceSeconds = 3600;
+    auto seats = matchOf(2);
+    const Messages setUp = *matchLogOf("g");
+    seats[1].reset();
+    seats[0]->say("CA");
+    pass(seconds(170));
+    auto back = claim(1, secrets[1]);
+    ASSERT_FALSE(back->isClosed());
+    Messages expected{"MRK", "PLR1", "SEC" + secrets[1], "WLG" + std::to_string(setUp.size() + 2)};
+    expected.insert(expected.end(), setUp.begin(), setUp.end());
+    expected.insert(expected.end(), {"AWY1 180", "@0CA", "BAK1"});
+    EXPECT_EQ(back->take(), expected);
+    EXPECT_THAT(seats[0]->take(), ElementsAre("AWY1 180", "CA", "BAK1"));
+    back->say("CB");
+    EXPECT_THAT(seats[0]->take(), ElementsAre("CB"));
+    EXPECT_THAT(back->take(), ElementsAre("@1CB"));
+    pass(seconds(60));
+    EXPECT_THAT(seats[0]->take(), IsEmpty());
+
+    // Dropped again, he may come back again, and the game lasts while a seat waits even
+    // when nobody is connected.
+    back.reset();
+    seats[0].reset();
+    EXPECT_EQ(gameCount(), 1u);
+    auto first = claim(0, secrets[0]);
+    EXPECT_EQ(first->take().back(), "BAK0");
+    first.reset();
+    pass(seconds(180));
+    EXPECT_EQ(gameCount(), 0u);
+}
+
+// Two seats dropped at once wait each on its own clock: one comes back, the other is taken
+// out when its own grace time has passed.
+TEST_F(RelayRooms, TwoDroppedSeatsAreHeldApart)
+{
+    relayOptions.silenceSeconds = 3600;
+    auto seats = matchOf(3);
+    seats[1].reset();
+    pass(seconds(60));
+    seats[2].reset();
+    EXPECT_THAT(seats[0]->take(), ElementsAre("AWY1 180", "AWY2 180"));
+    auto back = claim(2, secrets[2]);
+    pass(seconds(120));
+    EXPECT_THAT(seats[0]->take(), ElementsAre("BAK2", "KIL1"));
+    pass(seconds(120));
+    EXPECT_THAT(seats[0]->take(), IsEmpty());
+    EXPECT_FALSE(back->isClosed());
+}
+
+// Nobody takes a seat without its secret, or one that is not waiting, or one of a match that
+// is not running; each claim counts against its address, so reconnecting to guess gains
+// nothing, while another address is not held back.
+TEST_F(RelayRooms, StrangersAreRefusedASeatAndCountedPerAddress)
+{
+    relayOptions.silenceSeconds = 3600;
+    auto gathering = player("Gus", "later");
+    auto seats = matchOf(3);
+    seats[2].reset();
+    const std::string wrong(32, '0');
+    const std::string claims[] = {
+        "CLMg 2 " + wrong,                       // wrong secret
+        "CLMg 2 " + secrets[2].substr(0, 31),    // cut short
+        "CLMg 1 " + secrets[1],                  // a seat whose player is there
+        "CLMg 9 " + secrets[2],                  // a seat the match does not have
+        "CLMlater 0 " + secrets[2],              // a match not yet running
+        "CLMnone 2 " + secrets[2],               // no such match
+        "CLMg 2",                                // malformed
+    };
+    int claimsMade = 0;
+    for (const std::string& text : claims) {
+        SCOPED_TRACE(text);
+        auto stranger = std::make_unique<LocalParticipant>(claimsMade < 5 ? "10.0.0.7" : "10.0.0.8");
+        ++claimsMade;
+        stranger->say("MRK");
+        stranger->say(text);
+        EXPECT_THAT(stranger->take(), ElementsAre("NOC"));
+        EXPECT_TRUE(stranger->isClosed());
+    }
+    EXPECT_THAT(seats[0]->take(), ElementsAre("AWY2 180"));
+    // Five claims from 10.0.0.7 have used its share: now even the right secret is refused there.
+    EXPECT_TRUE(claim(2, secrets[2], "10.0.0.7")->isClosed());
+    auto owner = claim(2, secrets[2], "10.0.0.9");
+    EXPECT_FALSE(owner->isClosed());
+    EXPECT_EQ(owner->take().back(), "BAK2");
 }
 
 namespace {
@@ -369,8 +526,10 @@ TEST_F(RelayRooms, AWatcherGetsTheLogThenLivePlayAndThePlayersAreToldHowManyWatc
 
     // A watcher leaving changes nothing for the match; the match ending lets the watchers go
     // once they have been sent all of it.
+    bob->say("BYE");
     bob.reset();
     EXPECT_THAT(eve->take(), ElementsAre("KIL1"));
+    ann->say("BYE");
     ann.reset();
     EXPECT_TRUE(eve->isClosed());
     EXPECT_EQ(eve->closeReason(), "the match it watched has ended");
@@ -444,8 +603,10 @@ TEST_F(RelayRooms, TheLobbyIsToldOfEachRunningMatchWithALinkToWatchItUntilItEnds
     EXPECT_THAT(startingWith(creator->take(), "/"), ElementsAre("/ST g", watchLine));
     auto late = lobbyUser("Cy");
     EXPECT_THAT(startingWith(late->take(), "/IN"), ElementsAre(watchLine));
+    ann->say("BYE");
     ann.reset();
     EXPECT_THAT(startingWith(creator->take(), "/ST"), IsEmpty());
+    bob->say("BYE");
     bob.reset();
     EXPECT_THAT(startingWith(creator->take(), "/ST"), ElementsAre("/ST g"));
     auto later = lobbyUser("Di");
