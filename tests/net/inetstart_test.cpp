@@ -96,7 +96,6 @@ TEST(InternetStart, TheSeatsSecretIsKeptAndClaimedOnlyForItsOwnRelayAndGame)
     ScratchDir settings;
     setRunSettingsFolder(settings.path());
     resetNetwork();
-    resetCommandLine();
     std::snprintf(players[0].name, sizeof players[0].name, "Ann");
     std::snprintf(networkGame.gameName, sizeof networkGame.gameName, "g7");
     std::snprintf(networkGame.lobbyPlayerNumber, sizeof networkGame.lobbyPlayerNumber, "7");
@@ -129,7 +128,6 @@ TEST(InternetStart, TheSeatsSecretIsKeptAndClaimedOnlyForItsOwnRelayAndGame)
     resetSeatSecret();
     EXPECT_EQ(logInMessages("127.0.0.1").at(2), "GNUg7") << "forgotten at the match's end";
     resetNetwork();
-    resetCommandLine();
     players[0].name[0] = '\0';
     matchState.localPlayer = 0;
     restoreRunSettingsFolder();

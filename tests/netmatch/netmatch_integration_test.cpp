@@ -130,7 +130,7 @@ protected:
         games.push_back(std::make_unique<RunningProgram>(
             SB_EXE,
             std::vector<std::string>{"--headless", "-ip127.0.0.1", "-po" + std::to_string(port), "-cwYes",
-                                     "-gn" + networkGame.gameName, "-pn" + name, "-wfdefault.wep", "-fs0", "-mu0", "-so0",
+                                     "-gn" + gameName, "-pn" + name, "-wfdefault.wep", "-fs0", "-mu0", "-so0",
                                      "-pi" + std::to_string(200 + games.size()), "-wa1"},
             std::vector<std::string>{"SKYBURNS_CONFIG=" + folders.back()->path()}));
         ASSERT_TRUE(games.back()->started());
@@ -282,7 +282,7 @@ TEST_F(NetRejoinIntegration, AnInstanceKilledAndStartedAgainTakesItsSeatBack)
     ASSERT_EQ(stranger.open(port, "127.0.0.1"), 1);
     ASSERT_EQ(stranger.connect("127.0.0.1"), 1);
     const std::string wrong = std::string(secret.rbegin(), secret.rend());
-    stranger.send(("CLM" + networkGame.gameName + " " + seat + " " + wrong).c_str());
+    stranger.send(("CLM" + gameName + " " + seat + " " + wrong).c_str());
     std::string answer;
     for (int tries = 0; tries < 500 && answer.empty(); ++tries) {
         if (stranger.receive() > 0)
@@ -450,7 +450,7 @@ TEST_F(NetMatchIntegration, AWatcherWhoComesInTheMiddleEndsWithThePlayersResults
     NetConnection forger;
     ASSERT_EQ(forger.open(port, "127.0.0.1"), 1);
     ASSERT_EQ(forger.connect("127.0.0.1"), 1);
-    for (const std::string& message : {std::string("PNA Fay"), std::string("MRK"), "WAT" + networkGame.gameName})
+    for (const std::string& message : {std::string("PNA Fay"), std::string("MRK"), "WAT" + gameName})
         forger.send(message.c_str());
     ASSERT_TRUE(relay.waitForError("watcher \"Fay\"", 20000)) << relay.errors();
     for (const char* message : {"ANG77", "POW11", "QUOForged quote", "WPD P 0 W 1 T", "SKI0", "FIR0", "BLA0",
