@@ -406,7 +406,7 @@ const char* usageText()
            "                   1 2 4 8 and F set the speed, N and R skip to the next turn\n"
            "                   and round, Escape leaves\n"
            "  --stats FILE     write one line per shot to FILE: round, shooter, weapon,\n"
-           "                   damage to others and to itself, ships destroyed\n"
+           "                   damage to others and to itself, ships destroyed, frames\n"
            "  --verbose        print the progress texts (the seed, the start of a match,\n"
            "                   chat) on standard error; SKYBURNS_VERBOSE=1 does the same\n"
            "\n"

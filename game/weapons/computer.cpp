@@ -146,23 +146,6 @@ bool landsBesideShooter(const TrialShot& shot)
     return currentShip && squaredDistance(shot.x, shot.y, currentShip) < clearance;
 }
 
-// Whether any Skyburn of the weapon explodes, blasts, burns or walks into a ship; smoke, rock,
-// kicks and bare burrows only move ships and ground.
-bool weaponHarms(const WeaponEntry& weapon)
-{
-    for (const auto& row : weapon.rows) {
-        if (row[0] == stepTerminate)
-            break;
-        for (const uint8_t code : row) {
-            if (code == stepTerminate)
-                break;
-            if (code <= stepMassiveBlast || (code >= stepWalk && code <= stepLargeFire))
-                return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 TrialShot simulateShot(int32_t direction, int32_t power)
