@@ -94,7 +94,8 @@ void playAutoplayTurn()
         return;
     // It pays through the list, which charges the price when a weapon is chosen.
     const int32_t weapon =
-        affordableWeapon(currentPlayer, planComputerWeapon(autoplayLevel, autoplayRandom, aim));
+        affordableWeapon(currentPlayer, autoplayLevel,
+                         planComputerWeapon(autoplayLevel, autoplayRandom, aim));
     issueCommand("WSL0", 1);
     buyWeapon(weapon, selectedWeapon);
     issueCommand("ASL0", 1);
