@@ -73,8 +73,11 @@ bool loadWeapons(const TournamentOptions& options, std::vector<TournamentWeapon>
         closeArchive();
     }
     weapons->clear();
-    for (int32_t index = 0; index < weaponCount; ++index)
-        weapons->push_back(TournamentWeapon{weaponListName(0, index), weaponEntry(0, index)->price});
+    for (int32_t index = 0; index < weaponCount; ++index) {
+        const WeaponEntry& entry = *weaponEntry(0, index);
+        weapons->push_back(TournamentWeapon{weaponListName(0, index), entry.price,
+                                            !weaponHarms(entry) || weaponDigs(entry)});
+    }
     return true;
 }
 

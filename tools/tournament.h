@@ -66,10 +66,20 @@ struct SeatTally {
     int64_t points = 0;
     int64_t money = 0;
     ShotTally shots;
+    std::vector<int64_t> firedByWeapon;  // by weapon index 0..50: what it bought and for what
 };
 
 struct WeaponTally : ShotTally {
     ShotTally byKiller;              // the shots of Killer seats alone
+    int64_t longestFrames = 0;
+};
+
+// One of the shots that kept the players waiting longest.
+struct LongShot {
+    int64_t frames = 0;
+    int32_t weapon = 0;              // weapon index 0..50
+    int32_t type = 0;                // the shooter's player type
+    uint32_t seed = 0;
 };
 
 struct TournamentTally {
@@ -80,6 +90,7 @@ struct TournamentTally {
     std::vector<double> turnsPerRound;  // one per finished match: its turns over its rounds
     uint32_t longestSeed = 0;           // the match with the most turns a round
     std::vector<double> shotsToFirstDeath;  // one per round in which a ship was destroyed
+    std::vector<LongShot> longestShots;     // the longest of all, longest first, a few at most
     int64_t turns = 0;
     int64_t shots = 0;
     int64_t frames = 0;
@@ -90,14 +101,16 @@ struct TournamentTally {
 struct TournamentWeapon {
     std::string name;
     int32_t price = 0;
+    bool terrainTool = false;        // harms nobody (smoke, rock) or digs
 };
 
 // Adds one match. The winner is the first of the standings: most total points, the earlier
 // seat on a tie.
 void addMatchOutcome(const MatchOutcome& outcome, TournamentTally* tally);
 
-// The report: what ran and what failed (with seeds), how long rounds lasted, the seat table and
-// the weapon table. weapons holds the weapon file's 50 weapons.
+// The report: what ran and what failed (with seeds), how long rounds lasted, the seat table with
+// the money each seat spent on weapons, the weapon table, each seat's use of the terrain tools,
+// and the longest shots. weapons holds the weapon file's 50 weapons.
 std::string formatTournament(const TournamentOptions& options, const TournamentTally& tally,
                              const std::vector<TournamentWeapon>& weapons,
                              const std::string& weaponFileName);

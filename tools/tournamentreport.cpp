@@ -19,13 +19,15 @@ const char* const tournamentUsage =
     "                         [--time-limit SECONDS]\n"
     "  Plays N headless matches of computer players (seeds 1 to N) as separate sb processes,\n"
     "  the sb beside sbtool, J at a time, and prints the turns per round (mean, median and\n"
-    "  longest, with its seed) and the shots until a round's first death, and two tables:\n"
-    "  per seat the wins, the mean total points and the mean money at the end, its shots,\n"
-    "  the share of them that hurt another ship and the mean damage to others and to itself\n"
-    "  per shot; per weapon of the weapon file its price, the shots fired, the mean damage\n"
-    "  to others and to the shooter per shot, the damage to others per $100 of price, the\n"
-    "  ships destroyed, and the Killer's shots with its damage to others and to itself per\n"
-    "  shot.\n"
+    "  longest, with its seed) and the shots until a round's first death, and the tables:\n"
+    "  per seat the wins, the mean total points, the mean money spent on weapons and left\n"
+    "  at the end, its shots, the share of them that hurt another ship and the mean damage\n"
+    "  to others and to itself per shot; per weapon of the weapon file its price, the shots\n"
+    "  fired, the mean damage to others and to the shooter per shot, the damage to others\n"
+    "  per $100 of price, the ships destroyed, the Killer's shots with its damage to others\n"
+    "  and to itself per shot, and its longest shot in seconds; per seat the shots of each\n"
+    "  terrain tool (the weapons that harm nobody, and the diggers); and the longest shots\n"
+    "  with their seeds.\n"
     "  --matches N       1 to 100000 matches\n"
     "  --players LIST    2 to 10 computer seats, comma-separated: dumb, average, smart or\n"
     "                    killer, each optionally TYPE:NAME; e.g. killer,killer,smart,average\n"
@@ -44,6 +46,8 @@ constexpr int32_t maxJobs = 256;
 constexpr int32_t defaultTimeLimit = 1800;
 constexpr int32_t maxTimeLimit = 7 * 24 * 3600;
 constexpr size_t contextLength = 160;
+constexpr size_t longShotsListed = 10;
+constexpr double secondsPerFrame = 0.02;  // the game's pace, whatever the machine
 
 bool readCount(const std::string& text, int32_t lowest, int32_t highest, int32_t* value)
 {
@@ -244,6 +248,78 @@ std::string valueForMoney(const WeaponTally& weapon, int32_t price, int width)
     return fixed(100.0 * perShot(weapon.damageToOthers, weapon) / price, width);
 }
 
+// Keeps the few longest shots, longest first. Matches end in any order, so ties go by seed,
+// weapon and shooter: the same tournament lists the same shots.
+void noteLongShot(const LongShot& shot, TournamentTally* tally)
+{
+    auto longer = [](const LongShot& a, const LongShot& b) {
+        if (a.frames != b.frames)
+            return a.frames > b.frames;
+        if (a.seed != b.seed)
+            return a.seed < b.seed;
+        if (a.weapon != b.weapon)
+            return a.weapon < b.weapon;
+        return a.type < b.type;
+    };
+    std::vector<LongShot>& listed = tally->longestShots;
+    listed.insert(std::upper_bound(listed.begin(), listed.end(), shot, longer), shot);
+    if (listed.size() > longShotsListed)
+        listed.pop_back();
+}
+
+std::string seconds(int64_t frames, int width)
+{
+    return fixed(static_cast<double>(frames) * secondsPerFrame, width);
+}
+
+std::string weaponName(const std::vector<TournamentWeapon>& weapons, int32_t index)
+{
+    return static_cast<size_t>(index) < weapons.size() ? weapons[static_cast<size_t>(index)].name
+                                                       : weaponListName(0, index);
+}
+
+// What a seat spent on the weapons it fired, at the prices of the weapon file.
+int64_t moneySpent(const SeatTally& seat, const std::vector<TournamentWeapon>& weapons)
+{
+    int64_t spent = 0;
+    for (size_t index = 0; index < seat.firedByWeapon.size() && index < weapons.size(); ++index)
+        spent += seat.firedByWeapon[index] * weapons[index].price;
+    return spent;
+}
+
+// Per terrain tool, the shots each seat fired of it.
+std::string terrainToolTable(const TournamentOptions& options, const TournamentTally& tally,
+                             const std::vector<TournamentWeapon>& weapons)
+{
+    std::string text = "\nTerrain tools fired, per seat:\n" + right("#", 4) + "  " + padded("weapon", 16);
+    for (size_t index = 0; index < tally.seats.size(); ++index) {
+        const int32_t type = index < options.seats.size() ? options.seats[index].type : -1;
+        text += right(std::to_string(index + 1) + " " + playerTypeName(type), 11);
+    }
+    text += "\n";
+    for (size_t weapon = 0; weapon < weapons.size(); ++weapon) {
+        if (!weapons[weapon].terrainTool)
+            continue;
+        text += number(static_cast<int64_t>(weapon) + 1, 4) + "  " + padded(weapons[weapon].name, 16);
+        for (const SeatTally& seat : tally.seats)
+            text += number(weapon < seat.firedByWeapon.size() ? seat.firedByWeapon[weapon] : 0, 11);
+        text += "\n";
+    }
+    return text;
+}
+
+std::string longShotList(const TournamentTally& tally, const std::vector<TournamentWeapon>& weapons)
+{
+    std::string text = "\nLongest shots, at 20 ms a frame:\n" + right("frames", 8)
+                       + right("seconds", 9) + "  " + padded("weapon", 16) + padded("shooter", 9)
+                       + "seed\n";
+    for (const LongShot& shot : tally.longestShots)
+        text += number(shot.frames, 8) + seconds(shot.frames, 9) + "  "
+                + padded(weaponName(weapons, shot.weapon), 16) + padded(playerTypeName(shot.type), 9)
+                + std::to_string(shot.seed) + "\n";
+    return text;
+}
+
 } // namespace
 
 bool parseTournamentOptions(int argc, char** argv, int32_t defaultJobs,
@@ -360,8 +436,14 @@ void addMatchOutcome(const MatchOutcome& outcome, TournamentTally* tally)
         addShot(shot, &weapon);
         if (shot.type == playerKiller)
             addShot(shot, &weapon.byKiller);
-        if (static_cast<size_t>(shot.seat) < tally->seats.size())
-            addShot(shot, &tally->seats[static_cast<size_t>(shot.seat)].shots);
+        weapon.longestFrames = std::max(weapon.longestFrames, shot.frames);
+        noteLongShot(LongShot{shot.frames, shot.weapon, shot.type, outcome.seed}, tally);
+        if (static_cast<size_t>(shot.seat) < tally->seats.size()) {
+            SeatTally& seat = tally->seats[static_cast<size_t>(shot.seat)];
+            addShot(shot, &seat.shots);
+            seat.firedByWeapon.resize(remoteWeaponIndex + 1);
+            ++seat.firedByWeapon[static_cast<size_t>(shot.weapon)];
+        }
         if (shot.round != round) {
             round = shot.round;
             shotsInRound = 0;
@@ -408,13 +490,14 @@ std::string formatTournament(const TournamentOptions& options, const TournamentT
             + roundLengths(tally) + "\n";
 
     text += right("seat", 4) + "  " + padded("type", 8) + right("wins", 6) + right("mean points", 13)
-            + right("mean money", 13) + right("shots", 7) + right("hit %", 7)
+            + right("mean spent", 12) + right("mean money", 13) + right("shots", 7) + right("hit %", 7)
             + right("others/shot", 13) + right("self/shot", 11) + "\n";
     for (size_t index = 0; index < tally.seats.size(); ++index) {
         const SeatTally& seat = tally.seats[index];
         const int32_t type = index < options.seats.size() ? options.seats[index].type : -1;
         text += number(static_cast<int64_t>(index) + 1, 4) + "  " + padded(playerTypeName(type), 8)
                 + number(seat.wins, 6) + fixed(seat.points / finished, 13)
+                + fixed(static_cast<double>(moneySpent(seat, weapons)) / finished, 12)
                 + fixed(seat.money / finished, 13) + number(seat.shots.fired, 7)
                 + fixed(100.0 * perShot(seat.shots.hits, seat.shots), 7)
                 + fixed(perShot(seat.shots.damageToOthers, seat.shots), 13)
@@ -428,15 +511,13 @@ std::string formatTournament(const TournamentOptions& options, const TournamentT
     text += right("#", 4) + "  " + padded("weapon", 16) + right("price", 6) + right("fired", 7)
             + right("others/shot", 13) + right("self/shot", 11) + right("others/$100", 13)
             + right("destroyed", 11) + right("killer shots", 14)
-            + right("to others", 11) + right("to self", 9) + "\n";
+            + right("to others", 11) + right("to self", 9) + right("longest s", 11) + "\n";
     const size_t rows = std::max(weapons.size(), tally.weapons.size());
     for (size_t index = 0; index < rows; ++index) {
         const WeaponTally weapon = index < tally.weapons.size() ? tally.weapons[index] : WeaponTally{};
         if (index >= weapons.size() && weapon.fired == 0)
             continue;
-        const std::string name = index < weapons.size()
-                                     ? weapons[index].name
-                                     : weaponListName(0, static_cast<int32_t>(index));
+        const std::string name = weaponName(weapons, static_cast<int32_t>(index));
         const int32_t price = index < weapons.size() ? weapons[index].price : 0;
         const ShotTally& killer = weapon.byKiller;
         text += number(static_cast<int64_t>(index) + 1, 4) + "  " + padded(name, 16)
@@ -445,7 +526,8 @@ std::string formatTournament(const TournamentOptions& options, const TournamentT
                 + fixed(perShot(weapon.damageToSelf, weapon), 11) + valueForMoney(weapon, price, 13)
                 + number(weapon.shipsDestroyed, 11) + number(killer.fired, 14)
                 + fixed(perShot(killer.damageToOthers, killer), 11)
-                + fixed(perShot(killer.damageToSelf, killer), 9) + "\n";
+                + fixed(perShot(killer.damageToSelf, killer), 9)
+                + seconds(weapon.longestFrames, 11) + "\n";
     }
-    return text;
+    return text + terrainToolTable(options, tally, weapons) + longShotList(tally, weapons);
 }

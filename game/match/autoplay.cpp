@@ -94,7 +94,8 @@ void playAutoplayTurn()
         return;
     // It pays through the list, which charges the price when a weapon is chosen.
     const int32_t weapon =
-        affordableWeapon(matchState.currentPlayer, planComputerWeapon(autoplayLevel, autoplayRandom, aim));
+        affordableWeapon(matchState.currentPlayer, autoplayLevel,
+                         planComputerWeapon(autoplayLevel, autoplayRandom, aim));
     issueCommand("WSL0", 1);
     buyWeapon(weapon, matchState.selectedWeapon);
     issueCommand("ASL0", 1);

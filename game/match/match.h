@@ -251,6 +251,8 @@ void statsShotStart(int32_t seat, int32_t weaponIndex);
 int32_t listedWeapon(int32_t seat, int32_t weaponIndex);
 void statsDamage(int32_t targetSeat, int32_t amount);  // from applyDamage
 void statsShipDestroyed();
+// The shot has come to rest: its frames since launch are what its line reports.
+void statsShotResolved();
 void statsShotEnd();
 void closeStats();
 
@@ -264,6 +266,7 @@ struct StatsLine {
     int64_t damageToOthers;
     int64_t damageToSelf;
     int32_t shipsDestroyed;
+    int64_t frames;                  // from launch to rest; 0 in files without the field
 };
 // False for a comment line (starting with '#') or, with error set, a malformed one.
 bool readStatsLine(const std::string& line, StatsLine* parsed, std::string* error);

@@ -105,6 +105,7 @@ uint32_t firstFrame = 0;
 void endOfShot()
 {
     ++tally.shots;
+    statsShotResolved();
     networkLink.shotEnd(tally.shots);
     recordShotEnd(tally.shots);
     checkReplayShot(tally.shots);

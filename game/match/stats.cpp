@@ -1,14 +1,16 @@
 // Per-shot statistics (--stats FILE), for weapon designers: `sbtool tournament` sums them over
 // many matches. One line per shot, its fields separated by tabs:
 //
-//   ROUND  SEAT  TYPE  WEAPON  NAME  OTHERS  SELF  DESTROYED
+//   ROUND  SEAT  TYPE  WEAPON  NAME  OTHERS  SELF  DESTROYED  FRAMES
 //
 // ROUND counts from 1; SEAT is the shooter's seat (1 is the first); TYPE its player type as
 // playerTypeName spells it; WEAPON the weapon's number in the list (1 to 50; 51 is a shot whose
 // weapon matches no entry of the shooter's list); NAME the weapon's name as the list shows it;
 // OTHERS the damage the shot did to other players' ships and SELF to the shooter's own, both
-// after shields; DESTROYED the ships it destroyed, the shooter's own included. A line starting with '#' is a comment; the first
-// line names the fields.
+// after shields; DESTROYED the ships it destroyed, the shooter's own included; FRAMES the frames
+// from its launch until it came to rest, which is what a watching player sits through. Files
+// written before FRAMES was added have eight fields and read back with FRAMES 0. A line starting
+// with '#' is a comment; the first line names the fields.
 #include "game/match/match.h"
 
 #include "game/match/recordlocal.h"
@@ -24,8 +26,9 @@
 namespace {
 
 constexpr const char* statsHeadLine =
-    "# round\tseat\ttype\tweapon\tname\tdamage to others\tdamage to itself\tships destroyed";
-constexpr int32_t statsFieldCount = 8;
+    "# round\tseat\ttype\tweapon\tname\tdamage to others\tdamage to itself\tships destroyed\tframes";
+constexpr int32_t statsFieldCount = 9;
+constexpr int32_t statsFieldCountWithoutFrames = 8;
 // The list line ends in a blank and the price's four columns; the name comes before them.
 constexpr size_t listNameEnd = weaponLineLength - 5;
 
@@ -33,6 +36,7 @@ FILE* statsFile = nullptr;
 std::string statsPath;
 bool shotOpen = false;
 StatsLine shot;
+uint32_t shotLaunchFrame = 0;
 
 void stopStats()
 {
@@ -63,7 +67,8 @@ void writeOpenShot()
     writeStatsText(std::to_string(shot.round) + "\t" + std::to_string(shot.seat + 1) + "\t"
                    + playerTypeName(shot.type) + "\t" + std::to_string(shot.weapon + 1) + "\t"
                    + shot.weaponName + "\t" + std::to_string(shot.damageToOthers) + "\t"
-                   + std::to_string(shot.damageToSelf) + "\t" + std::to_string(shot.shipsDestroyed));
+                   + std::to_string(shot.damageToSelf) + "\t" + std::to_string(shot.shipsDestroyed) + "\t"
+                   + std::to_string(shot.frames));
 }
 
 bool readField(const std::string& text, int64_t lowest, int64_t highest, int64_t* value)
@@ -119,7 +124,8 @@ void statsShotStart(int32_t seat, int32_t weaponIndex)
         return;
     weaponIndex = listedWeapon(seat, weaponIndex);
     shot = StatsLine{matchState.roundsPlayed + 1, seat, players[seat].type, weaponIndex,
-                     weaponListName(seat, weaponIndex), 0, 0, 0};
+                     weaponListName(seat, weaponIndex), 0, 0, 0, 0};
+    shotLaunchFrame = frameCounters.frameCount;
     shotOpen = true;
 }
 
@@ -137,6 +143,12 @@ void statsShipDestroyed()
 {
     if (shotOpen)
         ++shot.shipsDestroyed;
+}
+
+void statsShotResolved()
+{
+    if (shotOpen)
+        shot.frames = static_cast<int64_t>(frameCounters.frameCount - shotLaunchFrame);
 }
 
 void statsShotEnd()
@@ -164,14 +176,17 @@ bool readStatsLine(const std::string& line, StatsLine* parsed, std::string* erro
             break;
         start = tab + 1;
     }
+    if (fields.size() == statsFieldCountWithoutFrames)
+        fields.push_back("0");
     if (fields.size() != statsFieldCount) {
         *error = "a statistics line has " + std::to_string(statsFieldCount)
-                 + " fields separated by tabs";
+                 + " fields separated by tabs (" + std::to_string(statsFieldCountWithoutFrames)
+                 + " in files without frames)";
         return false;
     }
     // Totals far beyond any match, so that summing thousands of files cannot overflow.
     constexpr int64_t maxDamage = 1000000000;
-    int64_t round = 0, seat = 0, weapon = 0, others = 0, self = 0, destroyed = 0;
+    int64_t round = 0, seat = 0, weapon = 0, others = 0, self = 0, destroyed = 0, frames = 0;
     int32_t type = -1;
     for (int32_t candidate = playerHuman; candidate <= playerRemote; ++candidate) {
         if (fields[2] == playerTypeName(candidate))
@@ -181,13 +196,14 @@ bool readStatsLine(const std::string& line, StatsLine* parsed, std::string* erro
         || !readField(fields[1], 1, maxPlayers, &seat) || type < 0
         || !readField(fields[3], 1, remoteWeaponIndex + 1, &weapon)
         || !readField(fields[5], 0, maxDamage, &others) || !readField(fields[6], 0, maxDamage, &self)
-        || !readField(fields[7], 0, maxPlayers, &destroyed)) {
+        || !readField(fields[7], 0, maxPlayers, &destroyed)
+        || !readField(fields[8], 0, std::numeric_limits<uint32_t>::max(), &frames)) {
         *error = "a statistics field is out of range or no number";
         return false;
     }
     *parsed = StatsLine{static_cast<int32_t>(round), static_cast<int32_t>(seat - 1), type,
                         static_cast<int32_t>(weapon - 1), fields[4], others, self,
-                        static_cast<int32_t>(destroyed)};
+                        static_cast<int32_t>(destroyed), frames};
     return true;
 }
 
@@ -195,4 +211,5 @@ void resetStats()
 {
     stopStats();
     shot = StatsLine{};
+    shotLaunchFrame = 0;
 }

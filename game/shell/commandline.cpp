@@ -380,7 +380,7 @@ const GameOption gameOptions[] = {
                           "and round, Escape leaves"},
      nullptr, &LongOptions::replayPath},
     {{"--stats", "FILE", "write one line per shot to FILE: round, shooter, weapon,\n"
-                         "damage to others and to itself, ships destroyed"},
+                         "damage to others and to itself, ships destroyed, frames"},
      nullptr, &LongOptions::statsPath},
     {{"--verbose", nullptr, "print the progress texts (the seed, the start of a match,\n"
                             "chat) on standard error; SKYBURNS_VERBOSE=1 does the same"},

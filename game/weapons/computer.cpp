@@ -7,12 +7,10 @@
 
 #include "game/gfx/playfield.h"
 #include "game/base/matchdata.h"
-#include "game/base/fatal.h"
 #include "platform/clock.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
 
@@ -34,6 +32,9 @@ enum : int32_t {
     // larger blasts reach some 60 pixels, a small explosion at this distance hurts nobody.
     besideTargetReach = 48,
     defenseKinds = defenseShield + 1,
+    // A buried ship's shot out of its pit: fast enough that a digger tunnels at once, slow
+    // enough that it comes out near the surface it dug through.
+    digOutPower = 200,
 };
 
 struct ComputerLevel {
@@ -48,14 +49,17 @@ struct ComputerLevel {
     // burrows fired at a ship at random walled two computers off from each other for hundreds
     // of turns. Only the Dumb fires whatever it draws.
     bool firesToHarm;
+    // A buried ship digs out with a digger, which tunnels through the rock over it and bursts
+    // clear of the ship; the plain shot bursts at the muzzle, in the ship's own face.
+    bool digsOut;
 };
 
 // Dumb, Average, Smart, Killer.
 constexpr ComputerLevel levels[] = {
-    {16, 16, 5, 2, 4, false, false},
-    {64, 32, 2, 1, 3, false, true},
-    {150, 60, 0, 0, 2, false, true},
-    {210, 80, 0, 0, 1, true, true},
+    {16, 16, 5, 2, 4, false, false, false},
+    {64, 32, 2, 1, 3, false, true, true},
+    {150, 60, 0, 0, 2, false, true, true},
+    {210, 80, 0, 0, 1, true, true, true},
 };
 
 const ComputerLevel* levelByType(int32_t type)
@@ -144,23 +148,6 @@ bool landsBesideShooter(const TrialShot& shot)
 {
     const float clearance = static_cast<float>(ownShipClearance * ownShipClearance);
     return matchState.currentShip && squaredDistance(shot.x, shot.y, matchState.currentShip) < clearance;
-}
-
-// Whether any Skyburn of the weapon explodes, blasts, burns or walks into a ship; smoke, rock,
-// kicks and bare burrows only move ships and ground.
-bool weaponHarms(const WeaponEntry& weapon)
-{
-    for (const auto& row : weapon.rows) {
-        if (row[0] == stepTerminate)
-            break;
-        for (const uint8_t code : row) {
-            if (code == stepTerminate)
-                break;
-            if (code <= stepMassiveBlast || (code >= stepWalk && code <= stepLargeFire))
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -319,7 +306,21 @@ ComputerAim searchAim(int32_t trials, int32_t honingFrom, bool killer, RandomDra
     if (aim.boxedIn && planet != noPlanet)
         aim.angle = wrapDegrees(static_cast<int32_t>(
             angleOf(ship->x - planets[planet].x, ship->y - planets[planet].y)));
+    if (aim.boxedIn)
+        aim.power = digOutPower;
     return aim;
+}
+
+// The first weapon of the seat's list that tunnels straight out and that the seat can pay for
+// from the half of its money it spends, or the plain shot.
+int32_t diggerWeapon(int32_t seat)
+{
+    for (int32_t index = 1; index < weaponCount; ++index) {
+        const WeaponEntry& weapon = *weaponEntry(seat, index);
+        if (weapon.rows[0][1] == stepStraightBurrow && 2 * weapon.price <= players[seat].money)
+            return index;
+    }
+    return 0;
 }
 
 } // namespace
@@ -368,20 +369,33 @@ int32_t planComputerWeapon(int32_t type, RandomDraw draw, const ComputerAim& aim
         && !weaponHarms(*weaponEntry(matchState.currentPlayer, weapon)))
         weapon = draw(weaponCount);
     // Smoke cannot clear the rock or dirt that blocks the trials, and with nothing else to fire
-    // a boxed-in computer would stay boxed in for good, holding the round for ever: it blasts
-    // its way out with the plain shot instead.
-    if (aim.power == 0 && isSeatIndex(matchState.currentPlayer))
-        weapon = aim.boxedIn ? 0 : players[matchState.currentPlayer].smokeWeapon;
+    // a boxed-in computer would stay boxed in for good, holding the round for ever: it digs or
+    // blasts its way out instead.
+    if (aim.boxedIn && isSeatIndex(matchState.currentPlayer))
+        weapon = level && level->digsOut ? diggerWeapon(matchState.currentPlayer) : 0;
+    else if (aim.power == 0 && isSeatIndex(matchState.currentPlayer))
+        weapon = players[matchState.currentPlayer].smokeWeapon;
     if (aim.hemmedIn)
         weapon = 0;
     return weapon;
 }
 
-int32_t affordableWeapon(int32_t seat, int32_t weapon)
+int32_t affordableWeapon(int32_t seat, int32_t type, int32_t weapon)
 {
     if (!isSeatIndex(seat))
         return 0;
-    while (weapon > 0 && weaponEntry(seat, weapon)->price > players[seat].money)
+    // Every level but the Dumb keeps half its money back for the shots to come: spending down to
+    // nothing left a computer the plain shot alone, and two such traded harmless shots for
+    // hundreds of turns. Nor does stepping down to a cheaper weapon end at one that harms nobody.
+    const ComputerLevel* level = levelByType(type);
+    const bool saves = level && level->firesToHarm;
+    const int32_t budget = saves ? players[seat].money / 2 : players[seat].money;
+    const int32_t drawn = weapon;
+    auto unfit = [&](int32_t index) {
+        const WeaponEntry& entry = *weaponEntry(seat, index);
+        return entry.price > budget || (saves && index != drawn && !weaponHarms(entry));
+    };
+    while (weapon > 0 && unfit(weapon))
         --weapon;
     return weapon;
 }
@@ -396,14 +410,11 @@ void computerDefense()
     const ComputerLevel* level = levelOf(matchState.currentPlayer);
     if (!level)
         return;
+    // It pays for its defense as a person does, and goes without one it cannot pay for.
     const int32_t kind = planComputerDefense(players[matchState.currentPlayer].type, gameRandom);
-    if (kind < 0)
+    if (kind < 0 || defensePrice(kind) > players[matchState.currentPlayer].money)
         return;
-    Defense* defense = new (std::nothrow) Defense();
-    if (!defense)
-        fatalExit(1);
-    initDefense(defense, kind);
-    ship->defense = defense;
+    buyDefense(kind);
 }
 
 void computerTurn()
@@ -420,8 +431,8 @@ void computerTurn()
     // It pays for what it fires, as a person does: a free arsenal let computers fire the dearest
     // weapons as often as the cheapest and end every round as rich as they began it.
     PlayerRecord& player = players[matchState.currentPlayer];
-    matchState.selectedWeapon =
-        affordableWeapon(matchState.currentPlayer, planComputerWeapon(player.type, gameRandom, aim));
+    matchState.selectedWeapon = affordableWeapon(matchState.currentPlayer, player.type,
+                                      planComputerWeapon(player.type, gameRandom, aim));
     player.money -= weaponEntry(matchState.currentPlayer, matchState.selectedWeapon)->price;
     // The fire command comes between two frames, and a frame follows it before the turn moves
     // on, as with a panel's commands: a replay, which applies it from the record at the start

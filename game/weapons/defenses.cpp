@@ -101,6 +101,11 @@ void buyDefense(int32_t kind)
     ship->defense = defense;
 }
 
+int32_t defensePrice(int32_t kind)
+{
+    return knownKind(kind) ? traits[kind].price : 0;
+}
+
 void settleDefenses()
 {
     for (ShipNode* ship = ships.head; ship; ship = ship->next) {

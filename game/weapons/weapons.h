@@ -27,6 +27,8 @@ void initDefense(Defense* defense, int32_t kind);
 // The DEF command for the current ship: kind 0..4 replaces its defense with the money
 // settlement (an unused old one is refunded); anything else changes nothing.
 void buyDefense(int32_t kind);
+// What a defense of kind 0..4 costs; 0 for anything else.
+int32_t defensePrice(int32_t kind);
 
 // The launcher: builds the Skyburns of the current player's selectedWeapon and starts the
 // shot resolution (roundState 2). noShot 1 only starts the resolution.
@@ -70,8 +72,10 @@ ComputerAim planComputerAim(int32_t level, RandomDraw draw);
 // The weapon (0..49) for that aim.
 int32_t planComputerWeapon(int32_t level, RandomDraw draw, const ComputerAim& aim);
 // The weapon itself when the seat can pay for it, else the nearest one below it in the list
-// that it can (the list runs from the cheap weapons to the dear ones; the first is free).
-int32_t affordableWeapon(int32_t seat, int32_t weapon);
+// that it can (the list runs from the cheap weapons to the dear ones; the first is free). A
+// computer of the given level above the Dumb spends at most half its money on one shot, and
+// steps down past the weapons that harm nobody.
+int32_t affordableWeapon(int32_t seat, int32_t level, int32_t weapon);
 
 // The view over the 1280 x 960 world: its top-left corner, its width (640 .. 1280; the
 // height is three quarters of it) and the centre it scrolls toward. Only these functions

@@ -179,6 +179,42 @@ void formatWeaponLine(WeaponEntry& entry, int index)
     std::memcpy(entry.name, line.c_str(), weaponLineLength + 1);
 }
 
+namespace {
+
+// Whether a step of the weapon's rows, before each row's end, passes test.
+template <typename Test>
+bool anyStep(const WeaponEntry& weapon, Test test)
+{
+    for (const auto& row : weapon.rows) {
+        if (row[0] == stepTerminate)
+            break;
+        for (const uint8_t code : row) {
+            if (code == stepTerminate)
+                break;
+            if (test(code))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool weaponHarms(const WeaponEntry& weapon)
+{
+    return anyStep(weapon, [](uint8_t code) {
+        return code <= stepMassiveBlast || (code >= stepWalk && code <= stepLargeFire);
+    });
+}
+
+bool weaponDigs(const WeaponEntry& weapon)
+{
+    return anyStep(weapon, [](uint8_t code) {
+        return code == stepStraightBurrow || code == stepAntiZiraBurrow
+               || code == stepSplittingBurrow || code == stepSplittingBurrowLarge;
+    });
+}
+
 void findSmokeWeapon(int player)
 {
     players[player].smokeWeapon = 0;

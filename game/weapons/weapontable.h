@@ -93,5 +93,10 @@ bool loadWeaponFileFromDisk(int player, const std::string& path, std::string* er
 int32_t weaponPrice(const WeaponEntry& entry);
 // Rewrites the name field into the list line: number, name, right-aligned price.
 void formatWeaponLine(WeaponEntry& entry, int index);
+// Whether any Skyburn of the weapon explodes, blasts, burns or walks into a ship; smoke, rock,
+// kicks and bare burrows only move ships and ground.
+bool weaponHarms(const WeaponEntry& weapon);
+// Whether a Skyburn of the weapon tunnels through rock (the diggers).
+bool weaponDigs(const WeaponEntry& weapon);
 // Sets the seat's smokeWeapon: the first weapon whose first row smokes in its second step.
 void findSmokeWeapon(int player);

@@ -60,11 +60,15 @@ TEST_F(ShotStats, OneLinePerShotWithItsDamageAndDeaths)
     ASSERT_TRUE(openStats(path, &error)) << error;
     statsDamage(2, 40);  // before any shot: belongs to none
     matchState.roundsPlayed = 1;
+    frameCounters.frameCount = 1000;
     statsShotStart(1, 8);
     statsDamage(2, 30);
     statsDamage(0, 12);
     statsDamage(1, 7);
     statsDamage(2, 0);
+    frameCounters.frameCount = 1450;
+    statsShotResolved();
+    frameCounters.frameCount = 1600;  // the turn that follows the shot is none of its frames
     statsShotEnd();
     statsShipDestroyed();  // after the shot's line was written: belongs to none
     statsShotStart(2, 9);
@@ -77,11 +81,12 @@ TEST_F(ShotStats, OneLinePerShotWithItsDamageAndDeaths)
     closeStats();  // and closing writes the last
 
     const std::vector<std::string> expected = {
-        "# round\tseat\ttype\tweapon\tname\tdamage to others\tdamage to itself\tships destroyed",
-        "2\t2\tsmart\t9\tBig Bomb\t42\t7\t0",
-        "2\t3\tdumb\t10\t\t100\t0\t2",
-        "2\t2\tsmart\t11\tA Very Long Wea\t0\t0\t0",
-        "2\t2\tsmart\t51\tremote shot\t0\t0\t0",
+        "# round\tseat\ttype\tweapon\tname\tdamage to others\tdamage to itself\tships destroyed"
+        "\tframes",
+        "2\t2\tsmart\t9\tBig Bomb\t42\t7\t0\t450",
+        "2\t3\tdumb\t10\t\t100\t0\t2\t0",
+        "2\t2\tsmart\t11\tA Very Long Wea\t0\t0\t0\t0",
+        "2\t2\tsmart\t51\tremote shot\t0\t0\t0\t0",
     };
     EXPECT_EQ(lines(), expected);
 }
@@ -103,8 +108,8 @@ TEST_F(ShotStats, ABoughtWeaponIsRecordedAsTheEntryThePersonChose)
     closeStats();
     const std::vector<std::string> written = lines();
     ASSERT_EQ(written.size(), 3u);
-    EXPECT_EQ(written[1], "1\t2\tsmart\t10\tTab?Name\t0\t0\t0");
-    EXPECT_EQ(written[2], "1\t2\tsmart\t51\tremote shot\t0\t0\t0");
+    EXPECT_EQ(written[1], "1\t2\tsmart\t10\tTab?Name\t0\t0\t0\t0");
+    EXPECT_EQ(written[2], "1\t2\tsmart\t51\tremote shot\t0\t0\t0\t0");
 }
 
 TEST_F(ShotStats, WeaponNamesAreTheListsAndNeverBreakTheFields)
@@ -122,9 +127,12 @@ TEST_F(ShotStats, ReadsBackItsOwnLinesAndRefusesOthers)
     std::string error;
     ASSERT_TRUE(openStats(path, &error));
     matchState.roundsPlayed = 0;
+    frameCounters.frameCount = 70;
     statsShotStart(1, 9);
     statsDamage(0, 25);
     statsShipDestroyed();
+    frameCounters.frameCount = 390;
+    statsShotResolved();
     closeStats();
     const std::vector<std::string> written = lines();
     ASSERT_EQ(written.size(), 2u);
@@ -140,10 +148,17 @@ TEST_F(ShotStats, ReadsBackItsOwnLinesAndRefusesOthers)
     EXPECT_EQ(line.damageToOthers, 25);
     EXPECT_EQ(line.damageToSelf, 0);
     EXPECT_EQ(line.shipsDestroyed, 1);
+    EXPECT_EQ(line.frames, 320);
+    // Files from before the frames were counted still read, with none.
+    ASSERT_TRUE(readStatsLine("1\t2\tsmart\t9\tX\t25\t0\t1", &line, &error)) << error;
+    EXPECT_EQ(line.shipsDestroyed, 1);
+    EXPECT_EQ(line.frames, 0);
 
     for (const char* bad : {
-             "1\t2\tsmart\t9\tX\t25\t0",            // a field short
-             "1\t2\tsmart\t9\tX\t25\t0\t1\t7",      // a field more
+             "1\t2\tsmart\t9\tX\t25\t0",            // two fields short
+             "1\t2\tsmart\t9\tX\t25\t0\t1\t7\t7",   // a field more
+             "1\t2\tsmart\t9\tX\t25\t0\t1\t-7",     // frames below zero
+             "1\t2\tsmart\t9\tX\t25\t0\t1\tlong",
              "0\t2\tsmart\t9\tX\t25\t0\t1",         // round 0
              "1\t11\tsmart\t9\tX\t25\t0\t1",        // seat 11
              "1\t2\twizard\t9\tX\t25\t0\t1",

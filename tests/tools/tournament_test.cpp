@@ -83,10 +83,11 @@ const std::string finishedOutput =
     "match: 2 rounds, 31 turns, 28 shots, 9120 frames, 640 ms\n";
 
 const std::string statsText =
-    "# round\tseat\ttype\tweapon\tname\tdamage to others\tdamage to itself\tships destroyed\n"
-    "1\t1\tkiller\t3\tMissile\t40\t0\t0\n"
-    "1\t2\tsmart\t3\tMissile\t0\t12\t1\n"
-    "2\t2\tsmart\t50\tNuke\t100\t0\t1\n";
+    "# round\tseat\ttype\tweapon\tname\tdamage to others\tdamage to itself\tships destroyed"
+    "\tframes\n"
+    "1\t1\tkiller\t3\tMissile\t40\t0\t0\t300\n"
+    "1\t2\tsmart\t3\tMissile\t0\t12\t1\t1250\n"
+    "2\t2\tsmart\t50\tNuke\t100\t0\t1\t900\n";
 
 MatchOutcome outcomeOf(const ProcessEnd& end, const std::string& output, const std::string& stats,
                        const std::string& errors = "")
@@ -141,8 +142,9 @@ TEST(TournamentMatch, EveryWayAMatchCanFailIsNamed)
         {{}, without("match: 2 rounds, 31 turns, 28 shots, 9120 frames, 640 ms\n"), statsText, "",
          "printed no summary line"},
         {{}, finishedOutput, statsText + "2\t1\tkiller\t3\tMissile\t40\t0\n", "",
-         "statistics line 5: a statistics line has 8 fields separated by tabs"},
-        {{}, finishedOutput, statsText + "2\t3\tkiller\t3\tMissile\t40\t0\t0\n", "",
+         "statistics line 5: a statistics line has 9 fields separated by tabs (8 in files without "
+         "frames)"},
+        {{}, finishedOutput, statsText + "2\t3\tkiller\t3\tMissile\t40\t0\t0\t9\n", "",
          "statistics line 5: seat 3 is not in the match"},
         {{}, finishedOutput, statsText, std::string(300, 'e') + "\n", "ended"},
     };
@@ -185,6 +187,8 @@ TEST(TournamentTables, SumsFinishedMatchesAndListsTheFailedWithTheirSeeds)
         weapons[i] = TournamentWeapon{"Weapon " + std::to_string(i + 1), static_cast<int32_t>(i)};
     weapons[2] = TournamentWeapon{"Missile", 40};
     weapons[49] = TournamentWeapon{"Nuke", 0};
+    weapons[4] = TournamentWeapon{"Rock", 10, true};
+    weapons[2].terrainTool = true;
     const std::string report = formatTournament(options, tally, weapons, "test.wep");
     const std::string expected =
         "3 matches of killer,smart, 2 rounds each: 2 finished, 1 failed\n"
@@ -193,27 +197,43 @@ TEST(TournamentTables, SumsFinishedMatchesAndListsTheFailedWithTheirSeeds)
         "Turns per round (a match's turns over its rounds): mean 20.5, median 20.5, longest 25.5 (seed 2).\n"
         "Shots until a round's first death: mean 1.7, median 2.0, longest 2.0.\n"
         "\n"
-        "seat  type      wins  mean points   mean money  shots  hit %  others/shot  self/shot\n"
-        "   1  killer       1        130.0       7300.0      2  100.0         40.0        0.0\n"
-        "   2  smart        1        170.0       5120.0      3   33.3         33.3        8.0\n"
+        "seat  type      wins  mean points  mean spent   mean money  shots  hit %  others/shot  self/shot\n"
+        "   1  killer       1        130.0        40.0       7300.0      2  100.0         40.0        0.0\n"
+        "   2  smart        1        170.0        40.0       5120.0      3   33.3         33.3        8.0\n"
         "\n"
         "Weapons of test.wep, 5 shots:\n"
         "   #  weapon           price  fired  others/shot  self/shot  others/$100  destroyed"
-        "  killer shots  to others  to self\n"
+        "  killer shots  to others  to self  longest s\n"
         "   1  Weapon 1             0      0          0.0        0.0            -          0"
-        "             0        0.0      0.0\n"
+        "             0        0.0      0.0        0.0\n"
         "   2  Weapon 2             1      0          0.0        0.0            -          0"
-        "             0        0.0      0.0\n";
+        "             0        0.0      0.0        0.0\n";
     EXPECT_EQ(report.substr(0, expected.size()), expected) << report;
     EXPECT_NE(report.find("\n   3  Missile             40      4         20.0        6.0         50.0          2"
-                          "             2       40.0      0.0\n"),
+                          "             2       40.0      0.0       25.0\n"),
               std::string::npos)
         << "the Killer's shots apart: " << report;
     EXPECT_NE(report.find("\n  50  Nuke                 0      1        100.0        0.0            -          1"
-                          "             0        0.0      0.0\n"),
+                          "             0        0.0      0.0       18.0\n"),
               std::string::npos)
         << "a free weapon has no value for money: " << report;
     EXPECT_EQ(report.find("remote shot"), std::string::npos) << "the spare slot only when fired";
+    const std::string tail =
+        "Terrain tools fired, per seat:\n"
+        "   #  weapon             1 killer    2 smart\n"
+        "   3  Missile                   2          2\n"
+        "   5  Rock                      0          0\n"
+        "\n"
+        "Longest shots, at 20 ms a frame:\n"
+        "  frames  seconds  weapon          shooter  seed\n"
+        "    1250     25.0  Missile         smart    1\n"
+        "    1250     25.0  Missile         smart    2\n"
+        "     900     18.0  Nuke            smart    1\n"
+        "     300      6.0  Missile         killer   1\n"
+        "     300      6.0  Missile         killer   2\n";
+    ASSERT_GE(report.size(), tail.size());
+    EXPECT_EQ(report.substr(report.size() - tail.size()), tail)
+        << "only terrain tools are listed, and ties among the longest shots go by seed: " << report;
 
     TournamentTally none;
     addMatchOutcome(third, &none);

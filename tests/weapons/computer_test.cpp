@@ -437,7 +437,10 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             ASSERT_NE(ship->defense, nullptr);
             EXPECT_EQ(ship->defense->strength, 37);
             EXPECT_EQ(ship->angle, buried ? 270 : angle) << "a buried ship digs up from its planet";
-            EXPECT_EQ(ship->power, 0);
+            if (buried)
+                EXPECT_GT(ship->power, 0) << "a shot out of the pit flies";
+            else
+                EXPECT_EQ(ship->power, 0);
             EXPECT_EQ(matchState.selectedWeapon, buried ? 0 : players[0].smokeWeapon);
             EXPECT_EQ(players[0].money, 5000);
             EXPECT_EQ(elapsedMs(),
@@ -457,12 +460,23 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
                 EXPECT_EQ(ship->defense->ship, ship);
             }
             (takesDefense ? turnsWithDefense : turnsWithout)++;
-            EXPECT_EQ(players[0].money, 5000);
+            EXPECT_EQ(players[0].money, 5000 - (takesDefense ? defensePrice(kind) : 0))
+                << "it pays for its defense";
         }
     }
     EXPECT_GT(turnsWithDefense, 0);
     EXPECT_GT(turnsWithout, 0);
     EXPECT_GT(dumbTurnsUsingAllDraws, 0);
+
+    // The Killer always takes one, but none that it cannot pay for.
+    players[0].type = playerKiller;
+    for (const int32_t money : {0, 39}) {
+        players[0].money = money;
+        matchState.randomState = 3;
+        computerDefense();
+        EXPECT_EQ(matchState.currentShip->defense, nullptr) << money;
+        EXPECT_EQ(players[0].money, money);
+    }
 }
 
 // With a usable aim the weapon is the level's draws: up to 5 - level draws from the 50 slots,
@@ -560,8 +574,10 @@ TEST_F(ComputerTest, HemmedInWithNobodyNearItFiresThePlainShot)
 }
 
 // Sunk into its planet, its pit filled in by dirt, with no ship in reach: every trial meets rock
-// at the muzzle, and the computer digs itself out straight up with the plain shot, at every
-// level.
+// at the muzzle, and the computer digs itself out straight up from its planet. Every level but
+// the Dumb tunnels out with the first straight digger of its list that it can pay for, which
+// bursts clear of the ship; the Dumb, and any computer without such a digger or the money for
+// it (from the half of its money it spends), blasts out with the plain shot.
 TEST_F(ComputerTest, ABuriedComputerDigsStraightUpFromItsPlanet)
 {
     addPlanet(640, 600, 100);
@@ -570,13 +586,29 @@ TEST_F(ComputerTest, ABuriedComputerDigsStraightUpFromItsPlanet)
     addPlayer(1, playerHuman, 100, 55);
     makeCurrent(computer);
     players[0].smokeWeapon = 4;
+    const uint8_t kicker[] = {stepFly, stepKickShips, stepMediumExplosion, stepTerminate};
+    const uint8_t digger[] = {stepFly, stepStraightBurrow, stepMediumExplosion, stepTerminate};
+    for (const int32_t slot : {9, 12, 20}) {
+        WeaponEntry* entry = weaponEntry(0, slot);
+        std::memset(entry->rows, stepTerminate, sizeof entry->rows);
+        std::memcpy(entry->rows[0], slot == 9 ? kicker : digger, sizeof digger);
+        entry->price = slot == 12 ? 20 : 40;
+    }
+    struct Case {
+        int32_t money, digger;
+    };
     for (const Level& level : levels) {
-        matchState.randomState = 5;
-        const ComputerAim aim = planComputerAim(level.type, gameRandom);
-        EXPECT_TRUE(aim.boxedIn) << level.type;
-        EXPECT_EQ(aim.power, 0);
-        EXPECT_EQ(aim.angle, 270) << "up, away from the planet's centre";
-        EXPECT_EQ(planComputerWeapon(level.type, gameRandom, aim), 0);
+        for (const Case& c : {Case{5000, 12}, Case{40, 12}, Case{39, 0}}) {
+            players[0].money = c.money;
+            matchState.randomState = 5;
+            const ComputerAim aim = planComputerAim(level.type, gameRandom);
+            EXPECT_TRUE(aim.boxedIn) << level.type;
+            EXPECT_GT(aim.power, 0);
+            EXPECT_EQ(aim.angle, 270) << "up, away from the planet's centre";
+            EXPECT_EQ(planComputerWeapon(level.type, gameRandom, aim),
+                      level.type == playerDumb ? 0 : c.digger)
+                << level.type << " with $" << c.money;
+        }
     }
 
     // On open ground its own planet blocks half its trials: that is no reason to dig.
@@ -637,18 +669,29 @@ TEST_F(ComputerTest, AllButTheDumbDrawAgainInPlaceOfAHarmlessWeapon)
 }
 
 // A computer pays for the weapon it fires; one it cannot pay for gives way to the nearest one
-// below it in the list that it can, down to the free plain shot.
+// below it in the list that it can, down to the free plain shot. Every level but the Dumb
+// spends at most half its money on a shot and steps down past the weapons that harm nobody.
 TEST_F(ComputerTest, PaysForWhatItFiresOrTakesTheNearestItCanAfford)
 {
     ShipNode* computer = roundPlayfield(playerKiller);
     for (int32_t i = 0; i < 50; i++)
         weaponEntry(0, i)->price = 10 * i;
+    WeaponEntry* rock = weaponEntry(0, 8);
+    std::memset(rock->rows, stepTerminate, sizeof rock->rows);
+    const uint8_t rockRow[] = {stepFly, stepSmallTerraform, stepTerminate};
+    std::memcpy(rock->rows[0], rockRow, sizeof rockRow);
     struct Case {
-        int32_t money, drawn, expected;
+        int32_t level, money, drawn, expected;
     };
-    for (const Case& c : {Case{95, 30, 9}, Case{95, 5, 5}, Case{90, 9, 9}, Case{0, 49, 0}}) {
+    for (const Case& c : {Case{playerDumb, 95, 30, 9}, Case{playerDumb, 95, 5, 5},
+                          Case{playerDumb, 90, 9, 9}, Case{playerDumb, 0, 49, 0},
+                          Case{playerDumb, 85, 30, 8}, Case{playerKiller, 190, 30, 9},
+                          Case{playerKiller, 180, 30, 9}, Case{playerKiller, 170, 30, 7},
+                          Case{playerKiller, 170, 8, 8}, Case{playerAverage, 170, 30, 7},
+                          Case{playerKiller, 1, 49, 0}}) {
         players[0].money = c.money;
-        EXPECT_EQ(affordableWeapon(0, c.drawn), c.expected) << c.money << " " << c.drawn;
+        EXPECT_EQ(affordableWeapon(0, c.level, c.drawn), c.expected)
+            << c.level << " with $" << c.money << " drew " << c.drawn;
     }
     for (uint32_t seed = 1; seed <= 6; seed++) {
         players[0].money = 200;
@@ -656,7 +699,7 @@ TEST_F(ComputerTest, PaysForWhatItFiresOrTakesTheNearestItCanAfford)
         resetClock();
         computerTurn();
         ASSERT_GT(computer->power, 0);
-        EXPECT_LE(10 * matchState.selectedWeapon, 200) << seed;
+        EXPECT_LE(10 * matchState.selectedWeapon, 100) << seed;
         EXPECT_EQ(players[0].money, 200 - 10 * matchState.selectedWeapon) << seed;
     }
 }
