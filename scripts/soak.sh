@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Plays N seeded matches of computer players (seeds 1 to N) headless under AddressSanitizer and
-# UndefinedBehaviorSanitizer, cycling through a few mixes of players, and reports every match
-# that crashed, was stopped, was cut short or ended without its final standings, with its seed
-# and exit status. For long runs by hand; the exit status is 1 when any match failed.
+# Plays N seeded matches of computer players (seeds 1 to N, unless told otherwise) headless under
+# AddressSanitizer and UndefinedBehaviorSanitizer, cycling through a few mixes of players, and
+# reports every match that crashed, was stopped, was cut short or ended without its final
+# standings, with its seed and exit status. For long runs by hand; the exit status is 1 when any
+# match failed.
 #
 #   scripts/soak.sh N [ROUNDS|random]
 #
@@ -10,7 +11,8 @@
 # its own mix of 2 to 10 computer players and 1 to 3 rounds from its seed, so a long soak meets
 # seat counts and levels the fixed mixes never play; the report names both. SOAK_JOBS sets how
 # many matches run at once (default: the number of cores), SOAK_TIME_LIMIT the seconds one match
-# may take (default 3600).
+# may take (default 3600), SOAK_FIRST_SEED the seed of the first match (default 1), so that a
+# long soak can go on where an earlier one stopped and one failed match can be played again.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 # scripts/soak.sh --net N [ROUNDS]: network matches instead, as scripts/soaknet.sh describes.
@@ -38,6 +40,9 @@ elif [ $# -eq 2 ]; then
 fi
 jobs=${SOAK_JOBS:-$(nproc)}
 time_limit=${SOAK_TIME_LIMIT:-3600}
+first=${SOAK_FIRST_SEED:-1}
+[[ "$first" =~ ^[1-9][0-9]{0,5}$ ]] || { echo "soak: SOAK_FIRST_SEED must be a number from 1" >&2; exit 2; }
+last=$((first + matches - 1))
 
 mixes=(
   killer,smart,average,dumb
@@ -107,7 +112,7 @@ play() {
 }
 
 started=$(date +%s)
-for ((seed = 1; seed <= matches; seed++)); do
+for ((seed = first; seed <= last; seed++)); do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
     wait -n
   done
@@ -116,7 +121,7 @@ done
 wait
 
 failed=0
-for ((seed = 1; seed <= matches; seed++)); do
+for ((seed = first; seed <= last; seed++)); do
   read -r status reason <"$scratch/$seed.result"
   [ -n "$reason" ] || continue
   failed=$((failed + 1))
