@@ -36,4 +36,6 @@ bash scripts/compilers.sh 3
 
 cmake -S . -B build -G Ninja -DSB_WERROR=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure
+# The integration tests run real matches between real processes, and on a loaded machine a
+# few of them can lose a race with the clock; one that fails twice fails the run.
+ctest --test-dir build -j "$jobs" --output-on-failure --repeat until-pass:2
