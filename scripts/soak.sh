@@ -13,6 +13,9 @@
 # many matches run at once (default: the number of cores), SOAK_TIME_LIMIT the seconds one match
 # may take (default 3600), SOAK_FIRST_SEED the seed of the first match (default 1), so that a
 # long soak can go on where an earlier one stopped and one failed match can be played again.
+# SOAK_BUILD_TYPE sets the sanitizer build's optimisation (default Debug, the build the unit tests
+# share); a long soak runs about three times as many matches an hour with RelWithDebInfo, which
+# is built in a folder of its own.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 # scripts/soak.sh --net N [ROUNDS]: network matches instead, as scripts/soaknet.sh describes.
@@ -77,11 +80,17 @@ match_rounds() {
 }
 
 # The sanitizer build, made when missing and brought up to date otherwise.
-if [ ! -f build-asan/build.ninja ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON \
+build_type=${SOAK_BUILD_TYPE:-Debug}
+case "$build_type" in
+  Debug) build=build-asan ;;
+  RelWithDebInfo | Release) build=build-asan-$(echo "$build_type" | tr '[:upper:]' '[:lower:]') ;;
+  *) echo "soak: SOAK_BUILD_TYPE must be Debug, RelWithDebInfo or Release" >&2; exit 2 ;;
+esac
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DSB_SANITIZE=ON \
     -DSB_BUILD_BENCHMARKS=OFF -DSB_WERROR=ON || exit 1
 fi
-cmake --build build-asan -j "$jobs" --target sb data || exit 1
+cmake --build "$build" -j "$jobs" --target sb data || exit 1
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/sb-soak-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -92,9 +101,9 @@ play() {
   local status=0
   local rounds
   read -r -a rounds <<<"$(match_rounds "$seed")"
-  SKYBURNS_DATA="$PWD/build-asan/data" SKYBURNS_CONFIG="$scratch/config-$seed" \
+  SKYBURNS_DATA="$PWD/$build/data" SKYBURNS_CONFIG="$scratch/config-$seed" \
     ASAN_OPTIONS=detect_leaks=0 \
-    timeout --signal=KILL "$time_limit" build-asan/sb --headless --players "$players" \
+    timeout --signal=KILL "$time_limit" "$build/sb" --headless --players "$players" \
     --seed "$seed" "${rounds[@]}" >"$scratch/$seed.out" 2>"$scratch/$seed.err" || status=$?
   local reason=""
   if [ "$status" -eq 137 ]; then
@@ -130,5 +139,5 @@ for ((seed = first; seed <= last; seed++)); do
   grep -E "SUMMARY: |runtime error|^sb: " "$scratch/$seed.err" | head -5 | sed 's/^/    /'
   tail -n 3 "$scratch/$seed.err" | sed 's/^/    | /'
 done
-echo "soak: $matches matches in $(($(date +%s) - started)) s, $failed failed"
+echo "soak: $matches matches ($build_type) in $(($(date +%s) - started)) s, $failed failed"
 [ "$failed" -eq 0 ]

@@ -79,9 +79,9 @@ protected:
     // Two rounds of ships with ten points of health: any hit kills, so the computer's rounds
     // stay short whatever the playfield (at a hundred points, two bots firing their cheapest
     // weapon can miss each other for a thousand turns).
-    void announce(int turnSeconds, int rounds = 2)
+    void announce(int turnSeconds, int rounds = 2, int health = 10)
     {
-        lobby.send(("/NG 127.0.0.1 " + std::to_string(rounds) + " 10 8 2000 15 " +
+        lobby.send(("/NG 127.0.0.1 " + std::to_string(rounds) + " " + std::to_string(health) + " 8 2000 15 " +
                     std::to_string(turnSeconds) + " 1 " + gameName).c_str());
     }
 
@@ -395,10 +395,22 @@ TEST_F(NetMatchIntegration, TheEndOfANetworkMatchOnlyLeaves)
 }
 
 // A player who speaks for another seat (as a modified game could): every word of it is ignored
-// alike on every instance, nothing of it is recorded, and the match plays on in step.
+// alike on every instance, nothing of it is recorded, and the match plays on in step. The victim
+// is a person who holds the angle dial for three seconds, so the forged words surely arrive
+// while her turn, not the forger's own, is being played; her ship's hundred points of health
+// make sure the Killer cannot take the round before she has a turn.
+const char* const slowDialingPlayer =
+    "loop\nwait any\nif defenses click\n"
+    "if idle click button 3\nand wait angle\nand wait frames 150\nand click\n"
+    "and wait idle\nand click button 6\n"
+    "again\n";
+
 TEST_F(NetMatchIntegration, AnotherSeatsCommandsChangeNothingAnywhere)
 {
-    start("Ann", true);
+    announce(15, 1, 100);
+    announced = true;
+    writeWholeFile(scripts.file("input.txt"), slowDialingPlayer);
+    start("Ann", true, {"--input", scripts.file("input.txt")});
     start("Bob", false);
     ASSERT_TRUE(relay.waitForError("(2 players)", 20000)) << relay.errors();
     NetConnection impostor;
@@ -406,22 +418,34 @@ TEST_F(NetMatchIntegration, AnotherSeatsCommandsChangeNothingAnywhere)
     ASSERT_EQ(impostor.connect("127.0.0.1"), 1);
     for (const std::string& message : {std::string("PNA Eve"), std::string("MRK"), "GNU" + gameName})
         impostor.send(message.c_str());
-    // The first panel word of another seat's defense choice or turn: that seat is acting now. A
-    // relay that marks nothing leaves the seat to a guess.
+    // Ann's seat comes with her name; her angle dial opening is the moment to speak for her.
+    // Meanwhile the impostor lets its own defense choice and turns pass, as a timed-out panel
+    // does; every instance ignores that word at any other time.
     std::string victim;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (victim.empty() && std::chrono::steady_clock::now() < deadline) {
+    bool dialing = false;
+    auto passed = std::chrono::steady_clock::now();
+    const auto deadline = passed + std::chrono::seconds(120);
+    while (!dialing && std::chrono::steady_clock::now() < deadline) {
+        if (std::chrono::steady_clock::now() - passed > std::chrono::seconds(1)) {
+            impostor.send("SKI0");
+            passed = std::chrono::steady_clock::now();
+        }
         const int result = impostor.receive();
         ASSERT_GE(result, 0) << relay.errors();
-        const std::string message = result > 0 ? impostor.lastMessage() : "";
-        const bool marked = message.size() >= 2 && message[0] == '@';
-        const std::string tag = message.substr(marked ? 2 : 0, 3);
-        if (tag.size() == 3 && std::string("DSL WSL ASL PSL").find(tag) != std::string::npos)
-            victim = marked ? message.substr(1, 1) : "0";
-        else if (result == 0)
+        if (result == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        const std::string message = impostor.lastMessage();
+        if (message.size() < 5 || message[0] != '@')
+            continue;
+        const std::string seat = message.substr(1, 1);
+        const std::string word = message.substr(2);
+        if (word.rfind("PNA" + seat + "  Ann", 0) == 0)
+            victim = seat;
+        dialing = !victim.empty() && seat == victim && word.rfind("ASL", 0) == 0;
     }
-    ASSERT_FALSE(victim.empty()) << "no turn was seen";
+    ASSERT_TRUE(dialing) << "Ann's turn was never seen";
     const std::vector<std::string> forged = {
         "ANG77", "POW11", "DEF3", "WSL0", "QUOForged quote", "WPD P 0 W 1 T", "BLA0", "SKI0",
         "FIR0", "CHA" + victim + " forged chat", "PNA" + victim + "  Forger",
