@@ -377,9 +377,6 @@ void frameTick(const char* statusText)
 
 void resetFrameTick()
 {
-    gameInput.clickState = 0;
-    matchState.turnDeadline = 0;
-    matchState.localPlayer = 0;
     frameCounters = FrameCounters{};
     skipCounter = 0;
     firstFrame = true;

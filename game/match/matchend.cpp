@@ -21,8 +21,7 @@
 #include <string>
 #include <vector>
 
-bool playAgainChosen = false;
-bool matchEndsTheProgram = false;
+MatchEnding matchEnding;
 
 namespace {
 
