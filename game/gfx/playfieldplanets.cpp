@@ -230,7 +230,7 @@ void generatePlanets()
         // Picks nothing; every instance draws it all the same.
         gameRandom(50);
         // Counted before painting, so the pictures are freed even when a later one is fatal.
-        generatedCount = planetCount = ++made;
+        planetCounts.generated = planetCounts.inUse = ++made;
         if (radius > 100 && gameRandom(3) == 1) {
             paintRingedPlanet(planet, x, y, radius);
             planet.gravity = 1.0f;
