@@ -197,8 +197,8 @@ void generatePlanets()
         fatalError("The playfield picture has not been made", "Playfield", fatalStatus);
     if (planetPalette8 == nullptr)
         planetPalette8 = loadPalette8("planet.pal");
-    Shape* const previousTarget = drawTarget;
-    const ClipRect previousClip = targetClip;
+    Shape* const previousTarget = drawState.target;
+    const ClipRect previousClip = drawState.targetClip;
     setDrawTarget(world);
     setClip(0, 0, worldWidth - 1, worldHeight - 1);
 
@@ -246,5 +246,5 @@ void generatePlanets()
     smoothWorld();
     buildShadowGrid();
     setDrawTarget(previousTarget);
-    targetClip = previousClip;
+    drawState.targetClip = previousClip;
 }

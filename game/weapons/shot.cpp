@@ -46,7 +46,7 @@ bool takeShotInput()
     bool quit = false;
     while (pumpMessage()) {
         if (gameInput.message.kind == messageKeyUp && (gameInput.message.key == 'S' || gameInput.message.key == 's'))
-            snapshotRequested = 1;
+            presentation.snapshotRequested = 1;
         else if (gameInput.message.kind == messageKeyDown && gameInput.message.key == keyEscape)
             quit = true;
     }
