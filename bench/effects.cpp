@@ -57,15 +57,15 @@ bool prepareRound()
         placeShips();
         for (const ShipNode* ship = ships.head; ship; ship = ship->next)
             drawShipInWorld(ship);
-        for (int32_t i = 1; i < planetCount; i++) {
+        for (int32_t i = 1; i < planetCounts.inUse; i++) {
             if (planets[i].radius > planets[largestPlanet].radius)
                 largestPlanet = i;
         }
         facingCentre = wrapDegrees(static_cast<int32_t>(
             angleOf(worldWidth / 2 - planets[largestPlanet].x, worldHeight / 2 - planets[largestPlanet].y)));
         worldAtStart.assign(world->pixels, world->pixels + static_cast<size_t>(worldWidth) * worldHeight);
-        planetCountAtStart = planetCount;
-        std::copy(planets, planets + planetCount, planetsAtStart);
+        planetCountAtStart = planetCounts.inUse;
+        std::copy(planets, planets + planetCounts.inUse, planetsAtStart);
         return true;
     }();
     return ready;
@@ -78,7 +78,7 @@ void startEmptyShot()
     clearShotLists();
     std::copy(worldAtStart.begin(), worldAtStart.end(), world->pixels);
     std::copy(planetsAtStart, planetsAtStart + planetCountAtStart, planets);
-    planetCount = planetCountAtStart;
+    planetCounts.inUse = planetCountAtStart;
     matchState.randomState = roundSeed;
     matchState.currentPlayer = 0;
     matchState.currentShip = players[0].ship;

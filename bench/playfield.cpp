@@ -48,7 +48,7 @@ void generateOneRound(benchmark::State& state)
         clearWorld();
         matchState.randomState = seed++;  // without seedRandom's log line per round
         generatePlanets();
-        planetsMade += planetCount;
+        planetsMade += planetCounts.inUse;
         benchmark::DoNotOptimize(world->pixels);
     }
     state.counters["planets/round"] =

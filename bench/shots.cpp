@@ -65,8 +65,8 @@ bool prepareRound()
             shipsAtStart.push_back({ship->x, ship->y});
         }
         worldAtStart.assign(world->pixels, world->pixels + static_cast<size_t>(worldWidth) * worldHeight);
-        planetCountAtStart = planetCount;
-        std::copy(planets, planets + planetCount, planetsAtStart);
+        planetCountAtStart = planetCounts.inUse;
+        std::copy(planets, planets + planetCounts.inUse, planetsAtStart);
         return true;
     }();
     return ready;
@@ -78,7 +78,7 @@ void restoreRound(int32_t seed)
     clearShotLists();
     std::copy(worldAtStart.begin(), worldAtStart.end(), world->pixels);
     std::copy(planetsAtStart, planetsAtStart + planetCountAtStart, planets);
-    planetCount = planetCountAtStart;
+    planetCounts.inUse = planetCountAtStart;
     size_t i = 0;
     for (ShipNode* ship = ships.head; ship; ship = ship->next, i++) {
         ship->x = shipsAtStart[i].x;
@@ -151,8 +151,8 @@ void integrateFlightWithEightPlanets(benchmark::State& state)
     // Eight planets of its own in place of the round's, which are put back afterwards.
     Planet saved[8];
     std::copy(planets, planets + 8, saved);
-    const int32_t savedCount = planetCount;
-    const int32_t savedGenerated = generatedCount;
+    const int32_t savedCount = planetCounts.inUse;
+    const int32_t savedGenerated = planetCounts.generated;
     for (int32_t i = 0; i < 8; i++) {
         planets[i] = Planet();
         planets[i].x = static_cast<float>(100 + 150 * i);
@@ -161,7 +161,7 @@ void integrateFlightWithEightPlanets(benchmark::State& state)
         planets[i].gravity = 1;
         planets[i].extent = 1;
     }
-    planetCount = generatedCount = 8;
+    planetCounts.inUse = planetCounts.generated = 8;
     float x = 640;
     float y = 100;
     float vx = 1.3f;
@@ -172,8 +172,8 @@ void integrateFlightWithEightPlanets(benchmark::State& state)
         benchmark::DoNotOptimize(vy);
     }
     std::copy(saved, saved + 8, planets);
-    planetCount = savedCount;
-    generatedCount = savedGenerated;
+    planetCounts.inUse = savedCount;
+    planetCounts.generated = savedGenerated;
 }
 BENCHMARK(integrateFlightWithEightPlanets);
 

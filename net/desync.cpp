@@ -171,7 +171,7 @@ void networkShotEnd(int32_t shotNumber)
     slot->own = worldHash();
     slot->ownKnown = true;
     // A watcher only compares: the players must never hear of a world that is not a player's.
-    if (watchingMatch) {
+    if (networkGame.watchingMatch) {
         compare(*slot);
         return;
     }
@@ -206,7 +206,7 @@ void receiveWorldHash(const char* argument, int32_t sender)
 void prepareNetworkRecord()
 {
     // A match records itself into the records folder unless the settings keep no records.
-    if (keptRecords > 0 || !recordFilePath().empty() || !ensureSettingsFolder())
+    if (matchSettings.keptRecords > 0 || !recordFilePath().empty() || !ensureSettingsFolder())
         return;
     std::string error;
     if (!openRecord(settingsFilePath(networkRecordName), &error))

@@ -355,7 +355,7 @@ std::string internetStatusText(int32_t code, int32_t count)
 
 std::vector<std::string> logInMessages(const char* relay)
 {
-    if (watchingMatch)
+    if (networkGame.watchingMatch)
         return {std::string(tags::playerName) + " " + players[0].name, tags::senderMarks,
                 std::string(tags::watchGame) + networkGame.gameName};
     std::vector<std::string> messages{std::string(tags::playerName) + " " + players[0].name, tags::senderMarks};
@@ -398,7 +398,7 @@ void startInternetGame(const InternetStartHost& startHost)
     host = startHost;
     // A player whose seat the relay holds takes it back, from whichever of the lobby's links.
     if (!seatClaim(host.serverAddress).empty())
-        watchingMatch = 0;
+        networkGame.watchingMatch = 0;
     prepareToWatch();
     // The match runs from inside the dialog, and the dialog inside the main window's event
     // loop, as a match from the setup dialog does: its end then closes the program.

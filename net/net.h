@@ -54,6 +54,11 @@ struct NetworkGame {
     // --desync-test SHOT (tests only): this instance's world is changed by one pixel after that
     // shot.
     int32_t desyncTestShot = 0;
+    // The lobby's "-wa1": instead of joining the game, this instance watches its running match.
+    // It holds no seat (localPlayer is noSeatHere), catches up from the relay's log of the match
+    // and follows it live, never commands a seat and never sends a world hash; its chat goes to
+    // the match marked by the relay as a watcher's.
+    int32_t watchingMatch = 0;  // 0/1
 };
 extern NetworkGame networkGame;
 
@@ -71,11 +76,6 @@ struct InternetStartHost {
 // once the relay has assembled it.
 void startInternetGame(const InternetStartHost& host);
 
-// The lobby's "-wa1": instead of joining the game, this instance watches its running match. It
-// holds no seat (localPlayer is noSeatHere), catches up from the relay's log of the match and
-// follows it live, never commands a seat and never sends a world hash; its chat goes to the
-// match marked by the relay as a watcher's.
-extern int32_t watchingMatch;
 enum : int32_t { noSeatHere = -1 };
 // Before the Internet start of a watcher: gives up the seat that start-up prepared.
 void prepareToWatch();

@@ -60,7 +60,7 @@ void loseConnection(const char* why)
         std::fprintf(stderr, "sb: connection to the relay lost: %s\n", why);
     }
     // A watcher plays on with what it was sent before the relay hung up: the match's end.
-    if (!watchingMatch)
+    if (!networkGame.watchingMatch)
         setPanelState(panelDisconnected);
 }
 
@@ -167,7 +167,7 @@ bool receiveOneMessage()
 void pollNetwork()
 {
     if (lostReason) {
-        if (!watchingMatch)
+        if (!networkGame.watchingMatch)
             setPanelState(panelDisconnected);
         return;
     }

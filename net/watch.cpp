@@ -18,8 +18,6 @@
 #include <cstring>
 #include <string>
 
-int32_t watchingMatch = 0;
-
 namespace {
 
 enum : int32_t {
@@ -45,7 +43,7 @@ char refusal[NetConnection::maxMessageLength + 1];
 void showWatchers()
 {
     char line[64] = "";
-    if (watchingMatch)
+    if (networkGame.watchingMatch)
         std::snprintf(line, sizeof line, "WATCHING (%d WATCH)", watchers);
     else if (watchers > 0)
         std::snprintf(line, sizeof line, "%d WATCHING", watchers);
@@ -74,7 +72,7 @@ void showWatcherChat(const char* text)
 
 void prepareToWatch()
 {
-    if (watchingMatch)
+    if (networkGame.watchingMatch)
         matchState.localPlayer = noSeatHere;
 }
 
@@ -150,7 +148,6 @@ void resetWatching()
 {
     if (catchingUp())
         setCatchingUp(false);
-    watchingMatch = 0;
     logMessagesLeft = 0;
     watchers = 0;
     refusal[0] = '\0';

@@ -96,7 +96,7 @@ int runPlayfieldCommand(int argc, char** argv)
         return 1;
     generateRoundPlayfield(options.seed);
 
-    for (int32_t i = 0; i < planetCount; i++) {
+    for (int32_t i = 0; i < planetCounts.inUse; i++) {
         const Planet& planet = planets[i];
         std::printf("%d %g %g %g %g %d %d\n", i, static_cast<double>(planet.x),
                     static_cast<double>(planet.y), static_cast<double>(planet.radius),

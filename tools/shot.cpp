@@ -154,7 +154,7 @@ void seatPlayers(int32_t count)
 
 void printPlanets()
 {
-    for (int32_t i = 0; i < planetCount; i++) {
+    for (int32_t i = 0; i < planetCounts.inUse; i++) {
         const Planet& planet = planets[i];
         std::printf("planet %d %.9g %.9g %.9g %.9g %d %d\n", i, static_cast<double>(planet.x),
                     static_cast<double>(planet.y), static_cast<double>(planet.radius),

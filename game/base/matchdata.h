@@ -127,11 +127,13 @@ enum : int32_t {
     defaultDialSensitivity = 100,
     minimumDialSensitivity = 25,
     maximumDialSensitivity = 400,
+    defaultKeptRecords = 50,
+    mostKeptRecords = 100000,
 };
 
 // The match's settings, and the person's own ones (loudness of the music and of the effects in
-// per cent, how far the dials turn for a pixel of mouse movement in per cent), which decide
-// nothing in the match.
+// per cent, how far the dials turn for a pixel of mouse movement in per cent, how many match
+// records the records folder keeps), which decide nothing in the match.
 struct MatchSettings {
     int32_t rounds = defaultRounds;
     int32_t startingMoney = defaultStartingMoney;
@@ -145,6 +147,7 @@ struct MatchSettings {
     int32_t musicVolume = fullVolumePercent;
     int32_t effectsVolume = fullVolumePercent;
     int32_t dialSensitivity = defaultDialSensitivity;
+    int32_t keptRecords = defaultKeptRecords;
 };
 extern MatchSettings matchSettings;
 

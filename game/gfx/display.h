@@ -74,10 +74,17 @@ void drawShapeToDisplay(const Shape* shape, int32_t x, int32_t y);
 // Every pixel a 2 x 2 block, opaque, with the top-left at (x / 2, y / 2).
 void drawShapeDoubledToDisplay(const Shape* shape, int32_t x, int32_t y);
 
-// Blinking marks are drawn in it. One step per presented frame, starting at 234 going up; the
-// step turns at 254 and at 232, each shown for one frame, so it swings over 232..254.
-extern int32_t pulseColour;
-// Advances pulseColour and presents stretched.
+// What presenting frames carries from one frame to the next.
+struct Presentation {
+    // Blinking marks are drawn in it. One step per presented frame, starting at 234 going up;
+    // the step turns at 254 and at 232, each shown for one frame, so it swings over 232..254.
+    int32_t pulseColour = 234;
+    int32_t pulseStep = 1;
+    // Set by the frame tick's caller to ask for the world in "snapshot.raw".
+    int32_t snapshotRequested = 0;
+};
+extern Presentation presentation;
+// Advances presentation.pulseColour and presents stretched.
 bool presentFrame();
 // At most one frame per 16 ms (the renderer's vsync stands for the vertical blank). Headless
 // runs never wait: the virtual clock moves on 20 ms per frame instead.
@@ -89,10 +96,8 @@ void waitFrameIntro();
 // and need not agree between machines.
 void createStarfield();
 
-// Set by the frame tick's caller to ask for the world in "snapshot.raw".
-extern int32_t snapshotRequested;
-// Writes drawTarget whole (one byte per pixel, rows in order, no header) to "snapshot.raw" in
-// the working directory and clears the request; a file that cannot be written keeps it set.
+// Writes drawState.target whole (one byte per pixel, rows in order, no header) to "snapshot.raw"
+// in the working directory and clears the request; a file that cannot be written keeps it set.
 bool saveSnapshot();
 
 // Closes everything and returns the module's globals (lock, pulse, stars, palettes shown,

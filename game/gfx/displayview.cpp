@@ -13,8 +13,7 @@
 #include <cstring>
 #include <vector>
 
-int32_t pulseColour = 234;
-int32_t snapshotRequested = 0;
+Presentation presentation;
 
 namespace {
 
@@ -32,7 +31,6 @@ constexpr int32_t starLimitY = (displayHeight - 1) * 256;
 
 Star stars[starCount];
 bool starsMade = false;
-int32_t pulseStep = 1;
 
 std::vector<int32_t> columnTable;
 std::vector<int32_t> rowTable;
@@ -150,9 +148,9 @@ bool mayDrawOnScreen(const Shape* shape, int32_t x, int32_t y, int32_t slack)
         return false;
     int32_t left = x - shape->hotX;
     int32_t top = y - shape->hotY;
-    return left >= screenClip.left && top >= screenClip.top &&
-           left + shape->width - slack <= screenClip.right &&
-           top + shape->height - slack <= screenClip.bottom;
+    return left >= drawState.screenClip.left && top >= drawState.screenClip.top &&
+           left + shape->width - slack <= drawState.screenClip.right &&
+           top + shape->height - slack <= drawState.screenClip.bottom;
 }
 
 }
@@ -243,32 +241,30 @@ void drawShapeDoubledToDisplay(const Shape* shape, int32_t x, int32_t y)
 
 bool presentFrame()
 {
-    pulseColour += pulseStep;
-    if (pulseColour <= 232 || pulseColour >= 254)
-        pulseStep = -pulseStep;
+    presentation.pulseColour += presentation.pulseStep;
+    if (presentation.pulseColour <= 232 || presentation.pulseColour >= 254)
+        presentation.pulseStep = -presentation.pulseStep;
     return presentDisplay(true);
 }
 
 bool saveSnapshot()
 {
-    if (!usable(drawTarget))
+    if (!usable(drawState.target))
         return false;
     std::FILE* file = std::fopen("snapshot.raw", "wb");
     if (file == nullptr)
         return false;
-    size_t size = static_cast<size_t>(drawTarget->width) * drawTarget->height;
-    bool written = std::fwrite(drawTarget->pixels, 1, size, file) == size;
+    size_t size = static_cast<size_t>(drawState.target->width) * drawState.target->height;
+    bool written = std::fwrite(drawState.target->pixels, 1, size, file) == size;
     written = std::fclose(file) == 0 && written;
     if (written)
-        snapshotRequested = 0;
+        presentation.snapshotRequested = 0;
     return written;
 }
 
 void resetDisplayView()
 {
-    pulseColour = 234;
-    pulseStep = 1;
-    snapshotRequested = 0;
+    presentation = Presentation{};
     starsMade = false;
     std::memset(stars, 0, sizeof stars);
     columnTable.clear();

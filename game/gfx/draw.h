@@ -3,6 +3,8 @@
 // Everything works in palette indices; index & 224 is the ramp, index & 31 the shade.
 #pragma once
 
+#include "platform/screen.h"
+
 #include <cstdint>
 
 struct Shape;
@@ -33,23 +35,28 @@ struct ClipRect {
 };
 
 extern Shape* world;         // the 1280 x 960 playfield picture; null until start-up makes it
-extern Shape* drawTarget;    // where every operation below draws
-extern ClipRect targetClip;  // start-up value (0, 0)-(1280, 960)
-extern ClipRect screenClip;  // the display surface's, start-up value the whole screen
+// Where drawing goes.
+struct DrawState {
+    Shape* target = nullptr;  // where every operation below draws
+    ClipRect targetClip = {0, 0, worldWidth, worldHeight};
+    ClipRect screenClip = {0, 0, displayWidth, displayHeight};  // the display surface's
+};
+extern DrawState drawState;
 
 void setDrawTarget(Shape* shape);
 // Corners inclusive, as callers think of them; stored with right + 1 and bottom + 1.
 void setClip(int32_t left, int32_t top, int32_t right, int32_t bottom);
 void setScreenClip(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
-// Clips the rectangle at (x, y) of width x height against targetClip. skipX, skipY receive how
-// many columns and rows were cut off at the left and top. Returns 0, or -1 when nothing is left.
+// Clips the rectangle at (x, y) of width x height against drawState.targetClip. skipX, skipY
+// receive how many columns and rows were cut off at the left and top. Returns 0, or -1 when
+// nothing is left.
 int clipRect(int32_t* x, int32_t* y, int32_t* width, int32_t* height, int32_t* skipX,
              int32_t* skipY);
 
 // The blit family. A shape drawn "at" (x, y) has its top-left at (x - hotX, y - hotY); all are
-// clipped to targetClip unless said otherwise, and pixel 0 of a shape is transparent except in
-// the opaque copies.
+// clipped to drawState.targetClip unless said otherwise, and pixel 0 of a shape is transparent
+// except in the opaque copies.
 void drawShape(const Shape* shape, int32_t x, int32_t y);
 void drawShapeOpaque(const Shape* shape, int32_t x, int32_t y);
 void drawShapeColour(const Shape* shape, int32_t x, int32_t y, uint8_t colour);
@@ -77,7 +84,7 @@ void drawShapeTintSaved(int layer, const Shape* shape, int32_t x, int32_t y, uin
 // Averages the shape's shade with the target's within the shape's ramp, then darkens by shades.
 void drawShapeBlendSaved(int layer, const Shape* shape, int32_t x, int32_t y, int32_t shades);
 // The shape scaled to width x height with its hot spot scaled alike; layer 0 saves nothing.
-// Not clipped to targetClip, but kept inside the target's pixels.
+// Not clipped to drawState.targetClip, but kept inside the target's pixels.
 void drawShapeScaledSaved(int layer, const Shape* shape, int32_t x, int32_t y, int32_t width,
                           int32_t height);
 

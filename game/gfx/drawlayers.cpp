@@ -82,7 +82,7 @@ void eraseDrawing(const ListedDrawing& drawing, uint8_t colour)
 
 bool saveUnder(int layer, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (!validLayer(layer) || layerCounts[layer] >= layerCapacity || drawTarget == nullptr)
+    if (!validLayer(layer) || layerCounts[layer] >= layerCapacity || drawState.target == nullptr)
         return false;
     Shape* saved = newShape(width, height);
     for (int32_t row = 0; row < height; row++) {
@@ -108,7 +108,7 @@ void restoreLayer(int layer)
         return;
     // Last first: overlapping saves hold what the earlier drawings of the layer put there.
     for (int32_t i = layerCounts[layer] - 1; i >= 0; i--) {
-        if (drawTarget != nullptr)
+        if (drawState.target != nullptr)
             copyBack(layers[layer][i]);
         freeShape(layers[layer][i].saved);
     }
@@ -128,7 +128,7 @@ void eraseList(int list, uint8_t colour)
 {
     if (!validList(list))
         return;
-    if (drawTarget != nullptr) {
+    if (drawState.target != nullptr) {
         for (int32_t i = 0; i < drawListCounts[list]; i++)
             eraseDrawing(drawLists[list][i], colour);
         const ClipRect bounds = targetBounds();
@@ -144,8 +144,8 @@ void eraseList(int list, uint8_t colour)
 
 void setPixelListed(int list, int32_t x, int32_t y, uint8_t colour)
 {
-    if (!validList(list) || pixelListCounts[list] >= pixelListCapacity || drawTarget == nullptr ||
-        !inside(activeClip(), x, y))
+    if (!validList(list) || pixelListCounts[list] >= pixelListCapacity
+        || drawState.target == nullptr || !inside(activeClip(), x, y))
         return;
     pixelLists[list][pixelListCounts[list]++] = {x, y};
     *targetRow(x, y) = colour;
@@ -173,7 +173,5 @@ void resetDrawing()
         drawListCounts[list] = 0;
         pixelListCounts[list] = 0;
     }
-    drawTarget = world;
-    targetClip = {0, 0, worldWidth, worldHeight};
-    screenClip = {0, 0, displayWidth, displayHeight};
+    drawState = DrawState{.target = world};
 }

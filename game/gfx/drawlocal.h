@@ -20,7 +20,8 @@ struct BlitArea {
 // The rectangle clipped against clip; false when nothing is left.
 bool clipAgainst(const ClipRect& clip, int32_t* x, int32_t* y, int32_t* width, int32_t* height,
                  int32_t* skipX, int32_t* skipY);
-// targetClip cut to the target's own pixels, so that no clip can lead a blit outside them.
+// drawState.targetClip cut to the target's own pixels, so that no clip can lead a blit outside
+// them.
 ClipRect activeClip();
 // The whole target.
 ClipRect targetBounds();
@@ -35,7 +36,7 @@ bool recordDrawing(int list, const Shape* shape, int32_t left, int32_t top);
 
 inline uint8_t* targetRow(int32_t x, int32_t y)
 {
-    return drawTarget->pixels + static_cast<size_t>(y) * drawTarget->width + x;
+    return drawState.target->pixels + static_cast<size_t>(y) * drawState.target->width + x;
 }
 
 // Calls paint(target pixel, shape pixel) for every non-zero shape pixel of area, a 32-bit word

@@ -10,12 +10,12 @@ namespace {
 
 bool rowInTarget(int32_t row)
 {
-    return drawTarget != nullptr && row >= 0 && row < drawTarget->height;
+    return drawState.target != nullptr && row >= 0 && row < drawState.target->height;
 }
 
 bool inTarget(int32_t x, int32_t y)
 {
-    return rowInTarget(y) && x >= 0 && x < drawTarget->width;
+    return rowInTarget(y) && x >= 0 && x < drawState.target->width;
 }
 
 // Non-negative remainder, for pattern offsets that may be negative.
@@ -65,8 +65,8 @@ void fillSpan(int32_t row, int32_t x1, int32_t x2, uint8_t colour)
         return;
     if (x1 < 0)
         x1 = 0;
-    if (x2 > drawTarget->width - 1)
-        x2 = drawTarget->width - 1;
+    if (x2 > drawState.target->width - 1)
+        x2 = drawState.target->width - 1;
     if (x1 <= x2)
         std::memset(targetRow(x1, row), colour, static_cast<size_t>(x2 - x1 + 1));
 }
@@ -81,8 +81,8 @@ void fillSpanPattern(int32_t row, int32_t x1, int32_t x2, const Shape* pattern,
     const int64_t shift = x1 < 0 ? -static_cast<int64_t>(x1) : 0;
     if (x1 < 0)
         x1 = 0;
-    if (x2 > drawTarget->width - 1)
-        x2 = drawTarget->width - 1;
+    if (x2 > drawState.target->width - 1)
+        x2 = drawState.target->width - 1;
     const uint8_t* source =
         pattern->pixels + static_cast<size_t>(wrap(rowOffset, pattern->height)) * pattern->width;
     uint8_t* to = targetRow(x1, row);
@@ -98,7 +98,7 @@ void fillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t colou
 {
     int32_t skipX;
     int32_t skipY;
-    if (drawTarget == nullptr ||
+    if (drawState.target == nullptr ||
         !clipAgainst(targetBounds(), &x, &y, &width, &height, &skipX, &skipY))
         return;
     for (int32_t row = y; row < y + height; row++)

@@ -51,7 +51,7 @@ Shape* scaleShape(const Shape* source, int32_t width, int32_t height)
 void drawShapeScaledSaved(int layer, const Shape* shape, int32_t x, int32_t y, int32_t width,
                           int32_t height)
 {
-    if (shape == nullptr || drawTarget == nullptr || layer < 0 || layer >= layerCount ||
+    if (shape == nullptr || drawState.target == nullptr || layer < 0 || layer >= layerCount ||
         width <= 0 || height <= 0 || shape->width <= 0 || shape->height <= 0)
         return;
     const int32_t left = x - shape->hotX * width / shape->width;

@@ -4,23 +4,21 @@
 #include "platform/screen.h"
 
 Shape* world = nullptr;
-Shape* drawTarget = nullptr;
-ClipRect targetClip = {0, 0, worldWidth, worldHeight};
-ClipRect screenClip = {0, 0, displayWidth, displayHeight};
+DrawState drawState;
 
 void setDrawTarget(Shape* shape)
 {
-    drawTarget = shape;
+    drawState.target = shape;
 }
 
 void setClip(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    targetClip = {left, top, right + 1, bottom + 1};
+    drawState.targetClip = {left, top, right + 1, bottom + 1};
 }
 
 void setScreenClip(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    screenClip = {left, top, right + 1, bottom + 1};
+    drawState.screenClip = {left, top, right + 1, bottom + 1};
 }
 
 bool clipAgainst(const ClipRect& clip, int32_t* x, int32_t* y, int32_t* width, int32_t* height,
@@ -57,28 +55,29 @@ bool clipAgainst(const ClipRect& clip, int32_t* x, int32_t* y, int32_t* width, i
 int clipRect(int32_t* x, int32_t* y, int32_t* width, int32_t* height, int32_t* skipX,
              int32_t* skipY)
 {
-    return clipAgainst(targetClip, x, y, width, height, skipX, skipY) ? 0 : -1;
+    return clipAgainst(drawState.targetClip, x, y, width, height, skipX, skipY) ? 0 : -1;
 }
 
 ClipRect targetBounds()
 {
-    if (drawTarget == nullptr)
+    if (drawState.target == nullptr)
         return {0, 0, 0, 0};
-    return {0, 0, drawTarget->width, drawTarget->height};
+    return {0, 0, drawState.target->width, drawState.target->height};
 }
 
 ClipRect activeClip()
 {
     const ClipRect bounds = targetBounds();
-    return {targetClip.left > 0 ? targetClip.left : 0, targetClip.top > 0 ? targetClip.top : 0,
-            targetClip.right < bounds.right ? targetClip.right : bounds.right,
-            targetClip.bottom < bounds.bottom ? targetClip.bottom : bounds.bottom};
+    const ClipRect& clip = drawState.targetClip;
+    return {clip.left > 0 ? clip.left : 0, clip.top > 0 ? clip.top : 0,
+            clip.right < bounds.right ? clip.right : bounds.right,
+            clip.bottom < bounds.bottom ? clip.bottom : bounds.bottom};
 }
 
 bool placeShape(const Shape* shape, int32_t left, int32_t top, const ClipRect& clip,
                 BlitArea* area)
 {
-    if (shape == nullptr || drawTarget == nullptr)
+    if (shape == nullptr || drawState.target == nullptr)
         return false;
     area->x = left;
     area->y = top;

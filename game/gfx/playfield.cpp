@@ -9,8 +9,7 @@
 #include <cstring>
 
 Planet planets[planetCapacity];
-int32_t planetCount = 0;
-int32_t generatedCount = 0;
+PlanetCounts planetCounts;
 int32_t planetPictures[planetCapacity][2];
 int32_t shadowGrid[shadowRows][shadowColumns];
 
@@ -18,7 +17,7 @@ int32_t nearestPlanetAmong(float x, float y, bool upperLeftOnly)
 {
     int32_t nearest = -1;
     float best = 0;
-    for (int32_t i = 0; i < generatedCount; i++) {
+    for (int32_t i = 0; i < planetCounts.generated; i++) {
         const Planet& planet = planets[i];
         if (upperLeftOnly && !(planet.x < x && planet.y < y))
             continue;
@@ -82,14 +81,13 @@ void clearPlanets()
 {
     // Appended planets share the pictures of the planet they grew from; only the generated
     // ones own theirs.
-    for (int32_t i = 0; i < generatedCount; i++) {
+    for (int32_t i = 0; i < planetCounts.generated; i++) {
         freeShape(planets[i].surface80);
         freeShape(planets[i].surface40);
     }
     for (Planet& planet : planets)
         planet = Planet();
-    planetCount = 0;
-    generatedCount = 0;
+    planetCounts = PlanetCounts{};
     std::memset(planetPictures, 0, sizeof planetPictures);
     std::memset(shadowGrid, 0, sizeof shadowGrid);
 }

@@ -31,8 +31,12 @@ struct Planet {
 };
 
 extern Planet planets[planetCapacity];
-extern int32_t planetCount;      // records in use, including appended ones
-extern int32_t generatedCount;   // records the generator made this round
+// How many records of `planets` the round uses.
+struct PlanetCounts {
+    int32_t inUse = 0;      // records in use, including appended ones
+    int32_t generated = 0;  // records the generator made this round
+};
+extern PlanetCounts planetCounts;
 // The two surface pictures (1..surfacePictureCount) each generated planet was blended from.
 extern int32_t planetPictures[planetCapacity][2];
 // Darkness 0..11 per cell, light coming from the upper left.
@@ -57,8 +61,8 @@ void buildShadowGrid();
 // found, so placement always ends.
 void placeShips();
 
-// Index of the planet among the first generatedCount whose surface is nearest (dx² + dy² -
-// radius², negatives as 0; the first wins ties), or -1 when there is none.
+// Index of the planet among the first planetCounts.generated whose surface is nearest
+// (dx² + dy² - radius², negatives as 0; the first wins ties), or -1 when there is none.
 int32_t nearestPlanet(float x, float y);
 // (r1 + r2)² > dx² + dy².
 bool circlesOverlap(float x1, float y1, float r1, float x2, float y2, float r2);

@@ -197,8 +197,8 @@ void generatePlanets()
         fatalError("The playfield picture has not been made", "Playfield", fatalStatus);
     if (planetPalette8 == nullptr)
         planetPalette8 = loadPalette8("planet.pal");
-    Shape* const previousTarget = drawTarget;
-    const ClipRect previousClip = targetClip;
+    Shape* const previousTarget = drawState.target;
+    const ClipRect previousClip = drawState.targetClip;
     setDrawTarget(world);
     setClip(0, 0, worldWidth - 1, worldHeight - 1);
 
@@ -230,7 +230,7 @@ void generatePlanets()
         // Picks nothing; every instance draws it all the same.
         gameRandom(50);
         // Counted before painting, so the pictures are freed even when a later one is fatal.
-        generatedCount = planetCount = ++made;
+        planetCounts.generated = planetCounts.inUse = ++made;
         if (radius > 100 && gameRandom(3) == 1) {
             paintRingedPlanet(planet, x, y, radius);
             planet.gravity = 1.0f;
@@ -246,5 +246,5 @@ void generatePlanets()
     smoothWorld();
     buildShadowGrid();
     setDrawTarget(previousTarget);
-    targetClip = previousClip;
+    drawState.targetClip = previousClip;
 }

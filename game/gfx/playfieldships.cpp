@@ -39,7 +39,7 @@ void pickStep(Walk* walk)
 
 void standOnPlanetCentre(Walk* walk)
 {
-    walk->planet = gameRandom(planetCount);
+    walk->planet = gameRandom(planetCounts.inUse);
     walk->ship->x = planets[walk->planet].x;
     walk->ship->y = planets[walk->planet].y;
 }
@@ -186,7 +186,7 @@ void placeShip(ShipNode* ship)
 
 void placeShips()
 {
-    if (planetCount <= 0)
+    if (planetCounts.inUse <= 0)
         return;
     for (ShipNode* ship = ships.head; ship != nullptr; ship = ship->next)
         placeShip(ship);

@@ -18,7 +18,7 @@ constexpr int32_t rowFlagCount = 256;
 template <typename Paint>
 void drawLight(int layer, int32_t cx, int32_t cy, int32_t radius, int32_t intensity, Paint paint)
 {
-    if (radius <= 0 || radius >= rowFlagCount / 2 || drawTarget == nullptr)
+    if (radius <= 0 || radius >= rowFlagCount / 2 || drawState.target == nullptr)
         return;
     int32_t left = cx - radius - 1;
     int32_t top = cy - radius - 1;

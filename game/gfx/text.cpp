@@ -130,8 +130,8 @@ void drawTextDirect(const Font* font, const char* text, int32_t x, int32_t y, in
         return;
     walkText(font, text, spacing, colour, [x, y](const Shape* glyph, int32_t pen, uint8_t ink) {
         const int32_t left = x + pen;
-        if (left > screenClip.left && left + glyph->width <= screenClip.right &&
-            y > screenClip.top && y + glyph->height < screenClip.bottom)
+        if (left > drawState.screenClip.left && left + glyph->width <= drawState.screenClip.right &&
+            y > drawState.screenClip.top && y + glyph->height < drawState.screenClip.bottom)
             putGlyphOnDisplay(glyph, left, y, false, ink);
     });
 }
@@ -154,9 +154,9 @@ void drawTextOwnColoursDirect(const Font* font, const char* text, int32_t x, int
     for (int32_t i = 0; text[i] != '\0'; i++) {
         const Shape* glyph = font->glyphs[static_cast<unsigned char>(text[i])];
         const int32_t glyphLeft = left + i * advance;
-        if (glyph != nullptr && glyphLeft >= screenClip.left &&
-            glyphLeft + glyph->width <= screenClip.right && top >= screenClip.top &&
-            top + glyph->height <= screenClip.bottom)
+        const ClipRect& clip = drawState.screenClip;
+        if (glyph != nullptr && glyphLeft >= clip.left && glyphLeft + glyph->width <= clip.right
+            && top >= clip.top && top + glyph->height <= clip.bottom)
             putGlyphOnDisplay(glyph, glyphLeft, top, true, 0);
     }
 }

@@ -11,29 +11,27 @@
 #include <cstdio>
 #include <cstring>
 
-int32_t autoplayLevel = 0;
+Autoplay autoplay;
 
 namespace {
-
-uint32_t autoplayState = 0;
-bool autoplaySeeded = false;
 
 // The game's own recipe (state x 201 + 11), on a state of its own.
 int32_t autoplayRandom(int32_t bound)
 {
     if (bound <= 0)
         return 0;
-    autoplayState = autoplayState * 201u + 11u;
-    return static_cast<int32_t>(autoplayState % static_cast<uint32_t>(bound));
+    autoplay.randomState = autoplay.randomState * 201u + 11u;
+    return static_cast<int32_t>(autoplay.randomState % static_cast<uint32_t>(bound));
 }
 
 void seedAutoplay()
 {
-    if (autoplaySeeded)
+    if (autoplay.seeded)
         return;
     // The match's seed and the seat: repeatable runs, and no two seats thinking alike.
-    autoplayState = matchState.randomSeed ^ (static_cast<uint32_t>(matchState.localPlayer + 1) * 2654435761u);
-    autoplaySeeded = true;
+    autoplay.randomState =
+        matchState.randomSeed ^ (static_cast<uint32_t>(matchState.localPlayer + 1) * 2654435761u);
+    autoplay.seeded = true;
 }
 
 void issue(const char* format, int32_t value)
@@ -63,7 +61,7 @@ const DefenseRow* menuRow(int32_t kind)
 
 bool autoplaying()
 {
-    return autoplayLevel != 0;
+    return autoplay.level != 0;
 }
 
 // The defense round: the list opens (DSL0) and a row is clicked (DEF) as a person's panel does,
@@ -72,7 +70,7 @@ bool autoplaying()
 void chooseAutoplayDefense()
 {
     seedAutoplay();
-    const int32_t kind = planComputerDefense(autoplayLevel, autoplayRandom);
+    const int32_t kind = planComputerDefense(autoplay.level, autoplayRandom);
     const DefenseRow* row = menuRow(kind >= 0 ? kind : defenseKeep);
     const DefenseRow* keep = menuRow(defenseKeep);
     panelInput.listMode = listDefenses;
@@ -89,13 +87,13 @@ void chooseAutoplayDefense()
 void playAutoplayTurn()
 {
     seedAutoplay();
-    const ComputerAim aim = planComputerAim(autoplayLevel, autoplayRandom);
+    const ComputerAim aim = planComputerAim(autoplay.level, autoplayRandom);
     if (matchState.roundState != roundTurn)
         return;
     // It pays through the list, which charges the price when a weapon is chosen.
     const int32_t weapon =
-        affordableWeapon(matchState.currentPlayer, autoplayLevel,
-                         planComputerWeapon(autoplayLevel, autoplayRandom, aim));
+        affordableWeapon(matchState.currentPlayer, autoplay.level,
+                         planComputerWeapon(autoplay.level, autoplayRandom, aim));
     issueCommand("WSL0", 1);
     buyWeapon(weapon, matchState.selectedWeapon);
     issueCommand("ASL0", 1);
@@ -110,11 +108,4 @@ void playAutoplayTurn()
     setPanelState(panelIdle);
     while (waitingForMove())
         panelFrame(1, nullptr);
-}
-
-void resetAutoplay()
-{
-    autoplayLevel = 0;
-    autoplayState = 0;
-    autoplaySeeded = false;
 }

@@ -139,7 +139,7 @@ void inputStep()
         case messageKeyUp:
             // A snapshot belongs to a shot in flight; between shots "s" is a letter of chat.
             if (gameInput.message.key == keyCodeS && matchState.roundState == roundResolve)
-                snapshotRequested = 1;
+                presentation.snapshotRequested = 1;
             break;
         case messageCharacter:
             typeCharacter(gameInput.message.key);
@@ -213,7 +213,7 @@ void drawCountdown()
     std::snprintf(text, sizeof text, "%u", left);
     const int32_t y = currentShipLow() ? displayHeight - glyphHeight(screenFont()) - countdownY
                                        : countdownY;
-    drawShadowed(text, countdownX, y, static_cast<uint8_t>(pulseColour));
+    drawShadowed(text, countdownX, y, static_cast<uint8_t>(presentation.pulseColour));
 }
 
 void drawWatchLine()
@@ -369,7 +369,7 @@ void frameTick(const char* statusText)
         --skipCounter;
     }
     networkLink.keepAlive();
-    if (snapshotRequested)
+    if (presentation.snapshotRequested)
         saveSnapshot();
     restoreLayer(overlayLayer);
     paceFrame();
@@ -377,9 +377,6 @@ void frameTick(const char* statusText)
 
 void resetFrameTick()
 {
-    gameInput.clickState = 0;
-    matchState.turnDeadline = 0;
-    matchState.localPlayer = 0;
     frameCounters = FrameCounters{};
     skipCounter = 0;
     firstFrame = true;

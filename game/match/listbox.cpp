@@ -75,7 +75,7 @@ void drawWeaponRows(int32_t player)
             continue;
         uint8_t colour = static_cast<uint8_t>(255 - std::abs(e) / 2);
         if (highlighted(e)) {
-            colour = static_cast<uint8_t>(pulseColour);
+            colour = static_cast<uint8_t>(presentation.pulseColour);
             panelInput.highlightedWeapon = index;
         }
         drawShadowed(weaponEntry(player, index)->name, listBoxX, centreRowY - e, colour);
@@ -93,7 +93,7 @@ DefenseRow* drawDefenseRows(int32_t player)
         if (colour < 64)
             colour = 64;
         if (highlighted(d)) {
-            colour = pulseColour;
+            colour = presentation.pulseColour;
             chosen = row;
         }
         drawShadowed(row->name, listBoxX, centreRowY - d, static_cast<uint8_t>(colour));
@@ -149,13 +149,13 @@ void copyBoxToPlayfield()
         std::memcpy(boxPicture->pixels + row * listBoxWidth,
                     panelStrip->pixels + (listBoxY + row) * panelStrip->width + listBoxX,
                     listBoxWidth);
-    Shape* previousTarget = drawTarget;
-    ClipRect previousClip = targetClip;
+    Shape* previousTarget = drawState.target;
+    ClipRect previousClip = drawState.targetClip;
     setDrawTarget(world);
     setClip(0, 0, worldWidth - 1, worldHeight - 1);
     drawShapeOpaqueSaved(overlayLayer, boxPicture, panelInput.x + listBoxX, panelInput.y + listBoxY);
     setDrawTarget(previousTarget);
-    targetClip = previousClip;
+    drawState.targetClip = previousClip;
 }
 
 } // namespace
@@ -192,8 +192,8 @@ DefenseRow* drawListBox(int copyToView)
         panelStrip->height < listBoxY + listBoxHeight || matchState.currentPlayer < 0 ||
         matchState.currentPlayer >= maxPlayers)
         return nullptr;
-    Shape* previousTarget = drawTarget;
-    ClipRect previousClip = targetClip;
+    Shape* previousTarget = drawState.target;
+    ClipRect previousClip = drawState.targetClip;
     setDrawTarget(panelStrip);
     setClip(listBoxX, listBoxY, listBoxX + listBoxWidth - 1, listBoxY + listBoxHeight - 1);
     fillRect(listBoxX, listBoxY, listBoxWidth, listBoxHeight, boxColour);
@@ -207,7 +207,7 @@ DefenseRow* drawListBox(int copyToView)
     else if (matchState.currentShip && panelInput.listMode == listAngle)
         drawAngleDial(matchState.currentShip);
     setDrawTarget(previousTarget);
-    targetClip = previousClip;
+    drawState.targetClip = previousClip;
     if (copyToView == 1 && panelInput.shown && world)
         copyBoxToPlayfield();
     return chosen;

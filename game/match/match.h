@@ -67,9 +67,14 @@ void addChatLine(const char* text, uint32_t lifetime);
 void prepareMatchForRun();
 void freeControlPanel();
 
-// --autoplay LEVEL: the computer level (playerDumb .. playerKiller) that plays this instance's
-// own human seat through the panel's commands; 0 while a person plays it.
-extern int32_t autoplayLevel;
+// --autoplay LEVEL: the computer that plays this instance's own human seat through the panel's
+// commands. Its thinking is this instance's alone, so it draws from a generator of its own.
+struct Autoplay {
+    int32_t level = 0;  // playerDumb .. playerKiller; 0 while a person plays the seat
+    uint32_t randomState = 0;
+    bool seeded = false;  // the generator starts from the match's seed and the seat
+};
+extern Autoplay autoplay;
 
 // A late instance catching up with a running match from its log: frames run as fast as the
 // machine goes, on frame time (platform/clock.h), with nothing drawn or heard, until it is
@@ -145,9 +150,7 @@ const std::string& recordFilePath();
 
 // The records folder (the settings folder's "records"). When no --record file is open, a match
 // that is not a replay records itself there under recordFileName, and the oldest records past
-// keptRecords are removed; with keptRecords 0 nothing is recorded or removed.
-enum : int32_t { defaultKeptRecords = 50, mostKeptRecords = 100000 };
-extern int32_t keptRecords;
+// matchSettings.keptRecords are removed; with keptRecords 0 nothing is recorded or removed.
 std::string recordsFolderPath();
 // "YYYY-MM-DD_HHMMSS_Ann_Bob.rec": the local time the match started and the players' names
 // with only letters and digits kept, other characters made hyphens, each name and the whole

@@ -21,8 +21,7 @@
 #include <string>
 #include <vector>
 
-bool playAgainChosen = false;
-bool matchEndsTheProgram = false;
+MatchEnding matchEnding;
 
 namespace {
 
@@ -86,21 +85,21 @@ Shape* makeWinnerShape(const std::string& text)
     const int32_t height = glyphHeight(endFont) + 2;
     Shape* shape = newShape(width, height);
     std::memset(shape->pixels, 0, static_cast<size_t>(width) * height);
-    Shape* previousTarget = drawTarget;
-    const ClipRect previousClip = targetClip;
+    Shape* previousTarget = drawState.target;
+    const ClipRect previousClip = drawState.targetClip;
     setDrawTarget(shape);
     setClip(0, 0, width - 1, height - 1);
     drawText(endFont, text.c_str(), 1, 1, 1, shadowColour);
     drawText(endFont, text.c_str(), 0, 0, 1, textColour);
     setDrawTarget(previousTarget);
-    targetClip = previousClip;
+    drawState.targetClip = previousClip;
     return shape;
 }
 
 void drawEndScreen(const Shape* winner, const char* points, bool choosing)
 {
-    Shape* previousTarget = drawTarget;
-    const ClipRect previousClip = targetClip;
+    Shape* previousTarget = drawState.target;
+    const ClipRect previousClip = drawState.targetClip;
     setDrawTarget(world);
     setClip(0, 0, worldWidth - 1, worldHeight - 1);
     drawShapeScaledSaved(overlayLayer, winner, worldView.scrollX + displayWidth / 2 - winner->width,
@@ -118,7 +117,7 @@ void drawEndScreen(const Shape* winner, const char* points, bool choosing)
         drawMousePointer();
     }
     setDrawTarget(previousTarget);
-    targetClip = previousClip;
+    drawState.targetClip = previousClip;
 }
 
 enum class Answer { none, playAgain, leave };

@@ -254,9 +254,6 @@ void setUpRound();
 bool autoplaying();
 void chooseAutoplayDefense();
 void playAutoplayTurn();
-void resetAutoplay();
-// Returns the match folder's own globals to their start-up values, for tests.
-void resetMatchState();
 // The end of the match (matchend.cpp). The winner's line: the seat with the most points, or
 // the seats that share them.
 int32_t topPoints();

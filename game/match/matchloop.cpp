@@ -134,15 +134,15 @@ void endMatch()
     reportMatchEnd(tally);
     const bool networkMatch = matchState.networkActive != 0;
     networkLink.endMatch();
-    playAgainChosen = showMatchEnd(networkMatch);
+    matchEnding.playAgainChosen = showMatchEnd(networkMatch);
     cleanUpRound();
     matchState.gameState = gameLeaving;
-    if (playAgainChosen)
+    if (matchEnding.playAgainChosen)
         return;
     closeDisplay();
     // A person at a local match's window goes back to the main window; a network match goes
     // back to the lobby, and a run without a person ends, as the program always did.
-    matchEndsTheProgram = networkMatch || !personAnswersMatchEnd() || headlessMode();
+    matchEnding.endsTheProgram = networkMatch || !personAnswersMatchEnd() || headlessMode();
 }
 
 }
@@ -185,10 +185,9 @@ void runMatchLoop()
     }
 }
 
-void resetMatchState()
+void resetWholeMatch()
 {
-    playAgainChosen = false;
-    matchEndsTheProgram = false;
+    matchEnding = MatchEnding{};
     tally = MatchTally{};
     firstFrame = 0;
     resetView();
@@ -200,12 +199,7 @@ void resetMatchState()
     resetShipLabels();
     resetInputScript();
     resetRandomInput();
-    resetAutoplay();
-}
-
-void resetWholeMatch()
-{
-    resetMatchState();
+    autoplay = Autoplay{};
     resetListBox();
     resetQuotes();
     resetCommands();

@@ -5,8 +5,12 @@
 // chooses between another match and the main window; every other run closes the display and
 // says that the program ends with the match.
 void runMatchLoop();
-// Set at the end of a match when the person chose to play again with the same players: the
-// game window stays open for that match, which goes on without the title.
-extern bool playAgainChosen;
-// Set at the end of a match that ends the program: a network match, or a run with no person.
-extern bool matchEndsTheProgram;
+// How the last match ended, for the program above it.
+struct MatchEnding {
+    // The person chose to play again with the same players: the game window stays open for
+    // that match, which goes on without the title.
+    bool playAgainChosen = false;
+    // The match ends the program: a network match, or a run with no person.
+    bool endsTheProgram = false;
+};
+extern MatchEnding matchEnding;

@@ -288,7 +288,7 @@ void stepPanelScroller()
 {
     if (panelStrip == nullptr || panelScroller.text == nullptr)
         return;
-    Shape* previous = drawTarget;
+    Shape* previous = drawState.target;
     setDrawTarget(panelStrip);
     eraseScroller(&panelScroller, panelScrollerX, panelScrollerY);
     stepScrollerListed(&panelScroller, panelScrollerX, panelScrollerY);
@@ -301,7 +301,7 @@ void paintMoneyField()
         return;
     char money[24];
     std::snprintf(money, sizeof money, "$%d", players[matchState.currentPlayer].money);
-    Shape* previous = drawTarget;
+    Shape* previous = drawState.target;
     setDrawTarget(panelStrip);
     fillRect(moneyFieldX, moneyFieldY, moneyFieldWidth, moneyFieldHeight, panelBackground);
     drawText(&textFonts[0], money, moneyFieldX + 1, moneyFieldY + 2, 1, shadowColour);

@@ -111,7 +111,7 @@ std::string seatLine(int32_t seat)
 // played all the same.
 void openFolderRecord()
 {
-    if (keptRecords <= 0)
+    if (matchSettings.keptRecords <= 0)
         return;
     std::vector<std::string> names;
     for (int32_t seat = 0; seat < matchState.playerCount && seat < maxPlayers; ++seat)
@@ -127,7 +127,7 @@ void openFolderRecord()
         recordPath.clear();
         return;
     }
-    pruneRecords(folder, keptRecords);
+    pruneRecords(folder, matchSettings.keptRecords);
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 
 namespace fs = std::filesystem;
 
-int32_t keptRecords = defaultKeptRecords;
 
 namespace {
 

@@ -28,33 +28,37 @@ enum class Skip { none, nextTurn, nextRound };
 
 constexpr const char* keysLine = "SPACE PAUSE   1 2 4 8 F SPEED   N NEXT TURN   R NEXT ROUND   ESC LEAVE";
 
-int32_t speed = 1;
-bool paused = false;
-Skip skip = Skip::none;
-int32_t framesSinceShown = 0;
-bool lastFrameShown = true;
-uint32_t lastShownMs = 0;
-bool scheduleRunning = false;
-uint32_t dueMs = 0;
+// How the person steers the replay, and where its pacing stands.
+struct ReplaySteering {
+    int32_t speed = 1;
+    bool paused = false;
+    Skip skip = Skip::none;
+    int32_t framesSinceShown = 0;
+    bool lastFrameShown = true;
+    uint32_t lastShownMs = 0;
+    bool scheduleRunning = false;
+    uint32_t dueMs = 0;
+};
+ReplaySteering steering;
 
 void leaveReplay()
 {
-    paused = false;
-    skip = Skip::none;
+    steering.paused = false;
+    steering.skip = Skip::none;
     endMatchNow(panelDisconnected);
 }
 
 std::string stateLine()
 {
-    if (skip == Skip::nextTurn)
+    if (steering.skip == Skip::nextTurn)
         return "REPLAY: ON TO THE NEXT TURN";
-    if (skip == Skip::nextRound)
+    if (steering.skip == Skip::nextRound)
         return "REPLAY: ON TO THE NEXT ROUND";
-    if (paused)
+    if (steering.paused)
         return "REPLAY PAUSED";
-    if (speed == fastest)
+    if (steering.speed == fastest)
         return "REPLAY FASTEST";
-    return "REPLAY " + std::to_string(speed) + "X";
+    return "REPLAY " + std::to_string(steering.speed) + "X";
 }
 
 void drawBarLine(const std::string& text, int32_t y)
@@ -69,22 +73,22 @@ bool steerReplay(int32_t key)
 {
     switch (key) {
     case keySpace:
-        paused = !paused;
+        steering.paused = !steering.paused;
         return true;
     case '1':
     case '2':
     case '4':
     case '8':
-        speed = key - '0';
+        steering.speed = key - '0';
         return true;
     case 'F':
-        speed = fastest;
+        steering.speed = fastest;
         return true;
     case 'N':
-        skip = Skip::nextTurn;
+        steering.skip = Skip::nextTurn;
         return true;
     case 'R':
-        skip = Skip::nextRound;
+        steering.skip = Skip::nextRound;
         return true;
     case keyEscape:
         leaveReplay();
@@ -96,66 +100,67 @@ bool steerReplay(int32_t key)
 
 bool replayHeld()
 {
-    return paused && skip == Skip::none && matchState.roundState != roundMatchEnd;
+    return steering.paused && steering.skip == Skip::none && matchState.roundState != roundMatchEnd;
 }
 
 bool replayFrameShown()
 {
-    if (skip != Skip::none) {
-        lastFrameShown = false;
+    if (steering.skip != Skip::none) {
+        steering.lastFrameShown = false;
         return false;
     }
-    if (speed == fastest) {
+    if (steering.speed == fastest) {
         const uint32_t now = steadyMs();
-        lastFrameShown = now - lastShownMs >= frameMs;
-        if (lastFrameShown)
-            lastShownMs = now;
-        return lastFrameShown;
+        steering.lastFrameShown = now - steering.lastShownMs >= frameMs;
+        if (steering.lastFrameShown)
+            steering.lastShownMs = now;
+        return steering.lastFrameShown;
     }
-    lastFrameShown = ++framesSinceShown >= speed;
-    if (lastFrameShown)
-        framesSinceShown = 0;
-    return lastFrameShown;
+    steering.lastFrameShown = ++steering.framesSinceShown >= steering.speed;
+    if (steering.lastFrameShown)
+        steering.framesSinceShown = 0;
+    return steering.lastFrameShown;
 }
 
 bool replayHidesFrames()
 {
-    return replaying() && (skip != Skip::none || speed == fastest);
+    return replaying() && (steering.skip != Skip::none || steering.speed == fastest);
 }
 
 void paceReplayFrame()
 {
     // Frames that are not shown take no time of their own; a shown one takes a frame's time
     // less what the frames since the last one took.
-    if (headlessMode() || !lastFrameShown || skip != Skip::none || speed == fastest) {
-        scheduleRunning = false;
+    if (headlessMode() || !steering.lastFrameShown || steering.skip != Skip::none
+        || steering.speed == fastest) {
+        steering.scheduleRunning = false;
         return;
     }
     const uint32_t now = steadyMs();
-    if (!scheduleRunning || static_cast<int32_t>(now - dueMs) > lateLimitMs)
-        dueMs = now + frameMs;
-    if (static_cast<int32_t>(dueMs - now) > 0)
-        sleepMs(dueMs - now);
-    dueMs += frameMs;
-    scheduleRunning = true;
+    if (!steering.scheduleRunning || static_cast<int32_t>(now - steering.dueMs) > lateLimitMs)
+        steering.dueMs = now + frameMs;
+    if (static_cast<int32_t>(steering.dueMs - now) > 0)
+        sleepMs(steering.dueMs - now);
+    steering.dueMs += frameMs;
+    steering.scheduleRunning = true;
 }
 
 void replayTurnBegins()
 {
-    if (skip == Skip::nextTurn)
-        skip = Skip::none;
+    if (steering.skip == Skip::nextTurn)
+        steering.skip = Skip::none;
 }
 
 void replayRoundBegins()
 {
-    if (skip == Skip::nextRound)
-        skip = Skip::none;
+    if (steering.skip == Skip::nextRound)
+        steering.skip = Skip::none;
 }
 
 void replayReachesItsEnd()
 {
-    skip = Skip::none;
-    speed = 1;
+    steering.skip = Skip::none;
+    steering.speed = 1;
 }
 
 void drawReplayBar(bool atBottom)
@@ -167,12 +172,5 @@ void drawReplayBar(bool atBottom)
 
 void resetReplaySteering()
 {
-    speed = 1;
-    paused = false;
-    skip = Skip::none;
-    framesSinceShown = 0;
-    lastFrameShown = true;
-    lastShownMs = 0;
-    scheduleRunning = false;
-    dueMs = 0;
+    steering = ReplaySteering{};
 }

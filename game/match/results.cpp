@@ -220,8 +220,8 @@ void fadeOut()
 
 void drawResultsScreen(int32_t s, uint8_t colour)
 {
-    Shape* previousTarget = drawTarget;
-    ClipRect previousClip = targetClip;
+    Shape* previousTarget = drawState.target;
+    ClipRect previousClip = drawState.targetClip;
     setDrawTarget(world);
     setClip(0, 0, worldWidth - 1, worldHeight - 1);
     for (int32_t i = 0; i < entryCount; ++i) {
@@ -235,7 +235,7 @@ void drawResultsScreen(int32_t s, uint8_t colour)
     stepScroller(&standings, overlayLayer, worldView.scrollX,
                  worldView.scrollY + displayHeight - panelHeight - 2 * glyphHeight(standingsFont));
     setDrawTarget(previousTarget);
-    targetClip = previousClip;
+    drawState.targetClip = previousClip;
 }
 
 void tallyResults()

@@ -26,7 +26,7 @@ enum : int32_t {
 // something has gone wrong, and the match ends rather than overrun it.
 bool planetCheckFails()
 {
-    if (planetCount <= tooManyPlanets)
+    if (planetCounts.inUse <= tooManyPlanets)
         return false;
     showMessageBox("Too many planets", "OVER 600");
     endMatchNow(panelDisconnected);

@@ -13,8 +13,7 @@
 #include <cstring>
 #include <iterator>
 
-int32_t internetStart = 0;
-int32_t roundsOption = 0;
+CommandLineChoices commandLineChoices;
 
 namespace {
 
@@ -128,7 +127,7 @@ void applyLobbyOptions(const LobbyOptions& options)
 {
     if (!options.internetStart)
         return;
-    internetStart = 1;
+    commandLineChoices.internetStart = 1;
     matchState.currentPlayer = 0;
     matchState.playerCount = 0;
     prepareSeat(0);
@@ -136,9 +135,10 @@ void applyLobbyOptions(const LobbyOptions& options)
     players[0].totalScore = 0;
     static_assert(sizeof(players[0].name) == sizeof(options.playerName));
     std::memcpy(players[0].name, options.playerName, sizeof(options.playerName));
-    std::memcpy(playerName, options.playerName, sizeof(options.playerName));
+    std::memcpy(savedSettings.playerName, options.playerName, sizeof(options.playerName));
     if (options.hasServerAddress)
-        std::memcpy(serverAddress, options.serverAddress, sizeof(options.serverAddress));
+        std::memcpy(savedSettings.serverAddress, options.serverAddress,
+                    sizeof(options.serverAddress));
     if (options.hasGameName)
         std::memcpy(networkGame.gameName, options.gameName, sizeof(options.gameName));
     if (options.fullScreenOn)
@@ -150,13 +150,13 @@ void applyLobbyOptions(const LobbyOptions& options)
     if (options.hasBasePort)
         networkGame.basePort = options.basePort;
     networkGame.creatorFlag = options.creator ? 1 : 0;
-    watchingMatch = options.watching ? 1 : 0;
+    networkGame.watchingMatch = options.watching ? 1 : 0;
     if (options.hasLobbyPlayerNumber)
         std::memcpy(networkGame.lobbyPlayerNumber, options.lobbyPlayerNumber,
                     sizeof(options.lobbyPlayerNumber));
     static_assert(sizeof(networkGame.userKey) == sizeof(options.userKey));
     std::memcpy(networkGame.userKey, options.userKey, sizeof(options.userKey));
-    portSpread = 1;
+    savedSettings.portSpread = 1;
 }
 
 bool parseSeatList(const std::string& list, std::vector<SeatRequest>* seats, std::string* error)
@@ -510,10 +510,4 @@ void fillRequestedSeats(const std::vector<SeatRequest>& seats)
                   seat.name.empty() ? defaultSeatName(seat.type, matchState.currentPlayer) : seat.name);
         ++matchState.currentPlayer;
     }
-}
-
-void resetCommandLine()
-{
-    internetStart = 0;
-    roundsOption = 0;
 }

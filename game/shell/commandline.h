@@ -33,9 +33,6 @@ struct LobbyOptions {
 // too long to keep whole.
 bool readLobbyOption(const std::string& word, LobbyOptions* options, std::string* error);
 
-// Set by "-pn": the run is an Internet game.
-extern int32_t internetStart;        // 0/1
-
 // Fills seat 0 with the local human and applies the rest of options to the settings; the
 // connection then uses the base port itself (port spread 1). Does nothing without "-pn".
 void applyLobbyOptions(const LobbyOptions& options);
@@ -80,12 +77,14 @@ bool parseSeatList(const std::string& list, std::vector<SeatRequest>* seats, std
 // What `sb --help` prints.
 std::string usageText();
 
-// The rounds of --rounds for this run's matches, over the settings file (which keeps its own
-// value); 0 when not given.
-extern int32_t roundsOption;
-
 // Fills the seats as the setup dialog would, one after another.
 void fillRequestedSeats(const std::vector<SeatRequest>& seats);
 
-// Start-up values of this module's globals, for tests.
-void resetCommandLine();
+// What the command line decided for the whole run.
+struct CommandLineChoices {
+    int32_t internetStart = 0;  // 0/1: "-pn" was given, the run is an Internet game
+    // The rounds of --rounds for this run's matches, over the settings file (which keeps its
+    // own value); 0 when not given.
+    int32_t rounds = 0;
+};
+extern CommandLineChoices commandLineChoices;

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     frameCounters.frameLimit = options.maxFrames != 0 ? options.maxFrames
                  : options.headless      ? headlessFrameLimit
                                          : 0;
-    roundsOption = options.rounds;
+    commandLineChoices.rounds = options.rounds;
     nameGameWindows();
     // Qt sees only the program name: the lobby's options are ours to read.
     int qtArgc = 1;
@@ -54,10 +54,11 @@ int main(int argc, char** argv)
 
     if (options.lobby.internetStart) {
         applyLobbyOptions(options.lobby);
-        autoplayLevel = options.autoplay;
+        autoplay.level = options.autoplay;
         networkGame.startWhenJoined = options.startWhen;
         networkGame.desyncTestShot = options.desyncTestShot;
-        startInternetGame({mainWindowWidget(), serverAddress, portSpread, playInternetMatch,
+        startInternetGame({mainWindowWidget(), savedSettings.serverAddress,
+                           savedSettings.portSpread, playInternetMatch,
                            postMainWindowClose});
     } else if (!options.seats.empty() || replaying()) {
         queueRequestedMatch(options.seats);

@@ -3,6 +3,7 @@
 // player could have chosen.
 #include "game/shell/replaydialog.h"
 
+#include "game/base/matchdata.h"
 #include "game/match/match.h"
 #include "platform/dialogs.h"
 
@@ -131,8 +132,9 @@ QLayout* keptRecordsRow()
     kept->setObjectName(QStringLiteral("keptRecords"));
     kept->setRange(0, mostKeptRecords);
     kept->setSpecialValueText(QStringLiteral("none: record nothing"));
-    kept->setValue(keptRecords);
-    QObject::connect(kept, &QSpinBox::valueChanged, [](int value) { keptRecords = value; });
+    kept->setValue(matchSettings.keptRecords);
+    QObject::connect(kept, &QSpinBox::valueChanged,
+                     [](int value) { matchSettings.keptRecords = value; });
     auto* label = new QLabel(QStringLiteral("&Keep the newest records:"));
     label->setBuddy(kept);
     auto* row = new QHBoxLayout;

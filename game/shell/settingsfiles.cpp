@@ -11,19 +11,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-constexpr int32_t defaultPortSpread = 100;
-constexpr int32_t defaultStandardView = 1;
-
-} // namespace
-
-char serverAddress[serverAddressSize];
-char serverHistory[serverHistorySize][serverAddressSize];
-int32_t portSpread = defaultPortSpread;
-char playerName[64];
-int32_t standardView = defaultStandardView;
-int32_t roundsToSave = 0;
+SavedSettings savedSettings;
 
 namespace {
 
@@ -104,14 +92,14 @@ void readExtension(FILE* file)
     if (!readInt(file, &value))
         return;
     if (value >= 0 && value <= mostKeptRecords)
-        keptRecords = value;
+        matchSettings.keptRecords = value;
 }
 
 // Values a damaged file could hold that would break a match are replaced by what a menu or
 // the defaults would have given.
 void readSettings(FILE* file)
 {
-    playerName[0] = '\0';
+    savedSettings.playerName[0] = '\0';
     int32_t value = 0;
     if (!readInt(file, &value))
         return;
@@ -126,16 +114,16 @@ void readSettings(FILE* file)
     if (!readInt(file, &value))
         return;
     matchSettings.detailLevel = value < 0 ? 0 : value > 3 ? 3 : value;
-    if (!readText(file, serverAddress, sizeof serverAddress))
+    if (!readText(file, savedSettings.serverAddress, sizeof savedSettings.serverAddress))
         return;
     if (!readInt(file, &value))
         return;
-    portSpread = value < 0 ? 0 : value;
-    if (!readText(file, playerName, sizeof playerName))
+    savedSettings.portSpread = value < 0 ? 0 : value;
+    if (!readText(file, savedSettings.playerName, sizeof savedSettings.playerName))
         return;
     if (!readInt(file, &value))
         return;
-    standardView = asFlag(value);
+    savedSettings.standardView = asFlag(value);
     // The view itself belongs to the match, which starts at the standard 640 x 480 view;
     // the flag is kept so that it goes back into the file as it came.
     readExtension(file);
@@ -143,8 +131,10 @@ void readSettings(FILE* file)
 
 void readServerList(FILE* file)
 {
-    char* targets[serverHistorySize] = {serverAddress, serverHistory[1], serverHistory[2],
-                                        serverHistory[3]};
+    char* targets[serverHistorySize] = {savedSettings.serverAddress,
+                                        savedSettings.serverHistory[1],
+                                        savedSettings.serverHistory[2],
+                                        savedSettings.serverHistory[3]};
     for (char* target : targets)
         if (!readText(file, target, serverAddressSize))
             break;
@@ -153,62 +143,60 @@ void readServerList(FILE* file)
 std::string settingsBytes()
 {
     std::string out;
-    writeInt(&out, roundsToSave > 0 ? roundsToSave : matchSettings.rounds);
+    writeInt(&out, savedSettings.roundsToSave > 0 ? savedSettings.roundsToSave
+                                                  : matchSettings.rounds);
     writeInt(&out, matchSettings.soundOn);
     writeInt(&out, matchSettings.musicOn);
     writeInt(&out, matchSettings.detailLevel);
-    writeText(&out, serverAddress, sizeof serverAddress);
-    writeInt(&out, portSpread);
-    writeText(&out, playerName, sizeof playerName);
-    writeInt(&out, standardView);
+    writeText(&out, savedSettings.serverAddress, sizeof savedSettings.serverAddress);
+    writeInt(&out, savedSettings.portSpread);
+    writeText(&out, savedSettings.playerName, sizeof savedSettings.playerName);
+    writeInt(&out, savedSettings.standardView);
     writeInt(&out, matchSettings.startingMoney);
     writeInt(&out, matchSettings.musicVolume);
     writeInt(&out, matchSettings.effectsVolume);
     writeInt(&out, matchSettings.dialSensitivity);
-    writeInt(&out, keptRecords);
+    writeInt(&out, matchSettings.keptRecords);
     return out;
 }
 
 std::string serverListBytes()
 {
     std::string out;
-    writeText(&out, serverAddress, serverAddressSize);
+    writeText(&out, savedSettings.serverAddress, serverAddressSize);
     int written = 1;
     for (int i = 0; i < serverHistorySize - 1; ++i)
-        if (std::strcmp(serverHistory[i], serverAddress) != 0) {
-            writeText(&out, serverHistory[i], serverAddressSize);
+        if (std::strcmp(savedSettings.serverHistory[i], savedSettings.serverAddress) != 0) {
+            writeText(&out, savedSettings.serverHistory[i], serverAddressSize);
             ++written;
         }
-    if (written < serverHistorySize && std::strcmp(serverHistory[3], serverAddress) != 0)
-        writeText(&out, serverHistory[3], serverAddressSize);
+    if (written < serverHistorySize
+        && std::strcmp(savedSettings.serverHistory[3], savedSettings.serverAddress) != 0)
+        writeText(&out, savedSettings.serverHistory[3], serverAddressSize);
     return out;
 }
 
-void setDefaultAddresses()
+} // namespace
+
+SavedSettings::SavedSettings()
 {
     setAddress(serverAddress, defaultServerAddress);
     for (char* address : serverHistory)
         setAddress(address, defaultServerAddress);
 }
 
-} // namespace
-
 void resetSettings()
 {
+    savedSettings = SavedSettings{};
     matchSettings.rounds = defaultRounds;
-    roundsToSave = 0;
     matchSettings.soundOn = defaultSoundOn;
     matchSettings.musicOn = defaultMusicOn;
     matchSettings.detailLevel = defaultDetailLevel;
-    setDefaultAddresses();
-    portSpread = defaultPortSpread;
-    playerName[0] = '\0';
-    standardView = defaultStandardView;
     matchSettings.startingMoney = defaultStartingMoney;
     matchSettings.musicVolume = fullVolumePercent;
     matchSettings.effectsVolume = fullVolumePercent;
     matchSettings.dialSensitivity = defaultDialSensitivity;
-    keptRecords = defaultKeptRecords;
+    matchSettings.keptRecords = defaultKeptRecords;
 }
 
 void readSettingsFiles()
@@ -221,7 +209,7 @@ void readSettingsFiles()
         readServerList(file);
         std::fclose(file);
     }
-    setAddress(serverHistory[0], serverAddress);
+    setAddress(savedSettings.serverHistory[0], savedSettings.serverAddress);
 }
 
 void writeSettingsFiles()

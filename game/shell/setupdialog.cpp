@@ -36,9 +36,8 @@
 #include <string>
 #include <vector>
 
-int32_t lastType = 0;
+SetupChoices setupChoices;
 void (*localMatchRunner)() = runGame;
-std::string seatWeaponFile;
 
 namespace {
 
@@ -70,8 +69,6 @@ bool readWord(FILE* file, std::string* word)
     return true;
 }
 
-// The weapon file each stored seat was given, as its field showed it.
-std::string seatWeaponNames[maxPlayers];
 
 const char* const typeNames[] = {"Human", "Dumb CPU", "Average CPU", "Smart CPU", "Killer CPU"};
 
@@ -189,8 +186,8 @@ SetupDialog::SetupDialog(QWidget* owner)
     layout->addWidget(weaponBox, 2, 1, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    if (lastType < playerHuman || lastType > playerKiller)
-        lastType = playerHuman;
+    if (setupChoices.lastType < playerHuman || setupChoices.lastType > playerKiller)
+        setupChoices.lastType = playerHuman;
     setWindowTitle(text(textPlayer) + QString::number(matchState.currentPlayer + 1));
     if (changingStoredSeat()) {
         // The seat as it was stored, its weapons included.
@@ -198,22 +195,24 @@ SetupDialog::SetupDialog(QWidget* owner)
         seatType = player.type >= playerHuman && player.type <= playerKiller ? player.type
                                                                              : playerHuman;
         typeButtons->button(seatType)->setChecked(true);
-        weaponFileField->setText(QString::fromLatin1(seatWeaponNames[matchState.currentPlayer]));
+        weaponFileField->setText(
+            QString::fromLatin1(setupChoices.seatWeaponNames[matchState.currentPlayer]));
         nameField->setText(QString::fromLatin1(player.name));
         return;
     }
     prepareSeat(matchState.currentPlayer);
-    seatType = lastType;
-    typeButtons->button(lastType)->setChecked(true);
-    weaponFileField->setText(seatWeaponFile.empty()
+    seatType = setupChoices.lastType;
+    typeButtons->button(setupChoices.lastType)->setChecked(true);
+    const std::string& weaponFile = setupChoices.seatWeaponFile;
+    weaponFileField->setText(weaponFile.empty()
                                  ? QString::fromLatin1(standardWeaponFile)
-                                 : QFileInfo(QFile::decodeName(seatWeaponFile.c_str())).fileName());
+                                 : QFileInfo(QFile::decodeName(weaponFile.c_str())).fileName());
     showDefaultName();
 }
 
 void SetupDialog::chooseType(int type)
 {
-    lastType = type;
+    setupChoices.lastType = type;
     seatType = type;
     typeButtons->button(type)->setChecked(true);
     showDefaultName();
@@ -234,7 +233,8 @@ std::string SetupDialog::enteredName() const
 void SetupDialog::keepChanges()
 {
     fillSeat(matchState.currentPlayer, seatType, enteredName());
-    seatWeaponNames[matchState.currentPlayer] = weaponFileField->text().toLatin1().toStdString();
+    setupChoices.seatWeaponNames[matchState.currentPlayer] =
+        weaponFileField->text().toLatin1().toStdString();
 }
 
 void SetupDialog::nextPlayer()
@@ -251,7 +251,8 @@ void SetupDialog::nextPlayer()
         return;
     }
     done(setupNextSeat);
-    seatWeaponNames[matchState.currentPlayer] = weaponFileField->text().toLatin1().toStdString();
+    setupChoices.seatWeaponNames[matchState.currentPlayer] =
+        weaponFileField->text().toLatin1().toStdString();
     storeSeat(seatType, enteredName());
     ++matchState.currentPlayer;
 }
@@ -334,13 +335,13 @@ void prepareSeat(int seat)
 {
     if (seat < 0 || seat >= maxPlayers)
         return;
-    if (seatWeaponFile.empty()) {
+    if (setupChoices.seatWeaponFile.empty()) {
         loadWeaponFile(seat);
         return;
     }
     // Start-up has read this file once already; it can only fail if it went away since.
     std::string error;
-    if (!loadWeaponFileFromDisk(seat, seatWeaponFile, &error))
+    if (!loadWeaponFileFromDisk(seat, setupChoices.seatWeaponFile, &error))
         fatalError(error.c_str(), "Could Not Open", fatalStatus);
 }
 
@@ -408,7 +409,7 @@ void playLocalMatch()
     // The seats as they were filled, for each match played again with the same players.
     const std::vector<PlayerRecord> seats(players, players + matchState.playerCount);
     localMatchRunner();
-    while (playAgainChosen) {
+    while (matchEnding.playAgainChosen) {
         std::copy(seats.begin(), seats.end(), players);
         matchState.playerCount = static_cast<int32_t>(seats.size());
         matchState.currentPlayer = -1;
@@ -417,13 +418,4 @@ void playLocalMatch()
     showMainWindowAfterMatch();
     matchState.currentPlayer = 0;
     matchState.playerCount = 0;
-}
-
-void resetSetupDialog()
-{
-    lastType = 0;
-    for (std::string& name : seatWeaponNames)
-        name.clear();
-    localMatchRunner = runGame;
-    seatWeaponFile.clear();
 }

@@ -2,22 +2,31 @@
 // "&Start Game" to play.
 #pragma once
 
+#include "game/base/matchdata.h"
+
 #include <cstdint>
 #include <string>
 
 class QDialog;
 
-// The player type chosen last; a new seat's dialog starts with it (0 human .. 4 killer).
-extern int32_t lastType;
+// What the dialogs remember from one seat to the next.
+struct SetupChoices {
+    // The player type chosen last; a new seat's dialog starts with it (0 human .. 4 killer).
+    int32_t lastType = 0;
+    // The weapon file every seat starts with (--wep); empty for the archive's "default.wep".
+    std::string seatWeaponFile;
+    // The weapon file each stored seat was given, as its field showed it.
+    std::string seatWeaponNames[maxPlayers];
+};
+extern SetupChoices setupChoices;
 // What a local match runs once its table is filled: runGame. Tests of the set-up put their
-// own here rather than play whole matches.
+// own here rather than play whole matches. It is the program's wiring rather than a choice,
+// so it stays a hook of its own beside the record.
 extern void (*localMatchRunner)();
 
 // "&Play a Game": opens the dialog for seat after seat until the match has been played or the
 // set-up is cancelled.
 void runSetupDialogs();
-// The weapon file every seat starts with (--wep); empty for the archive's "default.wep".
-extern std::string seatWeaponFile;
 // Loads the starting weapons into seat.
 void prepareSeat(int seat);
 // Gives seat its type and name (cut to playerNameLength characters), starting money and a zero
@@ -39,5 +48,3 @@ void playLocalMatch();
 // the values below once it has closed.
 QDialog* createSetupDialog();
 enum SetupOutcome { setupCancelled = 0, setupNextSeat = 1, setupStarted = 2, setupOtherSeat = 3 };
-// Returns lastType, localMatchRunner and seatWeaponFile to their start-up values.
-void resetSetupDialog();

@@ -78,7 +78,7 @@ bool openMatchFiles(const LongOptions& options, int* status)
         opened = loadWeaponFileFromDisk(0, options.weaponFile, &error);
         if (!opened)
             error = "--wep: " + error;
-        seatWeaponFile = options.weaponFile;
+        setupChoices.seatWeaponFile = options.weaponFile;
     }
     if (opened && !options.replayPath.empty()) {
         opened = openReplay(options.replayPath, &error);

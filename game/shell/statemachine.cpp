@@ -12,14 +12,14 @@ void runGame()
 {
     // --rounds holds for this run only; the settings files keep the number they had, even
     // when the program ends in the middle of the match.
-    if (roundsOption > 0) {
-        roundsToSave = matchSettings.rounds;
-        matchSettings.rounds = roundsOption;
+    if (commandLineChoices.rounds > 0) {
+        savedSettings.roundsToSave = matchSettings.rounds;
+        matchSettings.rounds = commandLineChoices.rounds;
     }
     // The record's head holds the settings the match is played with.
     beginMatchRecords();
     // A match played again goes on in the window the last one left open, without the title.
-    matchState.gameState = playAgainChosen ? gameMatch : gameTitle;
+    matchState.gameState = matchEnding.playAgainChosen ? gameMatch : gameTitle;
     setRoundState(roundSetUp);
     setPanelState(panelIdle);
     matchState.roundsPlayed = 0;
@@ -30,15 +30,15 @@ void runGame()
             break;
         case gameMatch:
             runMatchLoop();
-            if (matchEndsTheProgram)
+            if (matchEnding.endsTheProgram)
                 postMainWindowClose();
             break;
         case gameLeaving:
             // The scan header shares the ship nodes; only `ships` may free them at exit.
             shipScan.forget();
-            if (roundsToSave > 0) {
-                matchSettings.rounds = roundsToSave;
-                roundsToSave = 0;
+            if (savedSettings.roundsToSave > 0) {
+                matchSettings.rounds = savedSettings.roundsToSave;
+                savedSettings.roundsToSave = 0;
             }
             return;
         default:

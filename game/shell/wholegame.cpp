@@ -10,6 +10,7 @@
 #include "game/shell/commandline.h"
 #include "game/shell/settingsfiles.h"
 #include "game/shell/setupdialog.h"
+#include "game/shell/statemachine.h"
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
 #include "net/net.h"
@@ -32,8 +33,9 @@ void resetWholeGame()
     resetMatchRecords();
     resetPump();
     resetSettings();
-    resetCommandLine();
-    resetSetupDialog();
+    commandLineChoices = CommandLineChoices{};
+    setupChoices = SetupChoices{};
+    localMatchRunner = runGame;
     resetClock();
     resetScreen();
     resetMessageBoxes();

@@ -17,7 +17,7 @@
 #include "platform/headless.h"
 #include "platform/screen.h"
 
-int32_t playingSlot = -1;
+NowPlaying nowPlaying;
 
 namespace {
 
@@ -34,9 +34,7 @@ constexpr int32_t fullScale = 32767;   // the loudest a mixed 16-bit sample can 
 bool deviceOpen = false;
 bool voicesOpen = false;
 bool effectVoicesReady = false;
-int32_t lastVoice = 0;
 MusicSlot musicSlots[musicSlotCount];
-const Sample* voiceSamples[effectVoiceCount];   // what each effect voice started last
 
 // The game speaks the old library's volumes, full at 64; the mixer's full is 128.
 int mixerVolume(int32_t volume, int32_t fullScale)
@@ -146,8 +144,9 @@ void balanceVoices(int startingVoice = -1)
     const int64_t room = std::max<int64_t>(0, fullScale - musicPeak);
     int64_t peaks = 0;
     for (int voice = 0; voice < effectVoiceCount; ++voice) {
-        if (voiceSamples[voice] != nullptr && (voice == startingVoice || Mix_Playing(voice)))
-            peaks += voiceSamples[voice]->peak;
+        const Sample* sample = nowPlaying.voiceSamples[voice];
+        if (sample != nullptr && (voice == startingVoice || Mix_Playing(voice)))
+            peaks += sample->peak;
     }
     int64_t volume = int64_t(MIX_MAX_VOLUME) * matchSettings.effectsVolume / fullVolumePercent;
     if (peaks * volume > room * MIX_MAX_VOLUME)
@@ -204,7 +203,7 @@ void closeSound()
         return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    playingSlot = -1;
+    nowPlaying.musicSlot = -1;
     for (MusicSlot& slot : musicSlots)
         emptySlot(&slot);
     effectVoicesReady = false;
@@ -219,7 +218,7 @@ void loadMusic(int32_t slot, const char* name)
     if (!musicPlayable() || !validSlot(slot))
         return;
     MusicSlot& target = musicSlots[slot];
-    if (playingSlot == slot)
+    if (nowPlaying.musicSlot == slot)
         stopMusic();
     emptySlot(&target);
     target.bytes = readArchiveEntry(name);
@@ -236,7 +235,7 @@ void playMusic(int32_t slot)
         return;
     // Starting a piece also ends a pause left from losing activation.
     if (Mix_PlayMusic(musicSlots[slot].music, -1) == 0)
-        playingSlot = slot;
+        nowPlaying.musicSlot = slot;
     balanceVoices();
 }
 
@@ -250,10 +249,10 @@ void setMusicVolume(int32_t volume)
 
 void stopMusic()
 {
-    if (!matchSettings.musicOn || playingSlot == -1)
+    if (!matchSettings.musicOn || nowPlaying.musicSlot == -1)
         return;
     Mix_HaltMusic();
-    playingSlot = -1;
+    nowPlaying.musicSlot = -1;
 }
 
 void freeMusic(int32_t slot)
@@ -281,7 +280,7 @@ void freeSample(Sample* sample)
 {
     if (!sample)
         return;
-    for (const Sample*& playing : voiceSamples) {
+    for (const Sample*& playing : nowPlaying.voiceSamples) {
         if (playing == sample)
             playing = nullptr;
     }
@@ -293,12 +292,13 @@ int playSample(Sample* sample)
 {
     if (!sample || !appActive || !effectsPlayable())
         return 0;
-    lastVoice = (lastVoice + 1) % effectVoiceCount;
+    nowPlaying.lastVoice = (nowPlaying.lastVoice + 1) % effectVoiceCount;
     // The others make room before the mixer can mix the new voice.
-    Mix_HaltChannel(lastVoice);
-    voiceSamples[lastVoice] = sample;
-    balanceVoices(lastVoice);
-    return Mix_PlayChannel(lastVoice, sample->chunk, sample->looped ? -1 : 0) >= 0 ? 1 : 0;
+    Mix_HaltChannel(nowPlaying.lastVoice);
+    nowPlaying.voiceSamples[nowPlaying.lastVoice] = sample;
+    balanceVoices(nowPlaying.lastVoice);
+    const int loops = sample->looped ? -1 : 0;
+    return Mix_PlayChannel(nowPlaying.lastVoice, sample->chunk, loops) >= 0 ? 1 : 0;
 }
 
 int playSampleLooped(Sample* sample)
@@ -306,7 +306,7 @@ int playSampleLooped(Sample* sample)
     if (!sample)
         return -1;
     sample->looped = true;
-    return playSample(sample) ? lastVoice : -1;
+    return playSample(sample) ? nowPlaying.lastVoice : -1;
 }
 
 void stopVoice(int voice)
@@ -325,21 +325,18 @@ void stopAllVoices()
 void pauseAudio()
 {
     stopAllVoices();
-    if (musicPlayable() && playingSlot != -1)
+    if (musicPlayable() && nowPlaying.musicSlot != -1)
         Mix_PauseMusic();
 }
 
 void resumeAudio()
 {
-    if (musicPlayable() && playingSlot != -1)
+    if (musicPlayable() && nowPlaying.musicSlot != -1)
         Mix_ResumeMusic();
 }
 
 void resetSound()
 {
     closeSound();
-    lastVoice = 0;
-    playingSlot = -1;
-    for (const Sample*& playing : voiceSamples)
-        playing = nullptr;
+    nowPlaying = NowPlaying{};
 }

@@ -19,8 +19,13 @@ struct Sample {
     int32_t peak = 0;   // the largest magnitude of its 16-bit samples
 };
 
-// The slot of the module now playing, or -1.
-extern int32_t playingSlot;
+// What the voices and the module player are playing now.
+struct NowPlaying {
+    int32_t musicSlot = -1;  // the slot of the module now playing, or -1
+    int32_t lastVoice = 0;   // the effect voice started last
+    const Sample* voiceSamples[effectVoiceCount] = {};  // what each effect voice started last
+};
+extern NowPlaying nowPlaying;
 
 // Opens the output device and empties the module slots; with no working device, switches
 // soundOn and musicOn off so the game runs silent. Opens nothing when soundOn is clear or in

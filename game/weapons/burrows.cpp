@@ -35,7 +35,7 @@ enum BurrowKind { burrowStraight, burrowAntiGravity, burrowSplitting };
 // The first planet whose circle the Skyburn's overlaps, or -1.
 int32_t planetTouched(const Skyburn* burn)
 {
-    for (int32_t i = 0; i < planetCount; i++) {
+    for (int32_t i = 0; i < planetCounts.inUse; i++) {
         if (circlesOverlap(burn->x, burn->y, halfWidthOf(burn->shape), planets[i].x, planets[i].y,
                            planets[i].radius))
             return i;
@@ -136,7 +136,7 @@ void splitOff(Skyburn* parent)
 // Pushed away from the remembered planet's centre, harder near the centre.
 void pushFromCore(Skyburn* burn)
 {
-    if (burn->workA < 0 || burn->workA >= planetCount)
+    if (burn->workA < 0 || burn->workA >= planetCounts.inUse)
         return;
     const Planet& planet = planets[burn->workA];
     const float dx = planet.x - burn->x;

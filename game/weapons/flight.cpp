@@ -48,7 +48,7 @@ bool landed(const Skyburn* burn)
     const float radius = halfWidth(burn->shape);
     const int32_t x = static_cast<int32_t>(burn->x);
     const int32_t y = static_cast<int32_t>(burn->y);
-    for (int32_t i = 0; i < planetCount; i++) {
+    for (int32_t i = 0; i < planetCounts.inUse; i++) {
         const Planet& planet = planets[i];
         if (circlesOverlap(burn->x, burn->y, radius, planet.x, planet.y, planet.radius)) {
             if (touchesTerrain(burn->shape, x, y))
@@ -102,7 +102,7 @@ void pushOffOtherShips(ShipNode* ship, float x, float y, float* vx, float* vy)
 int32_t planetTouched(const ShipNode* ship, float x, float y)
 {
     const float radius = halfWidth(ship->frames[0]);
-    for (int32_t i = 0; i < planetCount; i++) {
+    for (int32_t i = 0; i < planetCounts.inUse; i++) {
         const Planet& planet = planets[i];
         if (circlesOverlap(x, y, radius, planet.x, planet.y, planet.radius * planet.extent))
             return i;
@@ -174,7 +174,7 @@ void drawShipFrame(ShipNode* ship)
 void addPlanetPulls(float x, float y, float* vx, float* vy, float insideDivisor, float massFactor,
                     float scale)
 {
-    for (int32_t i = 0; i < generatedCount; i++) {
+    for (int32_t i = 0; i < planetCounts.generated; i++) {
         const Planet& planet = planets[i];
         const float dx = planet.x - x;
         const float dy = planet.y - y;

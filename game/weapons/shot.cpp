@@ -46,7 +46,7 @@ bool takeShotInput()
     bool quit = false;
     while (pumpMessage()) {
         if (gameInput.message.kind == messageKeyUp && (gameInput.message.key == 'S' || gameInput.message.key == 's'))
-            snapshotRequested = 1;
+            presentation.snapshotRequested = 1;
         else if (gameInput.message.kind == messageKeyDown && gameInput.message.key == keyEscape)
             quit = true;
     }
@@ -70,11 +70,11 @@ bool dugOut(const Planet& planet, int32_t reach)
 
 void regrowPlanets()
 {
-    for (int32_t i = 0; i < generatedCount; i++) {
+    for (int32_t i = 0; i < planetCounts.generated; i++) {
         if (planets[i].gravity != 0)
             return;
     }
-    for (int32_t i = 0; i < generatedCount; i++) {
+    for (int32_t i = 0; i < planetCounts.generated; i++) {
         if (Skyburn* seed = addSkyburn()) {
             seed->x = planets[i].x;
             seed->y = planets[i].y;
@@ -88,11 +88,11 @@ void regrowPlanets()
 // any more, they all grow back.
 void checkDestroyedPlanets()
 {
-    if (!world || generatedCount <= 0)
+    if (!world || planetCounts.generated <= 0)
         return;
     const Shape* reference = ships.current ? shipShape(ships.current) : nullptr;
     const int32_t reach = reference ? reference->width / 2 : 0;
-    for (int32_t i = 0; i < generatedCount; i++) {
+    for (int32_t i = 0; i < planetCounts.generated; i++) {
         Planet& planet = planets[i];
         if (planet.gravity == 0 || !dugOut(planet, reach))
             continue;

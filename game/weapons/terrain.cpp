@@ -81,9 +81,9 @@ void fillDiscRow(const Planet& disc, int32_t radius, int32_t offset, bool textur
 // when the table is full.
 bool appendDisc(Skyburn* burn, int32_t radius)
 {
-    if (planetCount >= planetCapacity)
+    if (planetCounts.inUse >= planetCapacity)
         return false;
-    Planet& disc = planets[planetCount];
+    Planet& disc = planets[planetCounts.inUse];
     disc = Planet();
     disc.gravity = 1;
     disc.extent = 1;
@@ -96,7 +96,7 @@ bool appendDisc(Skyburn* burn, int32_t radius)
         disc.surface80 = planets[nearest].surface80;
         disc.surface40 = planets[nearest].surface40;
     }
-    burn->workA = planetCount++;
+    burn->workA = planetCounts.inUse++;
     playEffect(sampleGenesis);
     return true;
 }
@@ -109,7 +109,7 @@ int32_t kickedPlanet(const Skyburn* burn, bool* flying)
 {
     *flying = false;
     const float reach = (burn->shape ? static_cast<float>(burn->shape->width) : 0.0f) + kickReach;
-    for (int32_t i = 0; i < planetCount; i++) {
+    for (int32_t i = 0; i < planetCounts.inUse; i++) {
         if (circlesOverlap(burn->x, burn->y, reach, planets[i].x, planets[i].y,
                            planets[i].radius + kickReach))
             return i;
@@ -255,7 +255,7 @@ int32_t runTerraform(Skyburn* burn, int32_t radius)
         }
     } else if (!drawingSubStep()) {
         return 1;
-    } else if (burn->workA < 0 || burn->workA >= planetCount) {
+    } else if (burn->workA < 0 || burn->workA >= planetCounts.inUse) {
         advanceStep(burn);
         return 1;
     }

@@ -387,7 +387,7 @@ TEST_F(Display, PulseColourSwingsOneStepPerFrame)
     std::vector<int32_t> seen;
     for (int frame = 0; frame < 60; frame++) {
         presentFrame();
-        seen.push_back(pulseColour);
+        seen.push_back(presentation.pulseColour);
     }
     EXPECT_EQ(seen[0], 235);
     EXPECT_EQ(seen[19], 254);  // the step turns on reaching 254 ...
@@ -430,9 +430,9 @@ protected:
 TEST_F(Snapshot, WritesTheTargetWholeAndClearsTheRequest)
 {
     writeWholeFile(scratch.file("snapshot.raw"), std::string(5000000, 'x'));  // truncated
-    snapshotRequested = 1;
+    presentation.snapshotRequested = 1;
     ASSERT_TRUE(saveSnapshot());
-    EXPECT_EQ(snapshotRequested, 0);
+    EXPECT_EQ(presentation.snapshotRequested, 0);
     std::vector<unsigned char> bytes = readWholeFile(scratch.file("snapshot.raw"));
     ASSERT_EQ(bytes.size(), 1228800u);
     EXPECT_EQ(0, std::memcmp(bytes.data(), target->pixels, bytes.size()));
@@ -441,9 +441,9 @@ TEST_F(Snapshot, WritesTheTargetWholeAndClearsTheRequest)
 TEST_F(Snapshot, FileThatCannotBeMadeKeepsTheRequest)
 {
     std::filesystem::create_directory(scratch.file("snapshot.raw"));
-    snapshotRequested = 1;
+    presentation.snapshotRequested = 1;
     EXPECT_FALSE(saveSnapshot());
-    EXPECT_EQ(snapshotRequested, 1);
+    EXPECT_EQ(presentation.snapshotRequested, 1);
 }
 
 } // namespace

@@ -163,9 +163,9 @@ TEST_F(GeneratedPlanets, FollowTheDrawsInOrderSeedAfterSeed)
         std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
         seedRandom(seed);
         generatePlanets();
-        ASSERT_EQ(planetCount, static_cast<int32_t>(expected.planets.size()));
-        EXPECT_EQ(generatedCount, planetCount);
-        for (int32_t i = 0; i < planetCount; i++) {
+        ASSERT_EQ(planetCounts.inUse, static_cast<int32_t>(expected.planets.size()));
+        EXPECT_EQ(planetCounts.generated, planetCounts.inUse);
+        for (int32_t i = 0; i < planetCounts.inUse; i++) {
             const ExpectedPlanet& want = expected.planets[static_cast<size_t>(i)];
             EXPECT_EQ(planets[i].x, want.x) << i;
             EXPECT_EQ(planets[i].y, want.y) << i;
@@ -212,9 +212,9 @@ TEST_F(GeneratedPlanets, RingsReachTwiceTheBodyAndStayClearOfLaterPlanets)
         std::memset(world->pixels, 0, static_cast<size_t>(worldWidth) * worldHeight);
         seedRandom(seed);
         generatePlanets();
-        for (int32_t i = 0; i < planetCount; i++) {
+        for (int32_t i = 0; i < planetCounts.inUse; i++) {
             const Planet& planet = planets[i];
-            for (int32_t j = i + 1; j < planetCount; j++)
+            for (int32_t j = i + 1; j < planetCounts.inUse; j++)
                 EXPECT_FALSE(circlesOverlap(planets[j].x, planets[j].y, planets[j].radius * planets[j].extent + 20,
                                             planet.x, planet.y, planet.radius + 20))
                     << seed << ": planet " << j << " crowds " << i;
@@ -245,8 +245,8 @@ TEST_F(GeneratedPlanets, UnreadablePicturesAreReplacedByOthers)
     writePictures(1, 20);
     seedRandom(5);
     generatePlanets();
-    ASSERT_GT(planetCount, 0);
-    for (int32_t i = 0; i < planetCount; i++) {
+    ASSERT_GT(planetCounts.inUse, 0);
+    for (int32_t i = 0; i < planetCounts.inUse; i++) {
         EXPECT_LE(planetPictures[i][0], 20);
         EXPECT_LE(planetPictures[i][1], 20);
     }
@@ -297,7 +297,7 @@ TEST_F(PlayfieldTest, SmoothingAveragesShadesWithinEachPixelsOwnRamp)
 TEST_F(PlayfieldTest, ShadowsFallToTheLowerRightOfPlanets)
 {
     setPlanet(0, 100, 100, 50);
-    generatedCount = planetCount = 1;
+    planetCounts.generated = planetCounts.inUse = 1;
     buildShadowGrid();
     struct Case {
         int32_t x, y, shadow;
@@ -318,7 +318,7 @@ TEST_F(PlayfieldTest, ShadowsFallToTheLowerRightOfPlanets)
     setPlanet(0, 195, 190, 5);
     setPlanet(1, 160, 160, 2);
     setPlanet(2, 100, 100, 130);
-    generatedCount = planetCount = 3;
+    planetCounts.generated = planetCounts.inUse = 3;
     buildShadowGrid();
     EXPECT_EQ(shadowAt(195, 195), 11);
 
@@ -326,7 +326,7 @@ TEST_F(PlayfieldTest, ShadowsFallToTheLowerRightOfPlanets)
     // 62.2 from (101, 101), so 62 - 50.5 = 11.5, truncated 11, and 11 / 12 = 0 gives the full
     // 11 on the diagonal (not 62 - 50 = 12, which gives 10).
     setPlanet(0, 101, 101, 50.5f);
-    generatedCount = planetCount = 1;
+    planetCounts.generated = planetCounts.inUse = 1;
     buildShadowGrid();
     EXPECT_EQ(shadowAt(145, 145), 11);
 }
@@ -338,8 +338,8 @@ TEST_F(PlayfieldTest, NearestPlanetMeasuresToTheSurfaceAndTheFirstWinsTies)
     setPlanet(1, 300, 100, 150);  // farther centre, nearer surface
     setPlanet(2, 110, 100, 10);
     setPlanet(3, 150, 100, 5);    // appended later: not among the generated ones
-    generatedCount = 3;
-    planetCount = 4;
+    planetCounts.generated = 3;
+    planetCounts.inUse = 4;
     struct Case {
         float x, y;
         int32_t nearest;
@@ -407,7 +407,7 @@ TEST_F(ShipPlacement, ShipsRestAgainstTheSurfaceWithoutCrowdingEachOther)
 {
     fillCircle(640, 480, 100, 150);
     setPlanet(0, 640, 480, 100);
-    generatedCount = planetCount = 1;
+    planetCounts.generated = planetCounts.inUse = 1;
     for (int i = 0; i < 4; i++)
         addShip();
     seedRandom(3);
@@ -445,7 +445,7 @@ TEST_F(ShipPlacement, AWalkKeepsClearOfShipsStillToBePlaced)
 {
     fillCircle(640, 480, 100, 150);
     setPlanet(0, 640, 480, 100);
-    generatedCount = planetCount = 1;
+    planetCounts.generated = planetCounts.inUse = 1;
     ShipNode* first = addShip();
     seedRandom(3);
     placeShips();
@@ -471,7 +471,7 @@ TEST_F(ShipPlacement, TheSlowestWalkStillGoesAllTheWayToTheSurface)
     ASSERT_NE(seed, 0u);
     fillCircle(640, 480, 300, 150);
     setPlanet(0, 640, 480, 300);
-    generatedCount = planetCount = 1;
+    planetCounts.generated = planetCounts.inUse = 1;
     ShipNode* ship = addShip();
     seedRandom(seed);
     placeShips();
@@ -487,7 +487,7 @@ TEST_F(ShipPlacement, PlacementEndsWhenNoPlanetHasRoom)
     // A planet larger than the world: every walk reaches the world's edge.
     std::memset(world->pixels, 150, static_cast<size_t>(worldWidth) * worldHeight);
     setPlanet(0, 640, 480, 2000);
-    generatedCount = planetCount = 1;
+    planetCounts.generated = planetCounts.inUse = 1;
     ShipNode* ship = addShip();
     seedRandom(9);
     placeShips();

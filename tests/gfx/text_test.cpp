@@ -130,8 +130,8 @@ TEST_F(TextDrawing, ScrollerMovesWrapsAndDrawsInsideItsWindow)
 
     stepScroller(&scroller, 6, 20, 4);  // offset 9: "a" starts at column 29 over its shadow
     EXPECT_EQ(scroller.offset, 9);
-    EXPECT_EQ(targetClip.left, 0);
-    EXPECT_EQ(targetClip.right, worldWidth);
+    EXPECT_EQ(drawState.targetClip.left, 0);
+    EXPECT_EQ(drawState.targetClip.right, worldWidth);
     const uint8_t* row4 = target->pixels + 4 * target->width;
     const uint8_t* row5 = row4 + target->width;
     const uint8_t* row7 = row5 + 2 * target->width;
@@ -168,7 +168,7 @@ TEST_F(TextDrawing, PanelScrollerIsErasedWithThePanelColour)
     eraseScroller(&scroller, 40, 1);
     EXPECT_EQ(target->pixels[target->width + 46], 224);
     EXPECT_EQ(drawListEntries(2), 0);
-    EXPECT_EQ(targetClip.right, worldWidth);
+    EXPECT_EQ(drawState.targetClip.right, worldWidth);
 }
 
 using FontSheet = ArchiveTest;

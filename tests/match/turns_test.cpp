@@ -26,10 +26,9 @@ TEST_F(MatchTurns, TheFirstTurnGoesToTheNextTakingPartSeatAfterThePick)
         {3, 1u << 0, 0, 1},
     };
     for (const Case& c : cases) {
-        resetMatchRecords();
-        resetMatchState();
-        fillTrigTables();
-        matchState.roundState = roundTurn;
+        // Each case from a fresh game, as the fixture makes it.
+        TearDown();
+        SetUp();
         fillSeats(4, c.outOfGame, c.withoutShip);
         matchState.currentPlayer = c.picked;
         enterTurn();

@@ -96,7 +96,7 @@ TEST_F(Desync, TheFirstDifferenceNamesTheShotAndThePlayerOnceWithAReport)
 // own and says so on its own screen.
 TEST_F(Desync, AWatcherComparesButNeverSendsAHash)
 {
-    watchingMatch = 1;
+    networkGame.watchingMatch = 1;
     matchState.localPlayer = noSeatHere;
     const uint64_t hash = worldHash();
     relay.send({syn(1, hash, 0), syn(1, hash ^ 1, 1)});

@@ -82,9 +82,9 @@ TEST(InternetStart, TheLobbysSecretGoesRightBeforeTheLobbyNumber)
               (std::vector<std::string>{"PNA Ann", "MRK", "GNU01234567801234567801",
                                         "PNK0123456789abcdef0123456789abcdef", "PNU7"}));
     // A watcher asks to watch, and claims no lobby user's game.
-    watchingMatch = 1;
+    networkGame.watchingMatch = 1;
     EXPECT_EQ(logInMessages("127.0.0.1"), (std::vector<std::string>{"PNA Ann", "MRK", "WAT01234567801234567801"}));
-    watchingMatch = 0;
+    networkGame.watchingMatch = 0;
     resetWholeGame();
 }
 

@@ -299,7 +299,7 @@ TEST_F(NetworkProtocol, TheRelayTakingThisSeatOutEndsTheMatchHere)
 // the match and never queued; and a relay that hangs up leaves what it sent to be applied.
 TEST_F(NetworkProtocol, AWatcherCatchesUpFromTheLogAndPlaysOutWhatItWasSent)
 {
-    watchingMatch = 1;
+    networkGame.watchingMatch = 1;
     ASSERT_TRUE(acceptSenderMarks("MRK"));
     ASSERT_TRUE(acceptMatchLog("WLG3"));
     EXPECT_TRUE(catchingUp());
@@ -331,7 +331,7 @@ TEST_F(NetworkProtocol, AWatcherCatchesUpFromTheLogAndPlaysOutWhatItWasSent)
 // A relay that announces more of the log than it sends holds nobody in a catch-up for ever.
 TEST_F(NetworkProtocol, ACatchUpEndsWhenTheLogStopsComingShortOfItsCount)
 {
-    watchingMatch = 1;
+    networkGame.watchingMatch = 1;
     ASSERT_TRUE(acceptSenderMarks("MRK"));
     ASSERT_TRUE(acceptMatchLog("WLG1000"));
     relay.send({"@0ANG10"});

@@ -211,18 +211,18 @@ TEST_F(LobbyStart, FillsSeatZeroAndTheSettings)
     EXPECT_STREQ(players[0].name, "Ann Lee");
     EXPECT_EQ(players[0].type, playerHuman);
     EXPECT_EQ(players[0].totalScore, 0);
-    EXPECT_STREQ(playerName, "Ann Lee");
-    EXPECT_STREQ(serverAddress, "10.0.0.5");
+    EXPECT_STREQ(savedSettings.playerName, "Ann Lee");
+    EXPECT_STREQ(savedSettings.serverAddress, "10.0.0.5");
     EXPECT_STREQ(networkGame.gameName, "Friday");
     EXPECT_STREQ(networkGame.lobbyPlayerNumber, "17");
     EXPECT_STREQ(networkGame.userKey, "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(networkGame.basePort, 8005);
     EXPECT_EQ(networkGame.creatorFlag, 1);
-    EXPECT_EQ(internetStart, 1);
+    EXPECT_EQ(commandLineChoices.internetStart, 1);
     EXPECT_EQ(matchSettings.musicOn, 0);
     EXPECT_EQ(matchSettings.soundOn, 1);
     EXPECT_EQ(matchSettings.fullScreen, 1);
-    EXPECT_EQ(portSpread, 1);
+    EXPECT_EQ(savedSettings.portSpread, 1);
     EXPECT_EQ(matchState.currentPlayer, 0);
     EXPECT_EQ(matchState.playerCount, 0);
 }
@@ -238,14 +238,14 @@ TEST_F(LobbyStart, FullScreenZeroKeepsTheStoredSetting)
 
 TEST_F(LobbyStart, OptionsWithoutPlayerNameChangeNothing)
 {
-    const int32_t spread = portSpread;
+    const int32_t spread = savedSettings.portSpread;
     applyLobbyOptions(lobbyOptions({"-ip10.9.9.9", "-fs1", "-mu0", "-po9000"}));
-    EXPECT_STREQ(serverAddress, defaultServerAddress);
+    EXPECT_STREQ(savedSettings.serverAddress, defaultServerAddress);
     EXPECT_EQ(matchSettings.fullScreen, 0);
     EXPECT_EQ(matchSettings.musicOn, 1);
     EXPECT_EQ(networkGame.basePort, 8001);
-    EXPECT_EQ(portSpread, spread);
-    EXPECT_EQ(internetStart, 0);
+    EXPECT_EQ(savedSettings.portSpread, spread);
+    EXPECT_EQ(commandLineChoices.internetStart, 0);
 }
 
 using RequestedSeats = LobbyStart;

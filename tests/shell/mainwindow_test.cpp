@@ -320,7 +320,7 @@ TEST_F(MainWindow, ExitWritesTheSettingsAndRotatesTheServers)
 {
     writeWholeFile(serverListPath(), serverListBytes({"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
     ASSERT_TRUE(createMainWindow());
-    std::strcpy(serverAddress, "10.0.0.9");  // as "-ip" sets it
+    std::strcpy(savedSettings.serverAddress, "10.0.0.9");  // as "-ip" sets it
     click("&Rounds", "10");
     click("&Money", "$100,000");
     click("&File", "E&xit");

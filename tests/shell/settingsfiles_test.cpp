@@ -10,15 +10,15 @@ TEST_F(SettingsFiles, WritesBothFilesInTheirBinaryLayouts)
     matchSettings.soundOn = 0;
     matchSettings.musicOn = 0;
     matchSettings.detailLevel = 2;
-    std::strcpy(serverAddress, "10.1.2.3");
-    portSpread = 7;
-    std::strcpy(playerName, "Ann");
-    standardView = 0;
+    std::strcpy(savedSettings.serverAddress, "10.1.2.3");
+    savedSettings.portSpread = 7;
+    std::strcpy(savedSettings.playerName, "Ann");
+    savedSettings.standardView = 0;
     matchSettings.startingMoney = 20000;
     matchSettings.musicVolume = 40;
     matchSettings.effectsVolume = 0;
     matchSettings.dialSensitivity = 250;
-    keptRecords = 0;
+    matchSettings.keptRecords = 0;
     writeSettingsFiles();
 
     const Bytes settings = readWholeFile(settingsPath());
@@ -35,10 +35,10 @@ TEST_F(SettingsFiles, MissingFilesLeaveTheDefaults)
     EXPECT_EQ(matchSettings.soundOn, 1);
     EXPECT_EQ(matchSettings.musicOn, 1);
     EXPECT_EQ(matchSettings.detailLevel, 3);
-    EXPECT_STREQ(serverAddress, defaultServerAddress);
-    EXPECT_EQ(portSpread, 100);
-    EXPECT_STREQ(playerName, "");
-    EXPECT_EQ(standardView, 1);
+    EXPECT_STREQ(savedSettings.serverAddress, defaultServerAddress);
+    EXPECT_EQ(savedSettings.portSpread, 100);
+    EXPECT_STREQ(savedSettings.playerName, "");
+    EXPECT_EQ(savedSettings.standardView, 1);
     // With every address at the default the list holds just the one.
     writeSettingsFiles();
     EXPECT_EQ(readWholeFile(serverListPath()), serverListBytes({"127.0.0.1"}));
@@ -52,10 +52,10 @@ TEST_F(SettingsFiles, ReadsWhatItWrote)
     EXPECT_EQ(matchSettings.soundOn, 0);
     EXPECT_EQ(matchSettings.musicOn, 1);
     EXPECT_EQ(matchSettings.detailLevel, 1);
-    EXPECT_STREQ(serverAddress, "192.168.0.9");
-    EXPECT_EQ(portSpread, 3);
-    EXPECT_STREQ(playerName, "Zed");
-    EXPECT_EQ(standardView, 0);
+    EXPECT_STREQ(savedSettings.serverAddress, "192.168.0.9");
+    EXPECT_EQ(savedSettings.portSpread, 3);
+    EXPECT_STREQ(savedSettings.playerName, "Zed");
+    EXPECT_EQ(savedSettings.standardView, 0);
 }
 
 TEST_F(SettingsFiles, TheMoneyChoiceVolumesSensitivityAndRecordsKeptOutliveARestart)
@@ -67,7 +67,7 @@ TEST_F(SettingsFiles, TheMoneyChoiceVolumesSensitivityAndRecordsKeptOutliveARest
     EXPECT_EQ(matchSettings.musicVolume, 30);
     EXPECT_EQ(matchSettings.effectsVolume, 70);
     EXPECT_EQ(matchSettings.dialSensitivity, 50);
-    EXPECT_EQ(keptRecords, 7);
+    EXPECT_EQ(matchSettings.keptRecords, 7);
 
     // The 152 bytes of a file without them: the defaults.
     Bytes bytes = settingsFileBytes({3, 1, 1, 3, "127.0.0.1", 100, "", 1, 100000, 30, 70, 50});
@@ -78,7 +78,7 @@ TEST_F(SettingsFiles, TheMoneyChoiceVolumesSensitivityAndRecordsKeptOutliveARest
     EXPECT_EQ(matchSettings.startingMoney, 5000);
     EXPECT_EQ(matchSettings.musicVolume, 100);
     EXPECT_EQ(matchSettings.dialSensitivity, 100);
-    EXPECT_EQ(keptRecords, 50);
+    EXPECT_EQ(matchSettings.keptRecords, 50);
 
     // Values no menu or slider gives.
     for (const int32_t kept : {-1, 100001}) {
@@ -89,7 +89,7 @@ TEST_F(SettingsFiles, TheMoneyChoiceVolumesSensitivityAndRecordsKeptOutliveARest
         EXPECT_EQ(matchSettings.musicVolume, 100);
         EXPECT_EQ(matchSettings.effectsVolume, 100);
         EXPECT_EQ(matchSettings.dialSensitivity, 100);
-        EXPECT_EQ(keptRecords, 50) << kept;
+        EXPECT_EQ(matchSettings.keptRecords, 50) << kept;
     }
 }
 
@@ -103,18 +103,18 @@ TEST_F(SettingsFiles, AShortFileKeepsTheDefaultsForWhatItLacks)
     EXPECT_EQ(matchSettings.soundOn, 0);
     EXPECT_EQ(matchSettings.musicOn, 1);
     EXPECT_EQ(matchSettings.detailLevel, 3);
-    EXPECT_STREQ(serverAddress, defaultServerAddress);
+    EXPECT_STREQ(savedSettings.serverAddress, defaultServerAddress);
 
     bytes = settingsFileBytes({5, 0, 0, 1, "10.0.0.1", 9, "Ann"});
     bytes.resize(16 + 64 + 4 + 10);  // the player name cut short
     writeWholeFile(settingsPath(), bytes);
     resetSettings();
-    std::strcpy(playerName, "left over");
+    std::strcpy(savedSettings.playerName, "left over");
     readSettingsFiles();
-    EXPECT_STREQ(serverAddress, "10.0.0.1");
-    EXPECT_EQ(portSpread, 9);
-    EXPECT_STREQ(playerName, "");
-    EXPECT_EQ(standardView, 1);
+    EXPECT_STREQ(savedSettings.serverAddress, "10.0.0.1");
+    EXPECT_EQ(savedSettings.portSpread, 9);
+    EXPECT_STREQ(savedSettings.playerName, "");
+    EXPECT_EQ(savedSettings.standardView, 1);
 }
 
 TEST_F(SettingsFiles, DamagedValuesAreMadeSafe)
@@ -130,11 +130,11 @@ TEST_F(SettingsFiles, DamagedValuesAreMadeSafe)
     EXPECT_EQ(matchSettings.soundOn, 1);
     EXPECT_EQ(matchSettings.musicOn, 1);
     EXPECT_EQ(matchSettings.detailLevel, 3);
-    EXPECT_EQ(portSpread, 0);
-    EXPECT_EQ(standardView, 1);
-    EXPECT_EQ(std::string(playerName), std::string(63, 'B'));
-    EXPECT_EQ(std::string(serverAddress), std::string(63, 'C'));
-    EXPECT_EQ(std::string(serverHistory[3]), std::string(63, 'C'));
+    EXPECT_EQ(savedSettings.portSpread, 0);
+    EXPECT_EQ(savedSettings.standardView, 1);
+    EXPECT_EQ(std::string(savedSettings.playerName), std::string(63, 'B'));
+    EXPECT_EQ(std::string(savedSettings.serverAddress), std::string(63, 'C'));
+    EXPECT_EQ(std::string(savedSettings.serverHistory[3]), std::string(63, 'C'));
 }
 
 struct RotationCase {
@@ -159,7 +159,7 @@ TEST_P(ServerListRotation, WritesTheMostRecentAddressesFirst)
         writeWholeFile(serverListPath(), serverListBytes(c.stored));
     readSettingsFiles();
     if (c.newAddress)
-        std::strcpy(serverAddress, c.newAddress);
+        std::strcpy(savedSettings.serverAddress, c.newAddress);
     writeSettingsFiles();
     EXPECT_EQ(serverListAddresses(readWholeFile(serverListPath())), c.written) << c.what;
 }

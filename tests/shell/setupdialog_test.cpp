@@ -199,7 +199,7 @@ TEST_F(SetupDialogTest, ChoosingATypeSetsTheNameAgain)
                            "&Killer CPU"};
     for (int type = 4; type >= 0; --type) {
         press(dialog.get(), types[type]);
-        EXPECT_EQ(lastType, type);
+        EXPECT_EQ(setupChoices.lastType, type);
         EXPECT_EQ(checkedType(dialog.get()), QLatin1String(types[type]));
         const QString name = nameField(dialog.get())->text();
         if (type == 0)

@@ -180,7 +180,7 @@ TEST_F(Sound, SoundOffOpensNothingAndEveryOperationStaysSilent)
     EXPECT_EQ(playSampleLooped(shot), -1);
     playMusic(0);
     setMusicVolume(32);
-    EXPECT_EQ(playingSlot, -1);
+    EXPECT_EQ(nowPlaying.musicSlot, -1);
     stopVoice(0);
     stopAllVoices();
     stopMusic();
@@ -200,7 +200,7 @@ TEST_F(Sound, ARoundPlaysItsMusicAndEffects)
     EXPECT_EQ(Mix_AllocateChannels(-1), voiceCount);
     playMusic(0);
     setMusicVolume(12);
-    EXPECT_EQ(playingSlot, 0);
+    EXPECT_EQ(nowPlaying.musicSlot, 0);
     EXPECT_TRUE(Mix_PlayingMusic());
 
     Sample* explo = loadSample("EXPLO.WAV");
@@ -210,14 +210,14 @@ TEST_F(Sound, ARoundPlaysItsMusicAndEffects)
     EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME);   // the rotation starts after voice 0
 
     stopMusic();
-    EXPECT_EQ(playingSlot, -1);
+    EXPECT_EQ(nowPlaying.musicSlot, -1);
     EXPECT_FALSE(Mix_PlayingMusic());
     playMusic(1);
-    EXPECT_EQ(playingSlot, 1);
+    EXPECT_EQ(nowPlaying.musicSlot, 1);
     freeSample(explo);
     closeSound();
     EXPECT_FALSE(deviceIsOpen());
-    EXPECT_EQ(playingSlot, -1);
+    EXPECT_EQ(nowPlaying.musicSlot, -1);
 }
 
 TEST_F(Sound, EffectsWaitForTheEffectVoices)
@@ -260,7 +260,7 @@ TEST_F(Sound, MusicOffStillPlaysEffectsButLoadsNoModule)
     matchSettings.musicOn = 0;
     openForRound();
     playMusic(0);
-    EXPECT_EQ(playingSlot, -1);
+    EXPECT_EQ(nowPlaying.musicSlot, -1);
     Sample* shot = loadSample("SHOT.WAV");
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(playSample(shot), 1);
@@ -268,7 +268,7 @@ TEST_F(Sound, MusicOffStillPlaysEffectsButLoadsNoModule)
     // Nothing was loaded while music was off, so switching it on has nothing to play.
     matchSettings.musicOn = 1;
     playMusic(0);
-    EXPECT_EQ(playingSlot, -1);
+    EXPECT_EQ(nowPlaying.musicSlot, -1);
     EXPECT_FALSE(Mix_PlayingMusic());
     freeSample(shot);
 }
@@ -283,7 +283,7 @@ TEST_F(Sound, AnInactiveWindowStartsNothing)
     EXPECT_EQ(playSampleLooped(shot), -1);
     playMusic(0);
     EXPECT_EQ(playingVoices(), 0);
-    EXPECT_EQ(playingSlot, -1);
+    EXPECT_EQ(nowPlaying.musicSlot, -1);
     EXPECT_FALSE(Mix_PlayingMusic());
 
     // Refused plays do not move the rotation on.
@@ -304,7 +304,7 @@ TEST_F(Sound, LosingActivationSilencesEffectsAndPausesMusicUntilResumedOrReplace
     pauseAudio();
     EXPECT_EQ(playingVoices(), 0);
     EXPECT_TRUE(Mix_PausedMusic());
-    EXPECT_EQ(playingSlot, 0);
+    EXPECT_EQ(nowPlaying.musicSlot, 0);
     resumeAudio();
     EXPECT_FALSE(Mix_PausedMusic());
 
@@ -348,13 +348,13 @@ TEST_F(Sound, MissingBrokenAndCutShortEntriesLoadNothing)
     for (const char* name : {"NOPE.MOD", "BROKEN.MOD"}) {
         loadMusic(2, name);
         playMusic(2);
-        EXPECT_EQ(playingSlot, -1) << name;
+        EXPECT_EQ(nowPlaying.musicSlot, -1) << name;
     }
     loadMusic(4, "SKYBURNA.MOD");
     loadMusic(-1, "SKYBURNA.MOD");
     playMusic(4);
     playMusic(-1);
-    EXPECT_EQ(playingSlot, -1);
+    EXPECT_EQ(nowPlaying.musicSlot, -1);
 }
 
 TEST_F(Sound, VolumesMapOntoTheMixersScale)
@@ -379,7 +379,7 @@ TEST_F(Sound, ClosingFreesTheModulesAndLeavesSamplesSafeToFree)
     playSample(shot);
     closeSound();
     EXPECT_FALSE(deviceIsOpen());
-    EXPECT_EQ(playingSlot, -1);
+    EXPECT_EQ(nowPlaying.musicSlot, -1);
     freeSample(shot);   // the round frees its samples around the close
     freeMusic(0);       // the title frees its module after the close
 
@@ -387,10 +387,10 @@ TEST_F(Sound, ClosingFreesTheModulesAndLeavesSamplesSafeToFree)
     openVoices();
     createVoices();
     playMusic(0);
-    EXPECT_EQ(playingSlot, -1);   // the slots were emptied
+    EXPECT_EQ(nowPlaying.musicSlot, -1);   // the slots were emptied
     loadMusic(0, "SKYBURNA.MOD");
     playMusic(0);
-    EXPECT_EQ(playingSlot, 0);
+    EXPECT_EQ(nowPlaying.musicSlot, 0);
 }
 
 TEST_F(Sound, ReloadingAPlayingSlotStopsTheOldPieceFirst)
@@ -398,10 +398,10 @@ TEST_F(Sound, ReloadingAPlayingSlotStopsTheOldPieceFirst)
     openForRound();
     playMusic(0);
     loadMusic(0, "SKYBURNB.MOD");
-    EXPECT_EQ(playingSlot, -1);
+    EXPECT_EQ(nowPlaying.musicSlot, -1);
     EXPECT_FALSE(Mix_PlayingMusic());
     playMusic(0);
-    EXPECT_EQ(playingSlot, 0);
+    EXPECT_EQ(nowPlaying.musicSlot, 0);
 }
 
 TEST_F(Sound, WithoutAWorkingDeviceTheGameRunsSilent)
@@ -427,7 +427,7 @@ TEST_F(Sound, HeadlessRunsOpenNoDeviceAndKeepTheOptions)
     EXPECT_FALSE(deviceIsOpen());
     EXPECT_EQ(loadSample("SHOT.WAV"), nullptr);
     playMusic(0);
-    EXPECT_EQ(playingSlot, -1);
+    EXPECT_EQ(nowPlaying.musicSlot, -1);
     EXPECT_EQ(matchSettings.soundOn, 1);
     EXPECT_EQ(matchSettings.musicOn, 1);
 }

@@ -142,7 +142,7 @@ uint64_t matchHash()
 // stay straight.
 void addStillPlanet(float x, float y, float radius)
 {
-    Planet& planet = planets[planetCount++];
+    Planet& planet = planets[planetCounts.inUse++];
     planet = Planet();
     planet.x = x;
     planet.y = y;
@@ -404,7 +404,7 @@ TEST_F(ComputerTest, TurnWithoutAnyUsableTrialFollowsTheLevelTable)
             matchState.roundState = roundTurn;
             matchState.panelState = panelIdle;
             resetClock();
-            planetCount = 0;
+            planetCounts.inUse = 0;
             addStillPlanet(640, 1480, 1300);  // rock everywhere, and all of it a planet's
             std::memset(world->pixels, planetColour, static_cast<size_t>(worldWidth) * worldHeight);
             ShipNode* ship = addPlayer(0, level.type, 640, 480);

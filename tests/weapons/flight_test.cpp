@@ -15,7 +15,7 @@ float pullAt(float distance, float radius)
     planets[0].radius = radius;
     planets[0].gravity = 1;
     planets[0].extent = 1;
-    planetCount = generatedCount = 1;
+    planetCounts.inUse = planetCounts.generated = 1;
     float x = 600 + distance;
     float y = 480;
     float vx = 0;

@@ -89,7 +89,7 @@ protected:
     // A solid disc in the world that pulls like a generated planet.
     static Planet& addPlanet(float x, float y, float radius)
     {
-        Planet& planet = planets[planetCount];
+        Planet& planet = planets[planetCounts.inUse];
         planet = Planet();
         planet.x = x;
         planet.y = y;
@@ -98,8 +98,8 @@ protected:
         planet.extent = 1;
         fillCircle(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(radius),
                    planetColour);
-        planetCount++;
-        generatedCount = planetCount;
+        planetCounts.inUse++;
+        planetCounts.generated = planetCounts.inUse;
         return planet;
     }
 

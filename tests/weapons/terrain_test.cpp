@@ -43,8 +43,8 @@ TEST_F(TerrainEffects, TerraformedDiscIsSolidAndCanBeLandedOnButDoesNotAttract)
 
         Skyburn* burn = addBurn({c.code, stepTerminate}, 700, 500);
         EXPECT_EQ(drawingCallsUntilAdvance(burn, 1000), c.radius + 2 * (c.radius - 1));
-        ASSERT_EQ(planetCount, 2);
-        EXPECT_EQ(generatedCount, 1);
+        ASSERT_EQ(planetCounts.inUse, 2);
+        EXPECT_EQ(planetCounts.generated, 1);
         const Planet& disc = planets[1];
         EXPECT_EQ(disc.x, 700);
         EXPECT_EQ(disc.y, 500);
@@ -84,10 +84,10 @@ TEST_F(TerrainEffects, TerraformedDiscIsSolidAndCanBeLandedOnButDoesNotAttract)
 TEST_F(TerrainEffects, TerraformWithAFullPlanetTableDoesNothing)
 {
     addPlanet(300, 300, 60);
-    planetCount = planetCapacity;
+    planetCounts.inUse = planetCapacity;
     Skyburn* burn = addBurn({stepLargeTerraform, stepTerminate}, 700, 500);
     EXPECT_EQ(drawingCallsUntilAdvance(burn, 1), 1);
-    EXPECT_EQ(planetCount, planetCapacity);
+    EXPECT_EQ(planetCounts.inUse, planetCapacity);
     EXPECT_EQ(pixel(700, 500), 0);
 }
 
