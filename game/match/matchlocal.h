@@ -42,8 +42,20 @@ struct TurnEntry {
     int32_t autoResolve = 0;
     // 1 from round set-up until the defense round has run.
     int32_t firstTurnOfRound = 0;
+    // The turns of the round so far, the one being played included; 0 at round set-up.
+    int32_t roundTurns = 0;
 };
 extern TurnEntry turnEntry;
+
+// Sudden death: from this turn of a round every ship loses health at every turn, more each
+// turn; a round still undecided after its last turn ends with the survivors as they stand.
+inline constexpr int32_t suddenDeathTurn = 90;
+inline constexpr int32_t lastRoundTurn = 120;
+// Counts a turn that passes to a player, warns of sudden death and, once it has begun, adds the
+// turn's loss of health to every ship's pending damage.
+void beginRoundTurn();
+// True once the round's last turn has been played (its shot and the deaths of its damage).
+bool roundOutOfTurns();
 
 enum ListMode : int32_t {
     listDefenses = 0,

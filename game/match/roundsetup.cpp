@@ -150,6 +150,7 @@ void setUpRound()
     pickPlayerBeforeFirst();
     resetView();
     turnEntry.firstTurnOfRound = 1;
+    turnEntry.roundTurns = 0;
     networkLink.keepAlive();
 
     hideBanner(bannerPalette);

@@ -206,8 +206,15 @@ void enterTurn()
     matchState.turnDeadline = 0;
     matchState.selectedWeapon = 0;
     showPalette(menuPalette);
-    if (!applyPendingDamage() && matchState.roundState == roundTurn)
+    if (!applyPendingDamage() && matchState.roundState == roundTurn) {
+        // The last turn's damage is taken, and its deaths are resolved, before the round ends.
+        if (roundOutOfTurns()) {
+            setRoundState(roundEnd);
+            return;
+        }
         passTurn();
+        beginRoundTurn();
+    }
     if (matchState.roundState != roundTurn)
         return;
     bool ownTurn = true;

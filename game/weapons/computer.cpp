@@ -1,6 +1,7 @@
 // Computer players: a random search for angle and power by trial shots that fly like real ones
 // but only look ahead, a defense chosen at random in the defense round, a weapon drawn with a
 // bias toward the cheaper slots, and the fire command through the same path a person's goes.
+#include "game/weapons/effectslocal.h"
 #include "game/weapons/weaponslocal.h"
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapontable.h"
@@ -31,6 +32,12 @@ enum : int32_t {
     // A landing beside the shooter is worth its weapon only with another ship as near: the
     // larger blasts reach some 60 pixels, a small explosion at this distance hurts nobody.
     besideTargetReach = 48,
+    // Rock this near on every side makes a cave: the shots break on its walls, however the
+    // search turns them.
+    caveReach = 160,
+    caveProbeStep = 15,          // degrees between the lines looked along for the walls
+    // A best trial that misses every other ship by more than this hurts nobody.
+    harmlessMiss = 160,
     defenseKinds = defenseShield + 1,
     // A buried ship's shot out of its pit: fast enough that a digger tunnels at once, slow
     // enough that it comes out near the surface it dug through.
@@ -120,15 +127,55 @@ float squaredDistance(float x, float y, const ShipNode* ship)
     return dx * dx + dy * dy;
 }
 
+const ShipNode* nearestOtherShip(float x, float y)
+{
+    const ShipNode* nearest = nullptr;
+    float best = 0;
+    for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
+        const float distance = squaredDistance(x, y, ship);
+        if (ship != matchState.currentShip && (!nearest || distance < best)) {
+            nearest = ship;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 // Squared distance from a point to the nearest other ship, or best when no ship is nearer.
 float nearestShip(float x, float y, float best)
 {
-    for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
-        if (ship == matchState.currentShip)
-            continue;
-        best = std::min(best, squaredDistance(x, y, ship));
+    const ShipNode* nearest = nearestOtherShip(x, y);
+    return nearest ? std::min(best, squaredDistance(x, y, nearest)) : best;
+}
+
+// Rock of a planet, where shots come down; dirt sprayed into open space lets them through.
+bool planetRock(float x, float y)
+{
+    if (*pixelUnder(x, y) < firstTerrainColour)
+        return false;
+    for (int32_t i = 0; i < planetCount; i++) {
+        if (circlesOverlap(x, y, 1, planets[i].x, planets[i].y, planets[i].radius))
+            return true;
     }
-    return best;
+    return false;
+}
+
+// Rock, or the playfield's edge, which throws shots back, on every side of the ship within
+// caveReach: every straight line out of it meets one or the other.
+bool enclosedByRock(const ShipNode* ship)
+{
+    const int32_t start = shipRadius(ship) + 2;
+    for (int32_t direction = 0; direction < 360; direction += caveProbeStep) {
+        bool walled = false;
+        for (int32_t reach = start; reach <= caveReach && !walled; reach += 2) {
+            const float x = ship->x + static_cast<float>(cosTable[direction] * reach) / 256.0f;
+            const float y = ship->y + static_cast<float>(sinTable[direction] * reach) / 256.0f;
+            walled = !insideEdges(x, y) || planetRock(x, y);
+        }
+        if (!walled)
+            return false;
+    }
+    return true;
 }
 
 // How far a trial falls short of a hit, in pixels: its landing point's distance to the nearest
@@ -302,6 +349,16 @@ ComputerAim searchAim(int32_t trials, int32_t honingFrom, bool killer, RandomDra
     // has half its directions blocked by its own planet, and a slow shot up would fall back on
     // it.
     aim.boxedIn = !aimed && trials > 0 && blockedTrials == trials;
+    // Walled into a cave, a computer fired into its walls for hundreds of turns while the
+    // other ship's shots broke on the rock over it: the round never ended. It tunnels out
+    // toward the nearest ship, through the rock its shots cannot clear.
+    const ShipNode* target = nearestOtherShip(ship->x, ship->y);
+    aim.walledIn = clear.found && clear.distance > static_cast<float>(harmlessMiss) && target
+                   && enclosedByRock(ship);
+    if (aim.walledIn) {
+        aim.angle = wrapDegrees(static_cast<int32_t>(angleOf(target->x - ship->x, target->y - ship->y)));
+        aim.power = digOutPower;
+    }
     const int32_t planet = planetUnder(ship);
     if (aim.boxedIn && planet != noPlanet)
         aim.angle = wrapDegrees(static_cast<int32_t>(
@@ -373,6 +430,8 @@ int32_t planComputerWeapon(int32_t type, RandomDraw draw, const ComputerAim& aim
     // blasts its way out instead.
     if (aim.boxedIn && isSeatIndex(matchState.currentPlayer))
         weapon = level && level->digsOut ? diggerWeapon(matchState.currentPlayer) : 0;
+    else if (aim.walledIn && level && level->digsOut && isSeatIndex(matchState.currentPlayer))
+        weapon = diggerWeapon(matchState.currentPlayer);
     else if (aim.power == 0 && isSeatIndex(matchState.currentPlayer))
         weapon = players[matchState.currentPlayer].smokeWeapon;
     if (aim.hemmedIn)

@@ -64,6 +64,7 @@ struct ComputerAim {
     int32_t power;
     bool boxedIn;   // every trial met rock or dirt at the muzzle
     bool hemmedIn;  // every trial came down beside the ship, none near another
+    bool walledIn;  // every trial came down in the rock around the ship, none near another
 };
 // The defense kind to buy (0..4), or -1 for none.
 int32_t planComputerDefense(int32_t level, RandomDraw draw);

@@ -197,6 +197,27 @@ int32_t standardPrice(int32_t weapon)
     return price;
 }
 
+// Two people who only ever jump hurt nobody: sudden death still ends both rounds before their
+// last turn, and the record of such a match replays to the same worlds.
+TEST(MatchIntegration, SuddenDeathEndsRoundsThatNobodyFights)
+{
+    ScratchDir dir;
+    const std::string script = "loop\nwait any\nif defenses click\nif idle click button 5\nagain\n";
+    ProgramRun run = playScript(script, {"--rounds", "2", "--record", dir.file("match.rec")}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("FINAL STANDINGS:"), std::string::npos) << run.output;
+    const size_t summary = run.output.find("match: 2 rounds, ");
+    ASSERT_NE(summary, std::string::npos) << run.output;
+    const int32_t turns = std::stoi(run.output.substr(summary + 17));
+    EXPECT_GT(turns, 2 * 90) << "nobody died before sudden death";
+    EXPECT_LE(turns, 2 * 120);
+
+    ProgramRun replay = runProgram(SB_EXE, {"--headless", "--replay", dir.file("match.rec")},
+                                   {"SKYBURNS_CONFIG=" + dir.path(), "SKYBURNS_DATA=" SB_DATA_DIR},
+                                   dir.path(), 120000);
+    EXPECT_EQ(replay.exitCode, 0) << replay.errors;
+}
+
 TEST(MatchIntegration, TwoHumansPlayTwoRoundsFromInjectedInput)
 {
     ScratchDir dir;

@@ -360,4 +360,41 @@ TEST_F(MatchLabels, TheDefensePromptLeavesTheShipAndItsArrowsFree)
     }
 }
 
+// Turns that nobody fights: a warning ten turns before sudden death, its announcement, then a
+// loss for every ship at every turn that grows by a twentieth of the starting health, and after
+// the last turn the round ends with whoever stands. Both words go to the status line too.
+TEST_F(MatchPanel, SuddenDeathDrainsEveryShipAndTheLastTurnEndsTheRound)
+{
+    fillSeats(2);
+    matchState.roundState = roundTurn;
+    const std::string warning = "^2SUDDEN DEATH^8 in 10 turns: then every ship loses health at every turn.";
+    const std::string start = "^2SUDDEN DEATH!^8 Every ship loses more health at every turn.";
+    for (int32_t turn = 1; turn <= lastRoundTurn; ++turn) {
+        for (ShipNode* ship = ships.head; ship; ship = ship->next)
+            ship->pendingDamage = 0;  // as if every ship were healed at every turn
+        enterTurn();
+        ASSERT_EQ(matchState.roundState, roundTurn) << "turn " << turn;
+        const std::string lastLine = chatLines.tail ? chatLines.tail->text : "";
+        if (turn == suddenDeathTurn - 10) {
+            EXPECT_EQ(lastLine, warning);
+        }
+        if (turn == suddenDeathTurn) {
+            EXPECT_EQ(lastLine, start);
+        }
+        const int32_t expected =
+            turn < suddenDeathTurn ? 0 : matchSettings.startingHealth * (turn - suddenDeathTurn + 1) / 20;
+        for (ShipNode* ship = ships.head; ship; ship = ship->next)
+            EXPECT_EQ(ship->pendingDamage, expected) << "turn " << turn;
+    }
+    EXPECT_EQ(chatLines.count, 2);
+    for (ShipNode* ship = ships.head; ship; ship = ship->next)
+        ship->pendingDamage = 0;
+    const int32_t mover = matchState.currentPlayer;
+    const int32_t alive = matchState.shipsAlive;
+    enterTurn();
+    EXPECT_EQ(matchState.roundState, roundEnd);
+    EXPECT_EQ(matchState.currentPlayer, mover) << "no turn after the last";
+    EXPECT_EQ(matchState.shipsAlive, alive) << "the survivors stand as they are";
+}
+
 } // namespace

@@ -78,6 +78,8 @@ protected:
         return defense;
     }
 
+    static void ringedComputer(int32_t outer, int32_t inner);
+
     // Three planets with a ship on each and a fourth in open space: the computer on the left,
     // the others carrying a Bounce, a Repel and an Absorb.
     static ShipNode* roundPlayfield(int32_t type)
@@ -546,17 +548,22 @@ TEST_F(ComputerTest, AimsClearOfItsOwnBlastUnlessOnlyItsNeighbourIsInReach)
     EXPECT_GE(aims, 9);
 }
 
+// The computer in the middle of the field, inside a ring of rock that pulls nothing.
+void ComputerTest::ringedComputer(int32_t outer, int32_t inner)
+{
+    addStillPlanet(640, 480, static_cast<float>(outer + 10));
+    fillCircle(640, 480, outer, planetColour);
+    fillCircle(640, 480, inner, 0);
+    makeCurrent(addPlayer(0, playerKiller, 640, 480));
+}
+
 // Caged in a ring of rock with the other ship far outside: every trial comes down beside the
 // computer, and its weapon would only hurt itself, so it fires the plain shot, whose small
 // explosion chips at the cage. A neighbour in the cage is worth the drawn weapon.
 TEST_F(ComputerTest, HemmedInWithNobodyNearItFiresThePlainShot)
 {
-    addStillPlanet(640, 480, 120);
-    fillCircle(640, 480, 50, planetColour);
-    fillCircle(640, 480, 40, 0);
-    ShipNode* computer = addPlayer(0, playerKiller, 640, 480);
+    ringedComputer(50, 40);
     addPlayer(1, playerHuman, 1200, 100);
-    makeCurrent(computer);
     for (const Level& level : levels) {
         matchState.randomState = 7;
         const ComputerAim aim = planComputerAim(level.type, gameRandom);
@@ -570,6 +577,40 @@ TEST_F(ComputerTest, HemmedInWithNobodyNearItFiresThePlainShot)
     for (const Level& level : levels) {
         matchState.randomState = 7;
         EXPECT_FALSE(planComputerAim(level.type, gameRandom).hemmedIn) << level.type;
+    }
+}
+
+// In a cave far wider than its own blast, with the other ship far outside: every trial breaks
+// on the walls around it, clear of its own ship but nowhere near another. Firing into the walls
+// again and again held a round of two such computers for ever; every level but the Dumb tunnels
+// toward the other ship with its straight digger instead. A ship the trials can reach is aimed
+// at as before.
+TEST_F(ComputerTest, WalledIntoACaveTunnelsTowardTheNearestShip)
+{
+    ringedComputer(150, 110);
+    addPlayer(1, playerHuman, 1200, 480);
+    addPlayer(2, playerHuman, 100, 100);
+    const uint8_t digger[] = {stepFly, stepStraightBurrow, stepMediumExplosion, stepTerminate};
+    WeaponEntry* entry = weaponEntry(0, 12);
+    std::memset(entry->rows, stepTerminate, sizeof entry->rows);
+    std::memcpy(entry->rows[0], digger, sizeof digger);
+    entry->price = 20;
+    for (const Level& level : levels) {
+        matchState.randomState = 3;
+        const ComputerAim aim = planComputerAim(level.type, gameRandom);
+        EXPECT_TRUE(aim.walledIn) << level.type;
+        EXPECT_FALSE(aim.hemmedIn || aim.boxedIn) << level.type;
+        EXPECT_EQ(aim.angle, 0) << "toward the nearest ship, on the right";
+        EXPECT_GT(aim.power, 0);
+        if (level.type != playerDumb) {
+            EXPECT_EQ(planComputerWeapon(level.type, gameRandom, aim), 12) << level.type;
+        }
+    }
+
+    addPlayer(3, playerHuman, 640, 400);  // in the cave with it
+    for (const Level& level : levels) {
+        matchState.randomState = 3;
+        EXPECT_FALSE(planComputerAim(level.type, gameRandom).walledIn) << level.type;
     }
 }
 
