@@ -153,7 +153,7 @@ bool planetRock(float x, float y)
 {
     if (*pixelUnder(x, y) < firstTerrainColour)
         return false;
-    for (int32_t i = 0; i < planetCount; i++) {
+    for (int32_t i = 0; i < planetCounts.inUse; i++) {
         if (circlesOverlap(x, y, 1, planets[i].x, planets[i].y, planets[i].radius))
             return true;
     }
