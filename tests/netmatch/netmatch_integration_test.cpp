@@ -233,8 +233,9 @@ TEST_F(NetMatchIntegration, ThreeInstancesPlayOneMatchThroughTheRelay)
 // Killed and never started again: the seat waits out the grace time, then the relay takes it out.
 TEST_F(NetMatchIntegration, AnInstanceKilledInTheMiddleIsTakenOutAndTheOthersFinish)
 {
-    // Rounds enough that the others still play when the grace time has passed.
-    announce(60, 5);
+    // Rounds enough, and long enough, that the others still play when the grace time has
+    // passed: at ten points of health the computers can play out five rounds within it.
+    announce(60, 10, 100);
     announced = true;
     startThree();
     // Between the rounds, so that the others meet his seat again in the next one.
