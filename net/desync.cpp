@@ -38,21 +38,25 @@ struct ShotHashes {
 
 const char networkRecordName[] = "network-match.rec";
 
-ShotHashes kept[keptShots];
-bool reported = false;
-bool gaveUpTold = false;
+// The hashes kept of the last shots, and what has been said of a desync.
+struct DesyncCheck {
+    ShotHashes kept[keptShots] = {};
+    bool reported = false;
+    bool gaveUpTold = false;
+};
+DesyncCheck check;
 
 // The slot of shot, emptied first when it still holds an older shot; null for a shot older
 // than the one the slot holds, which can no longer be compared.
 ShotHashes* slotFor(int32_t shot)
 {
-    ShotHashes& slot = kept[shot % keptShots];
+    ShotHashes& slot = check.kept[shot % keptShots];
     if (slot.shot > shot) {
-        if (!gaveUpTold)
+        if (!check.gaveUpTold)
             std::fprintf(stderr, "sb: the world hashes of shot %d came more than %d shots apart;"
                                  " such shots are not compared\n",
                          shot, int(keptShots));
-        gaveUpTold = true;
+        check.gaveUpTold = true;
         return nullptr;
     }
     if (slot.shot != shot)
@@ -106,7 +110,7 @@ std::string writeReport(const ShotHashes& slot)
 
 void reportDifference(const ShotHashes& slot, int32_t seat)
 {
-    reported = true;
+    check.reported = true;
     char line[chatLineSize];
     std::snprintf(line, sizeof line, "^1DESYNC ^8after shot %d: %s^8's world differs from this one.",
                   slot.shot, seatName(seat));
@@ -121,7 +125,7 @@ void reportDifference(const ShotHashes& slot, int32_t seat)
 
 void compare(const ShotHashes& slot)
 {
-    if (reported || !slot.ownKnown)
+    if (check.reported || !slot.ownKnown)
         return;
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         if (slot.received[seat] && slot.theirs[seat] != slot.own) {
@@ -215,8 +219,5 @@ void prepareNetworkRecord()
 
 void resetDesync()
 {
-    for (ShotHashes& slot : kept)
-        slot = ShotHashes{};
-    reported = false;
-    gaveUpTold = false;
+    check = DesyncCheck{};
 }

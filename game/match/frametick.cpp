@@ -35,12 +35,16 @@ enum : int32_t {
 
 constexpr int32_t keyCodeS = 'S';
 
-int32_t skipCounter = 0;
-bool firstFrame = true;
+// The frames' pacing and skipping, and the watcher's status line.
+struct FramePacing {
+    int32_t skipCounter = 0;
+    bool firstFrame = true;
+    char watchLine[64] = {};
+    uint32_t lastFrameEnd = 0;
+    uint32_t frameDue = 0;      // when the frame being paced should end
+};
+FramePacing pacing;
 bool fastForward = false;
-char watchLine[64];
-uint32_t lastFrameEnd = 0;
-uint32_t frameDue = 0;      // when the frame being paced should end
 
 const Font* screenFont()
 {
@@ -218,10 +222,10 @@ void drawCountdown()
 
 void drawWatchLine()
 {
-    if (watchLine[0] == '\0')
+    if (pacing.watchLine[0] == '\0')
         return;
-    const int32_t width = textWidth(screenFont(), watchLine, 1);
-    drawShadowed(watchLine, displayWidth - width - countdownX - 2, countdownY, textColour);
+    const int32_t width = textWidth(screenFont(), pacing.watchLine, 1);
+    drawShadowed(pacing.watchLine, displayWidth - width - countdownX - 2, countdownY, textColour);
 }
 
 void drawFrame(const char* statusText)
@@ -254,14 +258,14 @@ void paceFrame()
         paceReplayFrame();
     } else {
         const uint32_t now = elapsedMs();
-        if (firstFrame || static_cast<int32_t>(now - frameDue) > skipLimit * frameMs)
-            frameDue = now + frameMs;
-        if (static_cast<int32_t>(frameDue - now) > 0)
-            waitMs(frameDue - now);
-        frameDue += frameMs;
+        if (pacing.firstFrame || static_cast<int32_t>(now - pacing.frameDue) > skipLimit * frameMs)
+            pacing.frameDue = now + frameMs;
+        if (static_cast<int32_t>(pacing.frameDue - now) > 0)
+            waitMs(pacing.frameDue - now);
+        pacing.frameDue += frameMs;
     }
-    lastFrameEnd = elapsedMs();
-    firstFrame = false;
+    pacing.lastFrameEnd = elapsedMs();
+    pacing.firstFrame = false;
 }
 
 [[noreturn]] void stopAtFrameLimit()
@@ -338,7 +342,7 @@ bool framesHidden()
 
 void setWatchLine(const char* text)
 {
-    std::snprintf(watchLine, sizeof watchLine, "%s", text);
+    std::snprintf(pacing.watchLine, sizeof pacing.watchLine, "%s", text);
 }
 
 void frameTick(const char* statusText)
@@ -360,13 +364,13 @@ void frameTick(const char* statusText)
             drawFrame(statusText);
         holdPausedReplay(statusText);
     } else if (!fastForward) {
-        if (skipCounter < 0) {
-            const uint32_t behind = firstFrame ? 0 : (elapsedMs() - lastFrameEnd) / frameMs;
-            skipCounter = static_cast<int32_t>(std::min<uint32_t>(behind, skipLimit));
+        if (pacing.skipCounter < 0) {
+            const uint32_t behind = pacing.firstFrame ? 0 : (elapsedMs() - pacing.lastFrameEnd) / frameMs;
+            pacing.skipCounter = static_cast<int32_t>(std::min<uint32_t>(behind, skipLimit));
         }
-        if (skipCounter <= 0)
+        if (pacing.skipCounter <= 0)
             drawFrame(statusText);
-        --skipCounter;
+        --pacing.skipCounter;
     }
     networkLink.keepAlive();
     if (presentation.snapshotRequested)
@@ -378,11 +382,7 @@ void frameTick(const char* statusText)
 void resetFrameTick()
 {
     frameCounters = FrameCounters{};
-    skipCounter = 0;
-    firstFrame = true;
-    lastFrameEnd = 0;
-    frameDue = 0;
-    watchLine[0] = '\0';
+    pacing = FramePacing{};
     if (fastForward)
         setCatchingUp(false);
     resetReplaySteering();

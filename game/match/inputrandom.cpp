@@ -14,16 +14,20 @@
 
 namespace {
 
-bool active = false;
-std::mt19937 generator;
-int32_t pauseFrames = 0;    // frames left of sitting still
-int32_t dragFrames = 0;     // frames left of moving with the button held
-bool releaseDue = false;    // a click's release comes on the frame after its press
-std::string typing;         // characters still to type, one a frame
+// The random person's generator and what it is in the middle of doing.
+struct RandomPerson {
+    bool active = false;
+    std::mt19937 generator = {};
+    int32_t pauseFrames = 0;    // frames left of sitting still
+    int32_t dragFrames = 0;     // frames left of moving with the button held
+    bool releaseDue = false;    // a click's release comes on the frame after its press
+    std::string typing = {};   // characters still to type, one a frame
+};
+RandomPerson person;
 
 int32_t draw(int32_t low, int32_t high)
 {
-    return std::uniform_int_distribution<int32_t>(low, high)(generator);
+    return std::uniform_int_distribution<int32_t>(low, high)(person.generator);
 }
 
 bool chance(int32_t percent)
@@ -40,7 +44,7 @@ void moveTo(int32_t x, int32_t y)
 void pressHere()
 {
     injectMouseButton(true, gameInput.mouseX, gameInput.mouseY);
-    releaseDue = true;
+    person.releaseDue = true;
 }
 
 void clickPanelButton()
@@ -64,13 +68,13 @@ void clickPanelButton()
 void startTyping()
 {
     static const char characters[] = "abcdefghijklmnopqrstuvwxyz ABCXYZ0123456789^!?.,";
-    typing.clear();
+    person.typing.clear();
     for (int32_t count = draw(1, 12); count > 0; --count)
-        typing += characters[draw(0, static_cast<int32_t>(sizeof characters) - 2)];
+        person.typing += characters[draw(0, static_cast<int32_t>(sizeof characters) - 2)];
     if (chance(20))
-        typing += static_cast<char>(keyBackspace);
+        person.typing += static_cast<char>(keyBackspace);
     if (chance(80))
-        typing += static_cast<char>(keyReturn);
+        person.typing += static_cast<char>(keyReturn);
 }
 
 // One gesture while the panel, a dial, a list or the explorer waits for this person.
@@ -84,21 +88,21 @@ void startGesture(InputWait waiting)
         pressHere();
     } else if (roll <= 68) {
         injectMouseButton(true, gameInput.mouseX, gameInput.mouseY);
-        dragFrames = draw(2, 40);
+        person.dragFrames = draw(2, 40);
     } else if (roll <= 78) {
         injectMouseMove(draw(-120, 120), draw(-90, 90));
     } else if (roll <= 92) {
-        pauseFrames = draw(5, 100);
+        person.pauseFrames = draw(5, 100);
     } else if (roll <= 97) {
         startTyping();
     } else if (roll <= 98) {
         // Long enough for the turn's timer, most of the time.
-        pauseFrames = draw(500, 4000);
+        person.pauseFrames = draw(500, 4000);
     } else {
-        typing = static_cast<char>(keyEscape);
+        person.typing = static_cast<char>(keyEscape);
     }
     // A dial moves with the mouse alone; a person aiming usually nudges it before confirming.
-    if ((waiting == waitAngle || waiting == waitPower) && !releaseDue && dragFrames == 0 &&
+    if ((waiting == waitAngle || waiting == waitPower) && !person.releaseDue && person.dragFrames == 0 &&
         chance(50))
         injectMouseMove(draw(-60, 60), draw(-60, 60));
 }
@@ -108,45 +112,45 @@ void startGesture(InputWait waiting)
 void startRandomInput(uint32_t seed)
 {
     resetRandomInput();
-    active = true;
-    generator.seed(seed);
+    person.active = true;
+    person.generator.seed(seed);
 }
 
 bool randomInputRunning()
 {
-    return active;
+    return person.active;
 }
 
 void feedRandomInput()
 {
-    if (!active)
+    if (!person.active)
         return;
-    if (releaseDue) {
+    if (person.releaseDue) {
         injectMouseButton(false, gameInput.mouseX, gameInput.mouseY);
-        releaseDue = false;
+        person.releaseDue = false;
         return;
     }
-    if (dragFrames > 0) {
+    if (person.dragFrames > 0) {
         injectMouseMove(draw(-25, 25), draw(-25, 25));
-        if (--dragFrames == 0)
+        if (--person.dragFrames == 0)
             injectMouseButton(false, gameInput.mouseX, gameInput.mouseY);
         return;
     }
     const InputWait waiting = currentInputWait();
     if (waiting == waitQuestion) {
         // Leaving is a choice a soak cannot check; the question is always answered no.
-        typing.clear();
+        person.typing.clear();
         if (chance(10))
             injectCharacter('n');
         return;
     }
-    if (!typing.empty()) {
-        injectCharacter(static_cast<unsigned char>(typing.front()));
-        typing.erase(0, 1);
+    if (!person.typing.empty()) {
+        injectCharacter(static_cast<unsigned char>(person.typing.front()));
+        person.typing.erase(0, 1);
         return;
     }
-    if (pauseFrames > 0) {
-        --pauseFrames;
+    if (person.pauseFrames > 0) {
+        --person.pauseFrames;
         return;
     }
     if (waiting != waitNothing)
@@ -158,10 +162,5 @@ void feedRandomInput()
 
 void resetRandomInput()
 {
-    active = false;
-    generator.seed(std::mt19937::default_seed);
-    pauseFrames = 0;
-    dragFrames = 0;
-    releaseDue = false;
-    typing.clear();
+    person = RandomPerson{};
 }

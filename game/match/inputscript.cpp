@@ -77,13 +77,17 @@ constexpr KeyName keyNames[] = {
     {"end", keyEnd},       {"f1", keyF1},
 };
 
-std::vector<Step> script;
-size_t nextStep = 0;
-size_t loopStep = 0;
-int32_t framesLeft = -1;      // of a "wait frames" in progress
-bool releaseDue = false;      // a click's release comes on the frame after its press
-size_t typedCharacters = 0;   // of a "type" in progress
-bool lastStepRan = true;      // for "and"
+// The script and how far it has run.
+struct ScriptRun {
+    std::vector<Step> script = {};
+    size_t nextStep = 0;
+    size_t loopStep = 0;
+    int32_t framesLeft = -1;      // of a "wait frames" in progress
+    bool releaseDue = false;      // a click's release comes on the frame after its press
+    size_t typedCharacters = 0;   // of a "type" in progress
+    bool lastStepRan = true;      // for "and"
+};
+ScriptRun run;
 
 bool readWait(const std::string& word, int32_t* wait)
 {
@@ -261,14 +265,14 @@ void printState()
 // Runs the step; false when it has taken this frame (and stays current if not finished).
 bool runStep(const Step& step)
 {
-    const bool starting = !releaseDue && framesLeft < 0 && typedCharacters == 0;
+    const bool starting = !run.releaseDue && run.framesLeft < 0 && run.typedCharacters == 0;
     if (starting) {
-        const bool skipped = step.chained ? !lastStepRan
+        const bool skipped = step.chained ? !run.lastStepRan
                                           : step.condition >= 0 &&
                                                 currentInputWait() != step.condition;
-        lastStepRan = !skipped;
+        run.lastStepRan = !skipped;
         if (skipped) {
-            ++nextStep;
+            ++run.nextStep;
             return true;
         }
     }
@@ -279,37 +283,37 @@ bool runStep(const Step& step)
                                                    : waiting == step.value;
         if (!met)
             return false;
-        ++nextStep;
+        ++run.nextStep;
         return true;
     }
     case StepKind::waitFrames:
-        if (framesLeft < 0)
-            framesLeft = step.value;
-        if (--framesLeft > 0)
+        if (run.framesLeft < 0)
+            run.framesLeft = step.value;
+        if (--run.framesLeft > 0)
             return false;
-        framesLeft = -1;
-        ++nextStep;
+        run.framesLeft = -1;
+        ++run.nextStep;
         return false;
     case StepKind::move:
         moveMouseTo(step);
-        ++nextStep;
+        ++run.nextStep;
         return true;
     case StepKind::click:
-        if (releaseDue) {
+        if (run.releaseDue) {
             injectMouseButton(false, gameInput.mouseX, gameInput.mouseY);
-            releaseDue = false;
-            ++nextStep;
+            run.releaseDue = false;
+            ++run.nextStep;
             return false;
         }
         if (step.hasPosition)
             moveMouseTo(step);
         injectMouseButton(true, gameInput.mouseX, gameInput.mouseY);
-        releaseDue = true;
+        run.releaseDue = true;
         return false;
     case StepKind::press:
     case StepKind::release:
         injectMouseButton(step.kind == StepKind::press, gameInput.mouseX, gameInput.mouseY);
-        ++nextStep;
+        ++run.nextStep;
         return false;
     case StepKind::key:
         injectKeyDown(step.value);
@@ -317,24 +321,24 @@ bool runStep(const Step& step)
             step.value == keyTab)
             injectCharacter(step.value);
         injectKeyUp(step.value);
-        ++nextStep;
+        ++run.nextStep;
         return false;
     case StepKind::typeText:
-        injectCharacter(static_cast<unsigned char>(step.text[typedCharacters]));
-        if (++typedCharacters >= step.text.size()) {
-            typedCharacters = 0;
-            ++nextStep;
+        injectCharacter(static_cast<unsigned char>(step.text[run.typedCharacters]));
+        if (++run.typedCharacters >= step.text.size()) {
+            run.typedCharacters = 0;
+            ++run.nextStep;
         }
         return false;
     case StepKind::print:
         printState();
-        ++nextStep;
+        ++run.nextStep;
         return true;
     case StepKind::loopStart:
-        loopStep = ++nextStep;
+        run.loopStep = ++run.nextStep;
         return true;
     case StepKind::loopAgain:
-        nextStep = loopStep;
+        run.nextStep = run.loopStep;
         return false;
     }
     return false;
@@ -385,19 +389,19 @@ bool loadInputScript(const char* path, std::string* error)
             resetInputScript();
             return false;
         }
-        script.push_back(step);
+        run.script.push_back(step);
     }
     return true;
 }
 
 bool inputScriptLoaded()
 {
-    return !script.empty();
+    return !run.script.empty();
 }
 
 bool inputScriptAnswersEnd()
 {
-    for (const Step& step : script) {
+    for (const Step& step : run.script) {
         if (step.condition == waitEnd || (step.kind == StepKind::waitFor && step.value == waitEnd))
             return true;
     }
@@ -406,19 +410,13 @@ bool inputScriptAnswersEnd()
 
 void feedInputScript()
 {
-    for (int32_t steps = 0; steps < stepsPerFrameLimit && nextStep < script.size(); ++steps) {
-        if (!runStep(script[nextStep]))
+    for (int32_t steps = 0; steps < stepsPerFrameLimit && run.nextStep < run.script.size(); ++steps) {
+        if (!runStep(run.script[run.nextStep]))
             return;
     }
 }
 
 void resetInputScript()
 {
-    script.clear();
-    nextStep = 0;
-    loopStep = 0;
-    framesLeft = -1;
-    releaseDue = false;
-    typedCharacters = 0;
-    lastStepRan = true;
+    run = ScriptRun{};
 }

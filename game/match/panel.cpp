@@ -83,11 +83,15 @@ Shape* cursorPicture = nullptr;
 Shape* anglePicture = nullptr;
 bool panelBuilt = false;
 
-char statusText[statusTextSize];
-int32_t panelHidden = 0;   // rows of the strip outside the view while it slides
-int32_t pointerPhase = 0;
-int32_t pointerFrame = 0;
-int32_t pointerTicks = 0;
+// The strip's status line, its slide and the pointer's animation.
+struct PanelStrip {
+    char statusText[statusTextSize] = {};
+    int32_t panelHidden = 0;   // rows of the strip outside the view while it slides
+    int32_t pointerPhase = 0;
+    int32_t pointerFrame = 0;
+    int32_t pointerTicks = 0;
+};
+PanelStrip strip;
 
 int32_t stripWidth()
 {
@@ -171,11 +175,11 @@ void drawTurnPointer()
         return;
     const int32_t halfWidth = matchState.currentShip->frames[0] != nullptr ? matchState.currentShip->frames[0]->width / 2
                                                                 : 0;
-    const int32_t swing = sinTable[pointerPhase] * pointerSwing / 256;
+    const int32_t swing = sinTable[strip.pointerPhase] * pointerSwing / 256;
     const int32_t x = static_cast<int32_t>(matchState.currentShip->x);
     const int32_t y = static_cast<int32_t>(matchState.currentShip->y);
-    const Shape* fromLeft = sprites.arrowSprites[pointerFrame];
-    const Shape* fromRight = sprites.secondArrowSprites[pointerFrame];
+    const Shape* fromLeft = sprites.arrowSprites[strip.pointerFrame];
+    const Shape* fromRight = sprites.secondArrowSprites[strip.pointerFrame];
     const int32_t leftReach = halfWidth + pointerGap + swing + (fromLeft ? fromLeft->width / 2 : 0);
     const int32_t rightReach =
         halfWidth + pointerGap + swing + (fromRight ? fromRight->width / 2 : 0);
@@ -279,8 +283,8 @@ void setListBoxButton(const char* command, int textId)
 
 void setPanelStatus(const char* text)
 {
-    std::snprintf(statusText, sizeof statusText, "%s", text);
-    setScrollerText(&panelScroller, statusText, panelScrollerWidth, panelScrollerHeight,
+    std::snprintf(strip.statusText, sizeof strip.statusText, "%s", text);
+    setScrollerText(&panelScroller, strip.statusText, panelScrollerWidth, panelScrollerHeight,
                     panelBackground);
 }
 
@@ -320,10 +324,10 @@ void placePanel()
     const int32_t height = stripHeight();
     if (panelAtTop()) {
         panelInput.x = worldView.scrollX;
-        panelInput.y = worldView.scrollY - panelHidden;
+        panelInput.y = worldView.scrollY - strip.panelHidden;
     } else {
         panelInput.x = worldView.scrollX + displayWidth - stripWidth();
-        panelInput.y = worldView.scrollY + displayHeight - height + panelHidden;
+        panelInput.y = worldView.scrollY + displayHeight - height + strip.panelHidden;
     }
 }
 
@@ -334,9 +338,9 @@ void showPanel()
     playEffect(samplePanel);
     drawPanelStrip();
     panelInput.shown = 1;
-    panelHidden = stripHeight();
-    while (panelHidden > 0) {
-        panelHidden = std::max(0, panelHidden - slideStep);
+    strip.panelHidden = stripHeight();
+    while (strip.panelHidden > 0) {
+        strip.panelHidden = std::max(0, strip.panelHidden - slideStep);
         placePanel();
         panelFrame(0, nullptr);
     }
@@ -347,8 +351,8 @@ void hidePanel()
     if (!panelInput.shown)
         return;
     playEffect(samplePanel);
-    while (panelHidden < stripHeight()) {
-        panelHidden = std::min(stripHeight(), panelHidden + slideStep);
+    while (strip.panelHidden < stripHeight()) {
+        strip.panelHidden = std::min(stripHeight(), strip.panelHidden + slideStep);
         placePanel();
         panelFrame(0, nullptr);
     }
@@ -475,10 +479,10 @@ void panelFrame(int takeCommand, const char* statusTextShown)
     if (localHuman && panelInput.turnPointerFrames < turnPointerLength) {
         ++panelInput.turnPointerFrames;
         panelInput.overlay.turnPointer = 1;
-        pointerPhase = (pointerPhase + pointerPhaseStep) % pointerPhaseWrap;
-        if (++pointerTicks >= pointerFrameTicks) {
-            pointerTicks = 0;
-            pointerFrame = (pointerFrame + 1) % static_cast<int32_t>(arrowFrames);
+        strip.pointerPhase = (strip.pointerPhase + pointerPhaseStep) % pointerPhaseWrap;
+        if (++strip.pointerTicks >= pointerFrameTicks) {
+            strip.pointerTicks = 0;
+            strip.pointerFrame = (strip.pointerFrame + 1) % static_cast<int32_t>(arrowFrames);
         }
     }
     panelInput.overlay.markerShown = localHuman ? 1 : 0;
@@ -513,9 +517,5 @@ void panelFrame(int takeCommand, const char* statusTextShown)
 void resetPanel()
 {
     panelInput = PanelInput{};
-    statusText[0] = '\0';
-    panelHidden = 0;
-    pointerPhase = 0;
-    pointerFrame = 0;
-    pointerTicks = 0;
+    strip = PanelStrip{};
 }

@@ -25,9 +25,13 @@ enum : int32_t {
     coarseNudge = 10,
 };
 
-int32_t idleMouseX = viewCentreX;
-int32_t idleMouseY = viewCentreY;
-char idleStatus[idleStatusSize];
+// Where the pointer goes back to when the panel falls idle, and the idle status line.
+struct IdlePanel {
+    int32_t mouseX = viewCentreX;
+    int32_t mouseY = viewCentreY;
+    char status[idleStatusSize] = {};
+};
+IdlePanel idle;
 
 bool inTurn(int32_t state)
 {
@@ -37,8 +41,8 @@ bool inTurn(int32_t state)
 // Appends to the status line, cutting it at the end of the buffer.
 void appendStatus(const char* text)
 {
-    const size_t used = std::strlen(idleStatus);
-    std::snprintf(idleStatus + used, sizeof idleStatus - used, "%s", text);
+    const size_t used = std::strlen(idle.status);
+    std::snprintf(idle.status + used, sizeof idle.status - used, "%s", text);
 }
 
 // A labelled number and the blanks that keep it apart from the next.
@@ -52,7 +56,8 @@ void appendValue(int textId, int32_t value, int blanks)
 const char* idleStatusLine()
 {
     const ShipNode* ship = matchState.currentShip;
-    std::snprintf(idleStatus, sizeof idleStatus, "%s^8:     ", players[matchState.currentPlayer].name);
+    std::snprintf(idle.status, sizeof idle.status, "%s^8:     ",
+                  players[matchState.currentPlayer].name);
     appendStatus(loadText(textLoadedWeapon));
     appendStatus(weaponListName(matchState.currentPlayer, listedWeapon(matchState.currentPlayer, matchState.selectedWeapon)).c_str());
     appendStatus("      ");
@@ -65,7 +70,7 @@ const char* idleStatusLine()
         appendValue(textStatusAngle, shownAngle(ship->angle), 17);
     }
     appendStatus(loadText(textPanelHint));
-    return idleStatus;
+    return idle.status;
 }
 
 void pressButton(const PanelButton* button)
@@ -82,7 +87,7 @@ void pressButton(const PanelButton* button)
 
 void runIdlePanel()
 {
-    setMouse(idleMouseX, idleMouseY);
+    setMouse(idle.mouseX, idle.mouseY);
     // The strip slides in showing whose turn it is.
     setPanelStatus(idleStatusLine());
     showPanel();
@@ -113,8 +118,8 @@ void runIdlePanel()
     panelInput.overlay.hotButton = nullptr;
     panelInput.overlay.pressed = 0;
     panelInput.overlay.cursorShown = 0;
-    idleMouseX = gameInput.mouseX;
-    idleMouseY = gameInput.mouseY;
+    idle.mouseX = gameInput.mouseX;
+    idle.mouseY = gameInput.mouseY;
 }
 
 // Mouse movement since the last frame, with the mouse put back at the view's centre.
@@ -444,13 +449,11 @@ void runTurnPanel()
 
 void placeIdleMouse(int32_t x, int32_t y)
 {
-    idleMouseX = x;
-    idleMouseY = y;
+    idle.mouseX = x;
+    idle.mouseY = y;
 }
 
 void resetPanelStates()
 {
-    idleMouseX = viewCentreX;
-    idleMouseY = viewCentreY;
-    idleStatus[0] = '\0';
+    idle = IdlePanel{};
 }

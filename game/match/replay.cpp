@@ -29,24 +29,28 @@ struct StoredEntry {
     std::string text;
 };
 
-bool active = false;
-std::string replayPath;
-ReplayHeader header;
-int32_t settingLines[recordSettingCount];
-int32_t seatLines[maxPlayers];
-std::vector<StoredEntry> entries;
-size_t nextEntry = 0;
-ReplayEntry handedOut;
-std::vector<uint64_t> shotHashes;
-int32_t shotsChecked = 0;
-// The results the recorded match ended with (records of version 3); -1: none recorded.
+// The results the recorded match ended with (records of version 3).
 struct RecordedStanding {
     int32_t money;
     int32_t points;
     int32_t lineNumber;
 };
-int32_t playedRounds = -1;
-std::vector<RecordedStanding> standings;
+// The replayed record and how far it has been handed out.
+struct ReplayRun {
+    bool active = false;
+    std::string replayPath = {};
+    ReplayHeader header = {};
+    int32_t settingLines[recordSettingCount] = {};
+    int32_t seatLines[maxPlayers] = {};
+    std::vector<StoredEntry> entries = {};
+    size_t nextEntry = 0;
+    ReplayEntry handedOut = {};
+    std::vector<uint64_t> shotHashes = {};
+    int32_t shotsChecked = 0;
+    int32_t playedRounds = -1;   // -1: no results recorded
+    std::vector<RecordedStanding> standings = {};
+};
+ReplayRun replay;
 
 // One record being read: its lines one at a time, with the number of the current one.
 struct RecordReader {
@@ -182,7 +186,7 @@ bool readSeat(RecordReader& reader, ReplayHeader* head)
                            + " characters");
     std::memset(seat.name, 0, sizeof seat.name);
     std::memcpy(seat.name, name.data(), name.size());
-    seatLines[index] = reader.lineNumber;
+    replay.seatLines[index] = reader.lineNumber;
     ++head->seatCount;
     return true;
 }
@@ -220,7 +224,7 @@ bool readHead(RecordReader& reader, ReplayHeader* head)
         if (!readHeadNumber(reader, recordSettingNames[i], bounds[i][0], bounds[i][1], &value))
             return false;
         *targets[i] = static_cast<int32_t>(value);
-        settingLines[i] = reader.lineNumber;
+        replay.settingLines[i] = reader.lineNumber;
     }
     head->seatCount = 0;
     while (true) {
@@ -247,7 +251,7 @@ bool readFrame(RecordReader& reader, const std::string& text, uint32_t* frame)
     uint64_t value = 0;
     if (!readWhole(text, std::numeric_limits<uint32_t>::max(), &value))
         return reader.fail("the frame must be a whole number from 0 to 4294967295");
-    const uint32_t last = entries.empty() ? 0 : entries.back().frame;
+    const uint32_t last = replay.entries.empty() ? 0 : replay.entries.back().frame;
     if (value < last)
         return reader.fail("frame " + std::to_string(value) + " comes after frame "
                            + std::to_string(last) + ": the entries are out of order");
@@ -272,9 +276,9 @@ bool readBodyLine(RecordReader& reader, const ReplayHeader& head, bool* ended)
         if (entry.text.size() > replayTextLimit)
             return reader.fail("the command is longer than " + std::to_string(replayTextLimit)
                                + " characters");
-        if (entries.size() == maxEntries)
+        if (replay.entries.size() == maxEntries)
             return reader.fail("more than " + std::to_string(maxEntries) + " commands and charges");
-        entries.push_back(std::move(entry));
+        replay.entries.push_back(std::move(entry));
         return true;
     }
     if (word == "charge") {
@@ -292,9 +296,9 @@ bool readBodyLine(RecordReader& reader, const ReplayHeader& head, bool* ended)
                      std::numeric_limits<int32_t>::max(), &value))
             return reader.fail("the amount must be a whole number that fits 32 bits");
         entry.amount = static_cast<int32_t>(value);
-        if (entries.size() == maxEntries)
+        if (replay.entries.size() == maxEntries)
             return reader.fail("more than " + std::to_string(maxEntries) + " commands and charges");
-        entries.push_back(std::move(entry));
+        replay.entries.push_back(std::move(entry));
         return true;
     }
     if (word == "shot") {
@@ -303,11 +307,11 @@ bool readBodyLine(RecordReader& reader, const ReplayHeader& head, bool* ended)
         uint64_t hash = 0;
         if (fields.size() != 3)
             return reader.fail("a shot line is \"shot NUMBER HASH\"");
-        if (!readWhole(fields[1], maxShots, &number) || number != shotHashes.size() + 1)
-            return reader.fail("expected shot " + std::to_string(shotHashes.size() + 1));
+        if (!readWhole(fields[1], maxShots, &number) || number != replay.shotHashes.size() + 1)
+            return reader.fail("expected shot " + std::to_string(replay.shotHashes.size() + 1));
         if (!readHash(fields[2], &hash))
             return reader.fail("the world hash must be 16 hex digits");
-        shotHashes.push_back(hash);
+        replay.shotHashes.push_back(hash);
         return true;
     }
     if (word == "played" && head.version >= 3) {
@@ -315,21 +319,21 @@ bool readBodyLine(RecordReader& reader, const ReplayHeader& head, bool* ended)
         uint64_t number = 0;
         if (fields.size() != 2 || !readWhole(fields[1], static_cast<uint64_t>(head.rounds), &number))
             return reader.fail("a played line is \"played ROUNDS\", at most the record's rounds");
-        playedRounds = static_cast<int32_t>(number);
+        replay.playedRounds = static_cast<int32_t>(number);
         return true;
     }
     if (word == "standing" && head.version >= 3) {
         std::vector<std::string> fields = splitFields(line);
         int64_t values[3] = {};
         if (fields.size() != 4 || !readInt(fields[1], 1, head.seatCount, &values[0])
-            || values[0] != static_cast<int64_t>(standings.size()) + 1
+            || values[0] != static_cast<int64_t>(replay.standings.size()) + 1
             || !readInt(fields[2], std::numeric_limits<int32_t>::min(),
                         std::numeric_limits<int32_t>::max(), &values[1])
             || !readInt(fields[3], std::numeric_limits<int32_t>::min(),
                         std::numeric_limits<int32_t>::max(), &values[2]))
-            return reader.fail("expected \"standing " + std::to_string(standings.size() + 1)
+            return reader.fail("expected \"standing " + std::to_string(replay.standings.size() + 1)
                                + " MONEY POINTS\"");
-        standings.push_back({static_cast<int32_t>(values[1]), static_cast<int32_t>(values[2]),
+        replay.standings.push_back({static_cast<int32_t>(values[1]), static_cast<int32_t>(values[2]),
                              reader.lineNumber});
         return true;
     }
@@ -338,11 +342,11 @@ bool readBodyLine(RecordReader& reader, const ReplayHeader& head, bool* ended)
         uint64_t number = 0;
         if (fields.size() != 2 || !readWhole(fields[1], maxShots, &number))
             return reader.fail("the end line is \"end SHOTS\"");
-        if (number != shotHashes.size())
+        if (number != replay.shotHashes.size())
             return reader.fail("the end line counts " + std::to_string(number)
-                               + " shots; the record holds " + std::to_string(shotHashes.size()));
-        if (!standings.empty() && standings.size() != static_cast<size_t>(head.seatCount))
-            return reader.fail("the record has the standings of " + std::to_string(standings.size())
+                               + " shots; the record holds " + std::to_string(replay.shotHashes.size()));
+        if (!replay.standings.empty() && replay.standings.size() != static_cast<size_t>(head.seatCount))
+            return reader.fail("the record has the standings of " + std::to_string(replay.standings.size())
                                + " of its " + std::to_string(head.seatCount) + " seats");
         *ended = true;
         return true;
@@ -398,72 +402,72 @@ bool openReplay(const std::string& path, std::string* error)
         resetReplay();
         return false;
     }
-    header = head;
-    replayPath = path;
-    active = true;
+    replay.header = head;
+    replay.replayPath = path;
+    replay.active = true;
     return true;
 }
 
 bool replaying()
 {
-    return active;
+    return replay.active;
 }
 
 const ReplayHeader& replayHeader()
 {
-    return header;
+    return replay.header;
 }
 
 bool replayingNetworkMatch()
 {
-    if (!active || header.version < 2)
+    if (!replay.active || replay.header.version < 2)
         return false;
-    for (int32_t seat = 0; seat < header.seatCount; ++seat)
-        if (header.seats[seat].type == playerRemote)
+    for (int32_t seat = 0; seat < replay.header.seatCount; ++seat)
+        if (replay.header.seats[seat].type == playerRemote)
             return true;
     return false;
 }
 
 void applyReplaySettings()
 {
-    if (!active)
+    if (!replay.active)
         return;
-    matchSettings.rounds = header.rounds;
-    matchSettings.startingMoney = header.startingMoney;
-    matchSettings.interestPercent = header.interestPercent;
-    matchSettings.startingHealth = header.startingHealth;
-    matchSettings.turnSeconds = header.turnMilliseconds;
+    matchSettings.rounds = replay.header.rounds;
+    matchSettings.startingMoney = replay.header.startingMoney;
+    matchSettings.interestPercent = replay.header.interestPercent;
+    matchSettings.startingHealth = replay.header.startingHealth;
+    matchSettings.turnSeconds = replay.header.turnMilliseconds;
 }
 
 bool finishReplaySetUp(std::string* error)
 {
-    if (!active)
+    if (!replay.active)
         return true;
     const int32_t values[recordSettingCount] = {
         matchSettings.rounds, matchSettings.startingMoney, matchSettings.interestPercent, matchSettings.startingHealth, matchSettings.turnSeconds,
     };
     const int32_t recorded[recordSettingCount] = {
-        header.rounds, header.startingMoney, header.interestPercent, header.startingHealth,
-        header.turnMilliseconds,
+        replay.header.rounds, replay.header.startingMoney, replay.header.interestPercent, replay.header.startingHealth,
+        replay.header.turnMilliseconds,
     };
     for (int32_t i = 0; i < recordSettingCount; ++i) {
         if (values[i] != recorded[i]) {
-            *error = replayPath + " line " + std::to_string(settingLines[i]) + ": the record's "
+            *error = replay.replayPath + " line " + std::to_string(replay.settingLines[i]) + ": the record's "
                      + recordSettingNames[i] + " " + std::to_string(recorded[i])
                      + " cannot be used here (it is " + std::to_string(values[i]) + ")";
             return false;
         }
     }
-    if (matchState.playerCount != header.seatCount) {
-        *error = replayPath + " line " + std::to_string(seatLines[0]) + ": the record has "
-                 + std::to_string(header.seatCount) + " seats, the replay "
+    if (matchState.playerCount != replay.header.seatCount) {
+        *error = replay.replayPath + " line " + std::to_string(replay.seatLines[0]) + ": the record has "
+                 + std::to_string(replay.header.seatCount) + " seats, the replay "
                  + std::to_string(matchState.playerCount);
         return false;
     }
-    for (int32_t index = 0; index < header.seatCount; ++index) {
-        const ReplaySeat& seat = header.seats[index];
+    for (int32_t index = 0; index < replay.header.seatCount; ++index) {
+        const ReplaySeat& seat = replay.header.seats[index];
         const PlayerRecord& player = players[index];
-        const std::string where = replayPath + " line " + std::to_string(seatLines[index]) + ": seat "
+        const std::string where = replay.replayPath + " line " + std::to_string(replay.seatLines[index]) + ": seat "
                                   + std::to_string(index + 1);
         if (player.type != seat.type || std::strncmp(player.name, seat.name, sizeof seat.name) != 0) {
             *error = where + " is not " + playerTypeName(seat.type) + " \"" + seat.name + "\"";
@@ -477,21 +481,21 @@ bool finishReplaySetUp(std::string* error)
             return false;
         }
     }
-    matchState.randomState = header.startRandom;
+    matchState.randomState = replay.header.startRandom;
     return true;
 }
 
 const ReplayEntry* nextReplayEntry(uint32_t frame)
 {
-    if (!active || nextEntry >= entries.size() || entries[nextEntry].frame > frame)
+    if (!replay.active || replay.nextEntry >= replay.entries.size() || replay.entries[replay.nextEntry].frame > frame)
         return nullptr;
-    const StoredEntry& entry = entries[nextEntry++];
-    handedOut.kind = entry.kind;
-    handedOut.frame = entry.frame;
-    handedOut.seat = entry.seat;
-    handedOut.amount = entry.amount;
-    std::memcpy(handedOut.text, entry.text.c_str(), entry.text.size() + 1);
-    return &handedOut;
+    const StoredEntry& entry = replay.entries[replay.nextEntry++];
+    replay.handedOut.kind = entry.kind;
+    replay.handedOut.frame = entry.frame;
+    replay.handedOut.seat = entry.seat;
+    replay.handedOut.amount = entry.amount;
+    std::memcpy(replay.handedOut.text, entry.text.c_str(), entry.text.size() + 1);
+    return &replay.handedOut;
 }
 
 void applyReplayCharge(const ReplayEntry& entry)
@@ -506,57 +510,57 @@ void applyReplayCharge(const ReplayEntry& entry)
 
 const char* takeReplayCommand(const char* text)
 {
-    if (!active)
+    if (!replay.active)
         return text;
-    if (nextEntry >= entries.size() || entries[nextEntry].kind != replayCommand)
+    if (replay.nextEntry >= replay.entries.size() || replay.entries[replay.nextEntry].kind != replayCommand)
         reportDifference(std::string("a computer player made \"") + text
                          + "\" where the record holds "
-                         + (nextEntry >= entries.size() ? "nothing more" : "a charge"));
-    return entries[nextEntry++].text.c_str();
+                         + (replay.nextEntry >= replay.entries.size() ? "nothing more" : "a charge"));
+    return replay.entries[replay.nextEntry++].text.c_str();
 }
 
 void checkReplayShot(int32_t shotNumber)
 {
-    if (!active)
+    if (!replay.active)
         return;
-    const uint64_t hash = worldHash(header.version);
-    if (shotNumber < 1 || static_cast<size_t>(shotNumber) > shotHashes.size())
+    const uint64_t hash = worldHash(replay.header.version);
+    if (shotNumber < 1 || static_cast<size_t>(shotNumber) > replay.shotHashes.size())
         reportDifference("shot " + std::to_string(shotNumber) + " is not in the record, which holds "
-                         + std::to_string(shotHashes.size()) + " shots (replayed " + hex64(hash)
+                         + std::to_string(replay.shotHashes.size()) + " shots (replayed " + hex64(hash)
                          + ")");
-    const uint64_t recorded = shotHashes[static_cast<size_t>(shotNumber) - 1];
+    const uint64_t recorded = replay.shotHashes[static_cast<size_t>(shotNumber) - 1];
     if (hash != recorded)
         reportDifference("shot " + std::to_string(shotNumber) + ": recorded " + hex64(recorded)
                          + ", replayed " + hex64(hash));
-    shotsChecked = std::max(shotsChecked, shotNumber);
+    replay.shotsChecked = std::max(replay.shotsChecked, shotNumber);
 }
 
 bool replayRanOutOfCutRecord()
 {
-    return active && playedRounds >= 0 && playedRounds < header.rounds && nextEntry >= entries.size()
-           && static_cast<size_t>(shotsChecked) >= shotHashes.size();
+    return replay.active && replay.playedRounds >= 0 && replay.playedRounds < replay.header.rounds && replay.nextEntry >= replay.entries.size()
+           && static_cast<size_t>(replay.shotsChecked) >= replay.shotHashes.size();
 }
 
 void checkReplayEnd()
 {
     // A viewer who quits a replay before its last round has seen all they wanted: what was
     // left of the record is no difference. A match cut short is checked where it was cut.
-    if (!active || (matchState.roundsPlayed < matchSettings.rounds && !replayRanOutOfCutRecord()))
+    if (!replay.active || (matchState.roundsPlayed < matchSettings.rounds && !replayRanOutOfCutRecord()))
         return;
-    if (nextEntry < entries.size())
-        reportDifference("the match ended with " + std::to_string(entries.size() - nextEntry)
+    if (replay.nextEntry < replay.entries.size())
+        reportDifference("the match ended with " + std::to_string(replay.entries.size() - replay.nextEntry)
                          + " recorded commands and charges not applied");
-    if (static_cast<size_t>(shotsChecked) < shotHashes.size())
-        reportDifference("the match ended after shot " + std::to_string(shotsChecked)
-                         + "; the record holds " + std::to_string(shotHashes.size()) + " shots");
-    if (playedRounds >= 0 && playedRounds != matchState.roundsPlayed)
+    if (static_cast<size_t>(replay.shotsChecked) < replay.shotHashes.size())
+        reportDifference("the match ended after shot " + std::to_string(replay.shotsChecked)
+                         + "; the record holds " + std::to_string(replay.shotHashes.size()) + " shots");
+    if (replay.playedRounds >= 0 && replay.playedRounds != matchState.roundsPlayed)
         reportDifference("the match ended after round " + std::to_string(matchState.roundsPlayed)
-                         + "; the record's after round " + std::to_string(playedRounds));
-    for (size_t seat = 0; seat < standings.size() && seat < static_cast<size_t>(maxPlayers); ++seat) {
-        const RecordedStanding& recorded = standings[seat];
+                         + "; the record's after round " + std::to_string(replay.playedRounds));
+    for (size_t seat = 0; seat < replay.standings.size() && seat < static_cast<size_t>(maxPlayers); ++seat) {
+        const RecordedStanding& recorded = replay.standings[seat];
         const PlayerRecord& player = players[seat];
         if (player.money != recorded.money || player.totalScore != recorded.points)
-            reportDifference(replayPath + " line " + std::to_string(recorded.lineNumber) + ": seat "
+            reportDifference(replay.replayPath + " line " + std::to_string(recorded.lineNumber) + ": seat "
                              + std::to_string(seat + 1) + " ends with money "
                              + std::to_string(player.money) + " and " + std::to_string(player.totalScore)
                              + " points; the record's " + std::to_string(recorded.money) + " and "
@@ -566,18 +570,5 @@ void checkReplayEnd()
 
 void resetReplay()
 {
-    active = false;
-    replayPath.clear();
-    header = ReplayHeader{};
-    std::memset(settingLines, 0, sizeof settingLines);
-    std::memset(seatLines, 0, sizeof seatLines);
-    entries.clear();
-    entries.shrink_to_fit();
-    nextEntry = 0;
-    handedOut = ReplayEntry{};
-    shotHashes.clear();
-    shotHashes.shrink_to_fit();
-    shotsChecked = 0;
-    playedRounds = -1;
-    standings.clear();
+    replay = ReplayRun{};
 }

@@ -17,10 +17,7 @@ enum : int32_t {
     labelLength = 80,  // a 31-character name and two numbers fit
 };
 
-char shipLabels[maxPlayers][labelLength];
 
-const ShipNode* textShip = nullptr;
-const char* shipText = nullptr;
 
 const Font* labelFont()
 {
@@ -45,14 +42,21 @@ bool validOwner(const ShipNode* ship)
     return ship->owner >= 0 && ship->owner < maxPlayers;
 }
 
-LabelBox labelBoxes[maxPlayers];
-int32_t placedOwners[maxPlayers];
-int32_t placedCount = 0;
+// The labels of the ships and where they were placed.
+struct ShipLabels {
+    char shipLabels[maxPlayers][labelLength] = {};
+    const ShipNode* textShip = nullptr;
+    const char* shipText = nullptr;
+    LabelBox labelBoxes[maxPlayers] = {};
+    int32_t placedOwners[maxPlayers] = {};
+    int32_t placedCount = 0;
+};
+ShipLabels labels;
 
 bool coversPlacedLabel(int32_t top, const LabelBox& box, int32_t placed)
 {
     for (int32_t i = 0; i < placed; ++i) {
-        const LabelBox& other = labelBoxes[placedOwners[i]];
+        const LabelBox& other = labels.labelBoxes[labels.placedOwners[i]];
         if (box.left < other.left + other.width && other.left < box.left + box.width &&
             top < other.top + other.height && other.top < top + box.height)
             return true;
@@ -67,7 +71,7 @@ void redrawShipLabels()
     for (ShipNode* ship = ships.head; ship != nullptr; ship = ship->next) {
         if (!validOwner(ship))
             continue;
-        std::snprintf(shipLabels[ship->owner], labelLength, "%s ^3H:%d D:%d",
+        std::snprintf(labels.shipLabels[ship->owner], labelLength, "%s ^3H:%d D:%d",
                       players[ship->owner].name, ship->health,
                       ship->defense != nullptr ? ship->defense->strength : 0);
         if (ship->owner == matchState.currentPlayer)
@@ -77,7 +81,7 @@ void redrawShipLabels()
 
 const char* shipLabel(int32_t owner)
 {
-    return owner >= 0 && owner < maxPlayers ? shipLabels[owner] : "";
+    return owner >= 0 && owner < maxPlayers ? labels.shipLabels[owner] : "";
 }
 
 void placeShipLabels()
@@ -88,12 +92,12 @@ void placeShipLabels()
     for (const ShipNode* ship = ships.head; ship != nullptr; ship = ship->next) {
         if (!validOwner(ship))
             continue;
-        LabelBox& box = labelBoxes[ship->owner];
+        LabelBox& box = labels.labelBoxes[ship->owner];
         box = LabelBox{};
-        if (shipLabels[ship->owner][0] == '\0')
+        if (labels.shipLabels[ship->owner][0] == '\0')
             continue;
         // The text drawing keeps a label two characters inside the playfield's sides.
-        const int32_t width = advance * visibleLength(shipLabels[ship->owner]) + 1;
+        const int32_t width = advance * visibleLength(labels.shipLabels[ship->owner]) + 1;
         const int32_t centreX = static_cast<int32_t>(ship->x);
         box.left = std::clamp(centreX - width / 2, 2 * advance,
                               std::max(2 * advance, worldWidth - 2 * advance - width));
@@ -119,24 +123,24 @@ void placeShipLabels()
                 break;
         }
         box.shown = true;
-        placedOwners[placed++] = ship->owner;
+        labels.placedOwners[placed++] = ship->owner;
     }
-    placedCount = placed;
+    labels.placedCount = placed;
 }
 
 const LabelBox* shipLabelBox(int32_t owner)
 {
-    return owner >= 0 && owner < maxPlayers && labelBoxes[owner].shown ? &labelBoxes[owner]
+    return owner >= 0 && owner < maxPlayers && labels.labelBoxes[owner].shown ? &labels.labelBoxes[owner]
                                                                         : nullptr;
 }
 
 void drawShipLabels()
 {
     placeShipLabels();
-    for (int32_t i = 0; i < placedCount; ++i) {
-        const int32_t owner = placedOwners[i];
-        const LabelBox& box = labelBoxes[owner];
-        const char* label = shipLabels[owner];
+    for (int32_t i = 0; i < labels.placedCount; ++i) {
+        const int32_t owner = labels.placedOwners[i];
+        const LabelBox& box = labels.labelBoxes[owner];
+        const char* label = labels.shipLabels[owner];
         drawTextSaved(overlayLayer, labelFont(), label, box.left + 1, box.top + 1, 1,
                       shadowColour);
         drawTextSaved(overlayLayer, labelFont(), label, box.left, box.top, 1, textColour);
@@ -145,29 +149,23 @@ void drawShipLabels()
 
 void setShipText(const ShipNode* ship, const char* text)
 {
-    textShip = ship;
-    shipText = text;
+    labels.textShip = ship;
+    labels.shipText = text;
 }
 
 void drawShipText()
 {
-    if (textShip == nullptr || shipText == nullptr || shipText[0] == '\0')
+    if (labels.textShip == nullptr || labels.shipText == nullptr || labels.shipText[0] == '\0')
         return;
     // Above the ship when there is room for it, else below.
-    const int32_t height = shipHeight(textShip);
-    const int32_t y = 2 * height < textShip->y
-                          ? static_cast<int32_t>(textShip->y) - height - glyphHeight(labelFont())
-                          : static_cast<int32_t>(textShip->y) + height;
-    drawSavedShadowed(shipText, static_cast<int32_t>(textShip->x), y);
+    const int32_t height = shipHeight(labels.textShip);
+    const int32_t y = 2 * height < labels.textShip->y
+                          ? static_cast<int32_t>(labels.textShip->y) - height - glyphHeight(labelFont())
+                          : static_cast<int32_t>(labels.textShip->y) + height;
+    drawSavedShadowed(labels.shipText, static_cast<int32_t>(labels.textShip->x), y);
 }
 
 void resetShipLabels()
 {
-    for (char* label : shipLabels)
-        label[0] = '\0';
-    textShip = nullptr;
-    shipText = nullptr;
-    for (LabelBox& box : labelBoxes)
-        box = LabelBox{};
-    placedCount = 0;
+    labels = ShipLabels{};
 }
