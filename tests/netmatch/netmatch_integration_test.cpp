@@ -79,9 +79,10 @@ protected:
     // Two rounds of ships with ten points of health: any hit kills, so the computer's rounds
     // stay short whatever the playfield (at a hundred points, two bots firing their cheapest
     // weapon can miss each other for a thousand turns).
-    void announce(int turnSeconds, int rounds = 2, int health = 10)
+    void announce(int turnSeconds, int rounds = 2, int health = 10, int money = 2000)
     {
-        lobby.send(("/NG 127.0.0.1 " + std::to_string(rounds) + " " + std::to_string(health) + " 8 2000 15 " +
+        lobby.send(("/NG 127.0.0.1 " + std::to_string(rounds) + " " + std::to_string(health) + " 8 " +
+                    std::to_string(money) + " 15 " +
                     std::to_string(turnSeconds) + " 1 " + gameName).c_str());
     }
 
@@ -397,18 +398,18 @@ TEST_F(NetMatchIntegration, TheEndOfANetworkMatchOnlyLeaves)
 
 // A player who speaks for another seat (as a modified game could): every word of it is ignored
 // alike on every instance, nothing of it is recorded, and the match plays on in step. The victim
-// is a person who holds the angle dial for three seconds, so the forged words surely arrive
-// while her turn, not the forger's own, is being played; her ship's hundred points of health
-// make sure the Killer cannot take the round before she has a turn.
+// is a person who holds the angle dial for three seconds in her first turn, so the forged words
+// surely arrive while her turn, not the forger's own, is being played. Her ship's hundred points
+// of health, and no money to buy a heavy weapon with, make sure the Killer cannot take the round
+// before she has a turn.
 const char* const slowDialingPlayer =
-    "loop\nwait any\nif defenses click\n"
-    "if idle click button 3\nand wait angle\nand wait frames 150\nand click\n"
-    "and wait idle\nand click button 6\n"
-    "again\n";
+    "wait any\nif defenses click\n"
+    "wait idle\nclick button 3\nwait angle\nwait frames 150\nclick\nwait idle\nclick button 6\n"
+    "loop\nwait any\nif defenses click\nif idle click button 6\nagain\n";
 
 TEST_F(NetMatchIntegration, AnotherSeatsCommandsChangeNothingAnywhere)
 {
-    announce(15, 1, 100);
+    announce(15, 1, 100, 0);
     announced = true;
     writeWholeFile(scripts.file("input.txt"), slowDialingPlayer);
     start("Ann", true, {"--input", scripts.file("input.txt")});
