@@ -164,13 +164,12 @@ void updateCoins()
     } while (coins.current != nullptr && coins.moveNext());
 }
 
-// Who is away comes first and stays while his seat is held; then the chat.
+// Who is away comes first and stays while his seat is held; then the chat, and the match's own
+// announcements, which a match at one machine has too.
 void drawChatLines()
 {
-    if (!matchState.networkActive)
-        return;
     int32_t y = chatTopY;
-    if (matchState.localPlayer == matchState.currentPlayer && currentShipLow())
+    if (localHumanTurn() && currentShipLow())
         y = displayHeight - 60 - glyphHeight(screenFont());
     for (int32_t seat = 0; seat < matchState.playerCount; ++seat) {
         char notice[chatLineSize];
