@@ -16,7 +16,6 @@
 namespace {
 
 enum : int32_t {
-    trialStepLimit = 1800,       // a trial that has not landed by then never counts
     shortestValidTrial = 10,     // a trial must fly longer than this to count
     lowestTrialPower = 80,
     trialPowerRange = 280,       // fresh trials use powers 80 .. 359

@@ -21,6 +21,12 @@ enum : int32_t {
     shipBounceQuiet = 40,     // sub-steps between two bounce sounds of one ship
     deadShipPuffs = 3,        // drawings of a dead ship per piece of debris it sheds
 };
+static_assert(flightFuse > trialStepLimit);
+
+// What a thrown ship keeps of its speed at a bounce, off rock or off the field's edge. The
+// edge once gave it all back, and ships kicked clear of their planets crossed the field from
+// edge to edge for a minute and more before one caught them.
+constexpr float bounceSpeedKept = 0.6f;
 
 float halfWidth(const Shape* shape)
 {
@@ -120,8 +126,11 @@ void flyShip(ShipNode* ship)
     float y = ship->y;
     float vx = ship->vx;
     float vy = ship->vy;
-    if (integrateFlight(&x, &y, &vx, &vy, shipShape(ship), 1))
+    if (integrateFlight(&x, &y, &vx, &vy, shipShape(ship), 1)) {
         playShipBounce(ship);
+        vx = bounceSpeedKept * vx;
+        vy = bounceSpeedKept * vy;
+    }
     pushOffOtherShips(ship, x, y, &vx, &vy);
 
     const int32_t planet = touchesTerrain(shipShape(ship), static_cast<int32_t>(x), static_cast<int32_t>(y))
@@ -133,8 +142,8 @@ void flyShip(ShipNode* ship)
             reflectVelocity(x, y, planets[planet].x, planets[planet].y, &vx, &vy);
             x = x + 2 * vx;
             y = y + 2 * vy;
-            vx = 0.6f * vx;
-            vy = 0.6f * vy;
+            vx = bounceSpeedKept * vx;
+            vy = bounceSpeedKept * vy;
         } else {
             // Landed: back where it was a sub-step ago, and part of the terrain again.
             ship->airborne = 0;
@@ -239,7 +248,7 @@ int32_t flyStep(Skyburn* burn, float massDivisor)
         playEffect(sampleRicochet);
         throwWallSparks(burn);
     }
-    if (landed(burn)) {
+    if (landed(burn) || ++burn->stepTicks >= flightFuse) {
         advanceStep(burn);
         return 1;
     }
