@@ -28,8 +28,8 @@ const EffectInfo effectTable[effectCodeCount] = {
     {"Small Terraform", 10, priceAdds},
     {"Large Terraform", 20, priceAdds},
     {"Kick Ships Off Planet", 5, priceAdds},
-    {"Splitting Burrow", 3, priceMultiplies},
-    {"Splitting Burrow (L)", 4, priceMultiplies},
+    {"Splitting Burrow", 2, priceMultiplies},
+    {"Splitting Burrow (L)", 3, priceMultiplies},
     {"Orbit", 20, priceAdds},
     {"Smoke Bomb", 10, priceAdds},
     {"Fly", 0, priceAdds},
@@ -46,7 +46,7 @@ enum : int32_t {
     maxPrice = 9999,
     // Dollars a unit of the effect table costs. At a dollar a unit the dearest weapon cost an
     // eighth of the starting money, and players ended a round as rich as they began it.
-    dollarsPerUnit = 5,
+    dollarsPerUnit = 4,
 };
 
 bool isSeat(int player)
