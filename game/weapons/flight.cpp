@@ -27,6 +27,26 @@ static_assert(flightFuse > trialStepLimit);
 // edge once gave it all back, and ships kicked clear of their planets crossed the field from
 // edge to edge for a minute and more before one caught them.
 constexpr float bounceSpeedKept = 0.6f;
+// A ship still flying when a Skyburn's flight fuse would have burnt down drifts slowly through
+// open space, far from any planet's pull: from then on the nearest planet draws it in, and the
+// drag keeps it from bouncing off that planet for long.
+constexpr float driftingShipPull = 0.02f;
+constexpr float driftingShipSpeedKept = 0.98f;
+
+// Draws a ship that has drifted too long toward the nearest planet's centre.
+void pullDriftingShip(float x, float y, float* vx, float* vy)
+{
+    const int32_t planet = nearestPlanet(x, y);
+    if (planet < 0)
+        return;
+    const float dx = planets[planet].x - x;
+    const float dy = planets[planet].y - y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    if (distance < 1)
+        return;
+    *vx = driftingShipSpeedKept * *vx + driftingShipPull * dx / distance;
+    *vy = driftingShipSpeedKept * *vy + driftingShipPull * dy / distance;
+}
 
 float halfWidth(const Shape* shape)
 {
@@ -126,6 +146,8 @@ void flyShip(ShipNode* ship)
     float y = ship->y;
     float vx = ship->vx;
     float vy = ship->vy;
+    if (++ship->flightSteps > flightFuse)
+        pullDriftingShip(x, y, &vx, &vy);
     if (integrateFlight(&x, &y, &vx, &vy, shipShape(ship), 1)) {
         playShipBounce(ship);
         vx = bounceSpeedKept * vx;
@@ -281,6 +303,7 @@ void liftShip(ShipNode* ship)
     if (const Shape* shape = shipShape(ship))
         carveShape(shape, static_cast<int32_t>(ship->x), static_cast<int32_t>(ship->y));
     ship->airborne = 1;
+    ship->flightSteps = 0;
 }
 
 // Ships that stand keep their place and show where they are; thrown ones fly, push, bounce and

@@ -40,9 +40,10 @@ enum : int32_t {
     shotSubStepLimit = 18000,
     // A computer's trial shot that has not landed by then never counts.
     trialStepLimit = 1800,
-    // A Skyburn that has flown this many sub-steps without landing bursts where it is. Slow
-    // seekers and meteors that missed everything crossed the field from edge to edge for a
-    // minute and more. It burns longer than any trial, so no aimed shot is cut short.
+    // A Skyburn that has flown this many sub-steps without landing bursts where it is, and a
+    // thrown ship that has flown as long is drawn to the nearest planet. Slow seekers, meteors
+    // that missed everything and ships blown off their planets crossed the field from edge to
+    // edge for a minute and more. It burns longer than any trial, so no aimed shot is cut short.
     flightFuse = 2400,
     // Where the shot draws. Moving things are drawn with their background saved and restored at
     // the start of the next frame; the lights of a frame go on top in their own layer.

@@ -105,6 +105,24 @@ TEST_F(FlightTest, AThrownShipLosesSpeedAtTheFieldsEdgeAsOnRock)
     EXPECT_LT(std::fabs(ship->vx), 2);
 }
 
+// Blown off far from any planet, a ship drifted from edge to edge and held the shot for a minute:
+// once it has flown too long the nearest planet draws it down.
+TEST_F(FlightTest, AShipDriftingFarFromEveryPlanetIsDrawnDownToOne)
+{
+    addPlanet(100, 100, 30);
+    ShipNode* ship = addShip(0, 1200, 900);
+    liftShip(ship);
+    ship->vy = 0.4f;
+    int32_t subSteps = 0;
+    while (ship->airborne && subSteps < shotSubStepLimit) {
+        runShipFlight(ship);
+        ++subSteps;
+    }
+    EXPECT_EQ(ship->airborne, 0);
+    EXPECT_LT(subSteps, shotSubStepLimit / 2);
+    EXPECT_LT(std::hypot(ship->x - 100, ship->y - 100), 60) << "it came down on that planet";
+}
+
 // A Skyburn with nothing to land on (here an empty field) bursts in open space in the end
 // rather than keep the shot going until the resolution's own bound cuts it off.
 TEST_F(FlightTest, ASkyburnThatNeverLandsBurstsWhereItIs)
