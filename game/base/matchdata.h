@@ -86,6 +86,7 @@ struct ShipNode {
     int32_t airborne = 0;                   // 0/1, thrown off its planet
     int32_t frame = 0;                      // 0..29 into frames
     int32_t bounceSteps = 0;                // sub-steps since the last bounce sound
+    int32_t flightSteps = 0;                // sub-steps flown since it was last thrown
     int32_t deadSteps = 0;                  // drawing sub-steps spent dead
 
     ShipNode() = default;

@@ -16,6 +16,11 @@ inline constexpr char playAgainText[] = "PLAY AGAIN";
 inline constexpr char backToMainWindowText[] = "BACK TO THE MAIN WINDOW";
 inline constexpr char playAgainKeysText[] = "P OR RETURN: PLAY AGAIN   ESC: MAIN WINDOW";
 inline constexpr char backToLobbyText[] = "CLICK OR PRESS A KEY TO GO BACK TO THE LOBBY";
+// The round's end drawing near, in the chat and on the status line: the warning, with the turns
+// it comes before sudden death, then the start of the drain.
+inline constexpr char suddenDeathWarningText[] =
+    "^2SUDDEN DEATH^8 in %d turns: then every ship loses health at every turn.";
+inline constexpr char suddenDeathText[] = "^2SUDDEN DEATH!^8 Every ship loses more health at every turn.";
 
 // Text id into one shared 512-character buffer, overwritten by the next call; an id with no
 // text gives an empty string.

@@ -6,7 +6,10 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 
+#include "game/base/strings.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -34,10 +37,13 @@ void drainShips(int32_t turnsIn)
 void beginRoundTurn()
 {
     const int32_t turn = ++turnEntry.roundTurns;
-    if (turn == suddenDeathTurn - warningTurns)
-        announce("^2SUDDEN DEATH^8 in 10 turns: then every ship loses health at every turn.");
+    if (turn == suddenDeathTurn - warningTurns) {
+        char warning[sizeof suddenDeathWarningText + 8];
+        std::snprintf(warning, sizeof warning, suddenDeathWarningText, int(warningTurns));
+        announce(warning);
+    }
     if (turn == suddenDeathTurn)
-        announce("^2SUDDEN DEATH!^8 Every ship loses more health at every turn.");
+        announce(suddenDeathText);
     if (turn >= suddenDeathTurn)
         drainShips(turn - suddenDeathTurn + 1);
 }

@@ -16,7 +16,6 @@
 namespace {
 
 enum : int32_t {
-    trialStepLimit = 1800,       // a trial that has not landed by then never counts
     shortestValidTrial = 10,     // a trial must fly longer than this to count
     lowestTrialPower = 80,
     trialPowerRange = 280,       // fresh trials use powers 80 .. 359
@@ -127,16 +126,18 @@ float squaredDistance(float x, float y, const ShipNode* ship)
     return dx * dx + dy * dy;
 }
 
-const ShipNode* nearestOtherShip(float x, float y)
+struct NearestShip {
+    const ShipNode* ship = nullptr;  // none when the shooter is alone
+    float squaredDistance = 0;
+};
+
+NearestShip nearestOtherShip(float x, float y)
 {
-    const ShipNode* nearest = nullptr;
-    float best = 0;
+    NearestShip nearest;
     for (const ShipNode* ship = ships.head; ship; ship = ship->next) {
         const float distance = squaredDistance(x, y, ship);
-        if (ship != matchState.currentShip && (!nearest || distance < best)) {
-            nearest = ship;
-            best = distance;
-        }
+        if (ship != matchState.currentShip && (!nearest.ship || distance < nearest.squaredDistance))
+            nearest = NearestShip{ship, distance};
     }
     return nearest;
 }
@@ -144,8 +145,8 @@ const ShipNode* nearestOtherShip(float x, float y)
 // Squared distance from a point to the nearest other ship, or best when no ship is nearer.
 float nearestShip(float x, float y, float best)
 {
-    const ShipNode* nearest = nearestOtherShip(x, y);
-    return nearest ? std::min(best, squaredDistance(x, y, nearest)) : best;
+    const NearestShip nearest = nearestOtherShip(x, y);
+    return nearest.ship ? std::min(best, nearest.squaredDistance) : best;
 }
 
 // Rock of a planet, where shots come down; dirt sprayed into open space lets them through.
@@ -352,7 +353,7 @@ ComputerAim searchAim(int32_t trials, int32_t honingFrom, bool killer, RandomDra
     // Walled into a cave, a computer fired into its walls for hundreds of turns while the
     // other ship's shots broke on the rock over it: the round never ended. It tunnels out
     // toward the nearest ship, through the rock its shots cannot clear.
-    const ShipNode* target = nearestOtherShip(ship->x, ship->y);
+    const ShipNode* target = nearestOtherShip(ship->x, ship->y).ship;
     aim.walledIn = clear.found && clear.distance > static_cast<float>(harmlessMiss) && target
                    && enclosedByRock(ship);
     if (aim.walledIn) {

@@ -21,6 +21,32 @@ enum : int32_t {
     shipBounceQuiet = 40,     // sub-steps between two bounce sounds of one ship
     deadShipPuffs = 3,        // drawings of a dead ship per piece of debris it sheds
 };
+static_assert(flightFuse > trialStepLimit);
+
+// What a thrown ship keeps of its speed at a bounce, off rock or off the field's edge. The
+// edge once gave it all back, and ships kicked clear of their planets crossed the field from
+// edge to edge for a minute and more before one caught them.
+constexpr float bounceSpeedKept = 0.6f;
+// A ship still flying when a Skyburn's flight fuse would have burnt down drifts slowly through
+// open space, far from any planet's pull: from then on the nearest planet draws it in, and the
+// drag keeps it from bouncing off that planet for long.
+constexpr float driftingShipPull = 0.02f;
+constexpr float driftingShipSpeedKept = 0.98f;
+
+// Draws a ship that has drifted too long toward the nearest planet's centre.
+void pullDriftingShip(float x, float y, float* vx, float* vy)
+{
+    const int32_t planet = nearestPlanet(x, y);
+    if (planet < 0)
+        return;
+    const float dx = planets[planet].x - x;
+    const float dy = planets[planet].y - y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    if (distance < 1)
+        return;
+    *vx = driftingShipSpeedKept * *vx + driftingShipPull * dx / distance;
+    *vy = driftingShipSpeedKept * *vy + driftingShipPull * dy / distance;
+}
 
 float halfWidth(const Shape* shape)
 {
@@ -120,8 +146,13 @@ void flyShip(ShipNode* ship)
     float y = ship->y;
     float vx = ship->vx;
     float vy = ship->vy;
-    if (integrateFlight(&x, &y, &vx, &vy, shipShape(ship), 1))
+    if (++ship->flightSteps > flightFuse)
+        pullDriftingShip(x, y, &vx, &vy);
+    if (integrateFlight(&x, &y, &vx, &vy, shipShape(ship), 1)) {
         playShipBounce(ship);
+        vx = bounceSpeedKept * vx;
+        vy = bounceSpeedKept * vy;
+    }
     pushOffOtherShips(ship, x, y, &vx, &vy);
 
     const int32_t planet = touchesTerrain(shipShape(ship), static_cast<int32_t>(x), static_cast<int32_t>(y))
@@ -133,8 +164,8 @@ void flyShip(ShipNode* ship)
             reflectVelocity(x, y, planets[planet].x, planets[planet].y, &vx, &vy);
             x = x + 2 * vx;
             y = y + 2 * vy;
-            vx = 0.6f * vx;
-            vy = 0.6f * vy;
+            vx = bounceSpeedKept * vx;
+            vy = bounceSpeedKept * vy;
         } else {
             // Landed: back where it was a sub-step ago, and part of the terrain again.
             ship->airborne = 0;
@@ -239,7 +270,7 @@ int32_t flyStep(Skyburn* burn, float massDivisor)
         playEffect(sampleRicochet);
         throwWallSparks(burn);
     }
-    if (landed(burn)) {
+    if (landed(burn) || ++burn->stepTicks >= flightFuse) {
         advanceStep(burn);
         return 1;
     }
@@ -272,6 +303,7 @@ void liftShip(ShipNode* ship)
     if (const Shape* shape = shipShape(ship))
         carveShape(shape, static_cast<int32_t>(ship->x), static_cast<int32_t>(ship->y));
     ship->airborne = 1;
+    ship->flightSteps = 0;
 }
 
 // Ships that stand keep their place and show where they are; thrown ones fly, push, bounce and

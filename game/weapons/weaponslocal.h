@@ -38,6 +38,13 @@ enum : int32_t {
     // comes, or one that is never released, must not hold the match for good. No shot of the
     // weapon file comes near it.
     shotSubStepLimit = 18000,
+    // A computer's trial shot that has not landed by then never counts.
+    trialStepLimit = 1800,
+    // A Skyburn that has flown this many sub-steps without landing bursts where it is, and a
+    // thrown ship that has flown as long is drawn to the nearest planet. Slow seekers, meteors
+    // that missed everything and ships blown off their planets crossed the field from edge to
+    // edge for a minute and more. It burns longer than any trial, so no aimed shot is cut short.
+    flightFuse = 2400,
     // Where the shot draws. Moving things are drawn with their background saved and restored at
     // the start of the next frame; the lights of a frame go on top in their own layer.
     lightLayer = 0,
@@ -222,8 +229,8 @@ void addPlanetPulls(float x, float y, float* vx, float* vy, float insideDivisor,
 // One gravity step for any body; true when it bounced off a wall.
 bool integrateFlight(float* x, float* y, float* vx, float* vy, const Shape* shape,
                      float massDivisor);
-// The Fly step (wall bounces with sparks, landing, trail and drawing); Heat Seek uses it with
-// massDivisor 16 after its own pull.
+// The Fly step (wall bounces with sparks, landing or a flight too long to wait for, trail and
+// drawing); Heat Seek uses it with massDivisor 16 after its own pull.
 int32_t flyStep(Skyburn* burn, float massDivisor);
 // The flight look of the current step and the Skyburn drawn at its position.
 void drawFlight(Skyburn* burn);

@@ -27,10 +27,10 @@ const EffectInfo effectTable[effectCodeCount] = {
     {"Heat Seek", 2, priceMultiplies},
     {"Small Terraform", 10, priceAdds},
     {"Large Terraform", 20, priceAdds},
-    {"Kick Ships Off Planet", 15, priceAdds},
-    {"Splitting Burrow", 5, priceMultiplies},
-    {"Splitting Burrow (L)", 10, priceMultiplies},
-    {"Orbit", 40, priceAdds},
+    {"Kick Ships Off Planet", 5, priceAdds},
+    {"Splitting Burrow", 2, priceMultiplies},
+    {"Splitting Burrow (L)", 3, priceMultiplies},
+    {"Orbit", 20, priceAdds},
     {"Smoke Bomb", 10, priceAdds},
     {"Fly", 0, priceAdds},
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
@@ -42,7 +42,12 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-enum : int32_t { maxPrice = 9999 };
+enum : int32_t {
+    maxPrice = 9999,
+    // Dollars a unit of the effect table costs. At a dollar a unit the dearest weapon cost an
+    // eighth of the starting money, and players ended a round as rich as they began it.
+    dollarsPerUnit = 4,
+};
 
 bool isSeat(int player)
 {
@@ -162,6 +167,7 @@ int32_t weaponPrice(const WeaponEntry& entry)
     }
     if (isPlainShot(entry))
         return 0;
+    total *= dollarsPerUnit;
     return total > maxPrice ? maxPrice : static_cast<int32_t>(total);
 }
 

@@ -169,13 +169,13 @@ TEST_F(ListBox, CopyToViewShowsTheBoxAtThePanelForOneFrame)
 
 TEST_F(ListBox, AWeaponCostingExactlyTheMoneyCanBeBoughtOneCentMoreCannot)
 {
-    setWeapon(3, {stepFly, stepLargeExplosion});  // 30
-    players[1].money = 29;
+    setWeapon(3, {stepFly, stepLargeExplosion});  // 120
+    players[1].money = 119;
     EXPECT_FALSE(buyWeapon(3, 0));
-    EXPECT_EQ(players[1].money, 29);
+    EXPECT_EQ(players[1].money, 119);
     EXPECT_EQ(matchState.selectedWeapon, 0);
 
-    players[1].money = 30;
+    players[1].money = 120;
     matchState.panelState = panelList;
     EXPECT_TRUE(buyWeapon(3, 0));
     EXPECT_EQ(players[1].money, 0);
@@ -189,17 +189,17 @@ TEST_F(ListBox, AWeaponCostingExactlyTheMoneyCanBeBoughtOneCentMoreCannot)
 
 TEST_F(ListBox, ASecondChoiceInATurnCostsOnlyItsOwnPrice)
 {
-    setWeapon(0, {stepFly, stepMediumExplosion});  // a weapon 0 that costs 10
-    setWeapon(4, {stepFly, stepLargeExplosion});   // 30
-    setWeapon(5, {stepFly, stepMassiveExplosion}); // 60
+    setWeapon(0, {stepFly, stepMediumExplosion});  // a weapon 0 that costs 40
+    setWeapon(4, {stepFly, stepLargeExplosion});   // 120
+    setWeapon(5, {stepFly, stepMassiveExplosion}); // 240
     players[1].money = 1000;
     // The first choice pays back nothing, whatever weapon 0 costs: nothing was paid yet.
     ASSERT_TRUE(buyWeapon(4, matchState.selectedWeapon));
-    EXPECT_EQ(players[1].money, 970);
+    EXPECT_EQ(players[1].money, 880);
     ASSERT_TRUE(buyWeapon(5, matchState.selectedWeapon));
-    EXPECT_EQ(players[1].money, 940);
+    EXPECT_EQ(players[1].money, 760);
     ASSERT_TRUE(buyWeapon(4, matchState.selectedWeapon));
-    EXPECT_EQ(players[1].money, 970);
+    EXPECT_EQ(players[1].money, 880);
     EXPECT_FALSE(buyWeapon(weaponCount, matchState.selectedWeapon));
     EXPECT_FALSE(buyWeapon(-1, matchState.selectedWeapon));
 }

@@ -187,7 +187,7 @@ TEST(WepToolIntegration, CompileDecompileAndListRoundTrip)
         lines.push_back(list.output.substr(start, end - start));
     ASSERT_EQ(lines.size(), 50u);
     EXPECT_EQ(lines[0], "1  Missile            0");
-    EXPECT_EQ(lines[1], "2  Weapon 2          80");
+    EXPECT_EQ(lines[1], "2  Weapon 2         320");
 }
 
 TEST(WepToolIntegration, CompileErrorsNameTheLineAndWriteNothing)

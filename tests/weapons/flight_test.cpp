@@ -92,6 +92,59 @@ TEST_F(FlightTest, ThrownShipsLandBelowHalfAPixelAndReboundAbove)
     EXPECT_LT(std::fabs(ship->vy), 1);
 }
 
+// Kicked off a planet far from any other, a ship that gave back its whole speed at the edges
+// crossed the field for a minute; it loses speed there as it does on rock.
+TEST_F(FlightTest, AThrownShipLosesSpeedAtTheFieldsEdgeAsOnRock)
+{
+    ShipNode* ship = addShip(0, 1275, 480);
+    liftShip(ship);
+    ship->vx = 3;
+    runShipFlight(ship);
+    EXPECT_EQ(ship->airborne, 1);
+    EXPECT_LT(ship->vx, 0) << "the edge throws it back";
+    EXPECT_LT(std::fabs(ship->vx), 2);
+}
+
+// Blown off far from any planet, a ship drifted from edge to edge and held the shot for a minute:
+// once it has flown too long the nearest planet draws it down.
+TEST_F(FlightTest, AShipDriftingFarFromEveryPlanetIsDrawnDownToOne)
+{
+    addPlanet(100, 100, 30);
+    ShipNode* ship = addShip(0, 1200, 900);
+    liftShip(ship);
+    ship->vy = 0.4f;
+    int32_t subSteps = 0;
+    while (ship->airborne && subSteps < shotSubStepLimit) {
+        runShipFlight(ship);
+        ++subSteps;
+    }
+    EXPECT_EQ(ship->airborne, 0);
+    EXPECT_LT(subSteps, shotSubStepLimit / 2);
+    EXPECT_LT(std::hypot(ship->x - 100, ship->y - 100), 60) << "it came down on that planet";
+}
+
+// A Skyburn with nothing to land on (here an empty field) bursts in open space in the end
+// rather than keep the shot going until the resolution's own bound cuts it off.
+TEST_F(FlightTest, ASkyburnThatNeverLandsBurstsWhereItIs)
+{
+    Skyburn* burn = addSkyburn();
+    burn->shape = plainSkyburnShape();
+    burn->script[0] = stepFly;
+    burn->script[1] = stepSmallExplosion;
+    burn->x = 600;
+    burn->y = 480;
+    burn->vx = 2.5f;
+    burn->vy = 1.5f;
+    int32_t subSteps = 0;
+    while (burn->step == 0 && subSteps < shotSubStepLimit) {
+        EXPECT_EQ(runScript(burn), 1);
+        ++subSteps;
+    }
+    EXPECT_EQ(burn->step, 1) << "it moved on to its explosion";
+    EXPECT_LT(subSteps, shotSubStepLimit / 4);
+    EXPECT_GT(subSteps, trialStepLimit) << "not before any flight a computer would aim has landed";
+}
+
 TEST_F(FlightTest, PlanetsDugOutAtTheCentreStopPullingAndAllRegrowTogether)
 {
     Planet& first = addPlanet(300, 300, 60);

@@ -57,14 +57,14 @@ TEST(WeaponPrice, PricesRowsBySumTimesMultiplier)
     const std::vector<uint8_t> manyMultipliers(8, stepSplittingBurrowLarge);
     const Case cases[] = {
         {"plain shot is free", {{23, 1, 38}}, 0},
-        {"medium explosion", {{23, 2, 38}}, 10},
-        {"heat seek multiplies", {{23, 15, 1, 38}}, 30},
-        {"two rows add", {{23, 3, 38}, {23, 3, 38}}, 60},
-        {"plain shot with a second row is not free", {{23, 1, 38}, {23, 1, 38}}, 10},
-        {"multiplier alone lifts the sum to 10", {{23, 15, 38}}, 20},
-        {"row without Terminate uses all 8 codes", {{1, 1, 1, 1, 1, 1, 1, 1}}, 40},
-        {"internal codes cost nothing", {{23, 30, 37, 1, 38}, {23, 1, 38}}, 10},
-        {"rows after an empty row still count", {{23, 2, 38}, {38}, {23, 2, 38}}, 20},
+        {"medium explosion", {{23, 2, 38}}, 40},
+        {"heat seek multiplies", {{23, 15, 1, 38}}, 120},
+        {"two rows add", {{23, 3, 38}, {23, 3, 38}}, 240},
+        {"plain shot with a second row is not free", {{23, 1, 38}, {23, 1, 38}}, 40},
+        {"multiplier alone lifts the sum to 10 units", {{23, 15, 38}}, 80},
+        {"row without Terminate uses all 8 codes", {{1, 1, 1, 1, 1, 1, 1, 1}}, 160},
+        {"internal codes cost nothing", {{23, 30, 37, 1, 38}, {23, 1, 38}}, 40},
+        {"rows after an empty row still count", {{23, 2, 38}, {38}, {23, 2, 38}}, 80},
         {"capped at 9999 without overflowing",
          Rows(10, manyMultipliers), 9999},
     };
@@ -132,10 +132,10 @@ TEST_F(WeaponLoading, ArchiveFileIsUncomplementedPricedLabelledAndSmokeFound)
     loadWeaponFile(3);
 
     EXPECT_EQ(players[3].smokeWeapon, 12);
-    EXPECT_STREQ(weaponEntry(3, 0)->name, "1  Weapon 1          10");
-    EXPECT_EQ(weaponEntry(3, 0)->price, 10);
+    EXPECT_STREQ(weaponEntry(3, 0)->name, "1  Weapon 1          40");
+    EXPECT_EQ(weaponEntry(3, 0)->price, 40);
     EXPECT_EQ(weaponEntry(3, 5)->launchType, 5);
-    EXPECT_STREQ(weaponEntry(3, 12)->name, "13 A name of twent   10");
+    EXPECT_STREQ(weaponEntry(3, 12)->name, "13 A name of twent   40");
     EXPECT_STREQ(weaponEntry(3, 12)->description, "^3Smoke^8 hides you");
 }
 
@@ -164,7 +164,7 @@ TEST_F(WeaponLoading, MissingOversizedOrShortFilesKeepWhatTheyDoNotCover)
     // Two weapons' worth: the rest of the table keeps its old bytes (apart from the list lines).
     openArchiveWith(weaponFile(weaponHeadSize + 2 * weaponEntrySize));
     loadWeaponFile(3);
-    EXPECT_STREQ(weaponEntry(3, 1)->name, "2  Weapon 2          10");
+    EXPECT_STREQ(weaponEntry(3, 1)->name, "2  Weapon 2          40");
     EXPECT_EQ(weaponEntry(3, 2)->rows[0][0], 0x5A);
 }
 
@@ -184,7 +184,7 @@ TEST_F(WeaponLoading, DiskFileOverTheImageIsRefusedAndTheTableKept)
     full.resize(weaponImageSize, 255);
     writeWholeFile(scratch.file("full.wep"), full);
     EXPECT_TRUE(loadWeaponFileFromDisk(3, scratch.file("full.wep"), &error)) << error;
-    EXPECT_STREQ(weaponEntry(3, 49)->name, "50 Weapon 50         10");
+    EXPECT_STREQ(weaponEntry(3, 49)->name, "50 Weapon 50         40");
     EXPECT_EQ(players[3].weaponImage[weaponImageSize - 1], 0);
 }
 
