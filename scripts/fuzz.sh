@@ -61,6 +61,11 @@ cmake --build build-fuzz -j "$jobs" --target "${build_targets[@]}" || exit 1
 
 # A hang is a finding; so is a target that eats memory without end.
 common_options=(-timeout=10 -rss_limit_mb=2560 -dict=fuzz/skyburns.dict -print_final_stats=1)
+# The file targets write each input to a scratch folder before reading it; on a disk that costs
+# several times the reading, so the scratch goes to memory where the machine has a tmpfs.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}

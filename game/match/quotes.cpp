@@ -3,6 +3,7 @@
 #include "game/match/match.h"
 #include "game/match/matchlocal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +43,12 @@ bool readMessageFile(const char* name, std::string* text)
     FILE* file = std::fopen(dataFilePath(name).c_str(), "rb");
     if (!file)
         return false;
-    std::string bytes(messageFileBound, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    // Only what the file holds is taken, up to the bound.
+    std::string bytes;
+    char chunk[4096];
+    size_t got = 0;
+    while (bytes.size() < messageFileBound && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, std::min(got, messageFileBound - bytes.size()));
     std::fclose(file);
     text->clear();
     for (size_t i = 0; i < bytes.size(); ++i) {

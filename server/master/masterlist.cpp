@@ -99,9 +99,14 @@ bool loadFixedServers(const std::string& path, std::string& error)
         error = path + ": cannot open";
         return false;
     }
-    std::string text(maxServersFileBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    // Read in pieces, so a small file costs no more than its size; one byte past the bound is
+    // enough to refuse it.
+    std::string text;
+    char chunk[4096];
+    while (text.size() <= maxServersFileBytes && file) {
+        file.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<std::size_t>(file.gcount()));
+    }
     if (text.size() > maxServersFileBytes) {
         error = path + ": larger than " + std::to_string(maxServersFileBytes) + " bytes";
         return false;

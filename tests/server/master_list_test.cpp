@@ -260,4 +260,18 @@ TEST_F(MasterList, ABadServersFileNamesItsLineAndKeepsTheOldEntries)
     EXPECT_EQ(listedServers(start)[0].name, "A");
 }
 
+TEST_F(MasterList, AServersFileOfAMebibyteLoadsAndOneByteMoreIsRefused)
+{
+    ScratchDir dir;
+    const std::string entry = "a:1 A\n";
+    const std::string padding = "#" + std::string((1 << 20) - entry.size() - 2, '-') + "\n";
+    writeWholeFile(dir.file("full.cfg"), padding + entry);
+    writeWholeFile(dir.file("over.cfg"), padding + "\n" + entry);
+    std::string error;
+    EXPECT_TRUE(loadFixedServers(dir.file("full.cfg"), error)) << error;
+    EXPECT_FALSE(loadFixedServers(dir.file("over.cfg"), error));
+    EXPECT_NE(error.find("larger than 1048576 bytes"), std::string::npos) << error;
+    ASSERT_EQ(listedServers(start).size(), 1u);
+}
+
 }
