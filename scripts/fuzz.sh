@@ -12,6 +12,7 @@
 #
 # --regress (scripts/test.sh): every target runs once over each checked-in input (the seeds and
 # the reproducers of mended findings), then SECONDS (default 15) of fuzzing from a scratch copy.
+# FUZZ_RUNS=N ends each target's fuzzing after N runs, if that comes before SECONDS.
 # FUZZ_JOBS sets the build's parallelism (default: the number of cores).
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +31,14 @@ fi
 if [ $regress -eq 1 ] && [ $# -gt 0 ]; then
   echo "$usage" >&2
   exit 2
+fi
+run_limit=()
+if [ -n "${FUZZ_RUNS:-}" ]; then
+  if ! [[ "$FUZZ_RUNS" =~ ^[1-9][0-9]*$ ]]; then
+    echo "fuzz: FUZZ_RUNS must be a number of runs, not '$FUZZ_RUNS'" >&2
+    exit 2
+  fi
+  run_limit=(-runs="$FUZZ_RUNS")
 fi
 
 all_targets=()
@@ -77,13 +86,14 @@ show_input() {
   echo
 }
 
-# "runs R, coverage C edges (F features)" from a libFuzzer log.
+# "runs R, coverage C edges (F features) in S s" from a libFuzzer log.
 summarize() {
-  local log=$1 runs cov ft
+  local log=$1 runs cov ft took
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+  took=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -1 | grep -o '[0-9]* second' | grep -o '[0-9]*')
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
-  echo "runs ${runs:-?}, coverage ${cov:-?} edges (${ft:-?} features)"
+  echo "runs ${runs:-?}, coverage ${cov:-?} edges (${ft:-?} features) in ${took:-?} s"
 }
 
 report_findings() {
@@ -127,10 +137,10 @@ for name in "${targets[@]}"; do
   fi
 
   "$binary" "${common_options[@]}" -artifact_prefix="$findings/" -max_total_time="$seconds" \
-    "${corpora[@]}" >"$log" 2>&1
+    "${run_limit[@]}" "${corpora[@]}" >"$log" 2>&1
   status=$?
   entries=$(find "$work" -type f | wc -l)
-  echo "fuzz_$name: $(summarize "$log") in $seconds s, $entries new corpus entries in $work"
+  echo "fuzz_$name: $(summarize "$log"), $entries new corpus entries in $work"
   if ! report_findings "$name" "$findings" "$log"; then
     failed=1
   elif [ $status -ne 0 ]; then
