@@ -89,10 +89,10 @@ show_input() {
 # "runs R, coverage C edges (F features) in S s" from a libFuzzer log.
 summarize() {
   local log=$1 runs cov ft took
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
-  took=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -1 | grep -o '[0-9]* second' | grep -o '[0-9]*')
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+  runs=$(grep -ao 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+  took=$(grep -ao 'Done [0-9]* runs in [0-9]* second' "$log" | tail -1 | grep -o '[0-9]* second' | grep -o '[0-9]*')
+  cov=$(grep -ao 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+  ft=$(grep -ao 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
   echo "runs ${runs:-?}, coverage ${cov:-?} edges (${ft:-?} features) in ${took:-?} s"
 }
 
@@ -102,21 +102,24 @@ report_findings() {
     [ -f "$artifact" ] || continue
     found=1
     echo "  FINDING $(basename "$artifact" | cut -d- -f1): $artifact"
-    grep -m 3 -E "ERROR: |runtime error|SUMMARY: " "$log" | sed 's/^/    /'
+    grep -a -m 3 -E "ERROR: |runtime error|SUMMARY: " "$log" | sed 's/^/    /'
     echo "    input: $(show_input "$artifact")"
     echo "    reproduce: build-fuzz/fuzz/fuzz_$name $artifact"
   done
   return $found
 }
 
+# The regression run keeps its log and findings apart from a long run's, so the two can run
+# side by side.
+kind=$([ $regress -eq 1 ] && echo -regress)
 failed=0
 for name in "${targets[@]}"; do
   binary=build-fuzz/fuzz/fuzz_$name
-  findings=build-fuzz/findings/$name
+  findings=build-fuzz/findings/$name$kind
   logs=build-fuzz/logs
   mkdir -p "$findings" "$logs"
   rm -f "$findings"/*
-  log=$logs/$name.log
+  log=$logs/$name$kind.log
 
   if [ $regress -eq 1 ]; then
     # Every checked-in input once: the seeds and the reproducers of mended findings.
