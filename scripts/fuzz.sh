@@ -3,7 +3,7 @@
 # build-fuzz) and fuzzes every target of fuzz/, or the ones named, for SECONDS each (default
 # 60). Each run starts from the target's checked-in seeds (fuzz/corpus/NAME) and what earlier
 # runs found (build-fuzz/corpus/NAME, where new entries go); the tree is left alone unless
-# FUZZ_KEEP=1, which adds to fuzz/corpus/NAME the fewest new entries that reach every edge of
+# FUZZ_KEEP=1, which adds to fuzz/corpus/NAME a few new entries, chosen to reach every edge of
 # the code the checked-in inputs miss, so that the regression run replays them. Prints per
 # target the runs, the coverage and every finding with its reproducing input; the exit status
 # is 1 when anything was found.
